@@ -1,0 +1,82 @@
+#include "runtime/boot/engine.h"
+
+#include <filesystem>
+
+#include "game_types.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "runtime/core/app_services.h"
+#include "runtime/core/console.h"
+#include "runtime/core/scene_loader.h"
+#include "runtime/core/scene_manager_impl.h"
+#include "runtime/prefs/sqlite_pref_backend.h"
+
+#ifndef STUNTWAY_CONTENT_DIR
+#define STUNTWAY_CONTENT_DIR "content"
+#endif
+
+namespace sw::rt {
+
+namespace {
+
+std::vector<std::string> buildListFrom(const std::string& contentDir) {
+  try {
+    const auto& j = loadContentJson(contentDir + "/build_list.json");
+    return j.at("scenes").get<std::vector<std::string>>();
+  } catch (const std::exception& e) {
+    log::error("no build list: {}", e.what());
+    return {};
+  }
+}
+
+}  // namespace
+
+void registerRuntimeTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  if (options_.contentDir.empty()) options_.contentDir = STUNTWAY_CONTENT_DIR;
+  if (options_.buildList.empty()) options_.buildList = buildListFrom(options_.contentDir);
+  registerRuntimeTypes();
+  registerGameTypes();
+
+  clock_ = std::make_unique<ManualClock>();
+  static SystemClock systemClock;
+  app_ = std::make_unique<AppServicesImpl>(options_.realClock ? static_cast<Clock&>(systemClock)
+                                                              : static_cast<Clock&>(*clock_),
+                                           options_.seed);
+  std::error_code ec;
+  std::filesystem::create_directories(options_.profileDir, ec);
+  prefs_ = std::make_unique<SqlitePrefBackend>(options_.profileDir + "/prefs.db");
+  Prefs::setBackend(prefs_.get());
+
+  WorldConfig wc;
+  wc.buildList = options_.buildList;
+  wc.contentDir = options_.contentDir;
+  world_ = std::make_unique<World>(wc);
+  console_ = std::make_unique<Console>(*world_);
+  console_->onLaunch = [this] { launch(); };
+
+  for (auto& s : systems_) world_->addSystem(s.get());
+}
+
+Engine::~Engine() {
+  console_.reset();
+  world_.reset();
+  systems_.clear();
+  Prefs::setBackend(nullptr);
+  prefs_.reset();
+  app_.reset();
+}
+
+ManualClock& Engine::clock() { return *clock_; }
+
+void Engine::launch() {
+  std::string error;
+  if (!world_->scenes().loadNow(0, &error)) log::error("launch failed: {}", error);
+}
+
+}  // namespace sw::rt

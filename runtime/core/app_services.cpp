@@ -1,0 +1,123 @@
+#include "runtime/core/app_services.h"
+
+#include <ctime>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/log.h"
+
+extern char** environ;
+
+namespace sw::rt {
+
+namespace {
+AppServicesImpl* g_app = nullptr;
+DateTime fromTm(const std::tm& t) {
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+}  // namespace
+
+DateTime ManualClock::now() {
+  std::lock_guard lock(mutex_);
+  return local_;
+}
+DateTime ManualClock::utcNow() {
+  std::lock_guard lock(mutex_);
+  return local_.addSeconds(-offsetMinutes_ * 60.0);
+}
+void ManualClock::set(DateTime local) {
+  std::lock_guard lock(mutex_);
+  local_ = local;
+}
+void ManualClock::advanceHours(double hours) { advanceSeconds(hours * 3600.0); }
+void ManualClock::advanceSeconds(double seconds) {
+  std::lock_guard lock(mutex_);
+  local_ = local_.addSeconds(seconds);
+}
+
+DateTime SystemClock::now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return fromTm(tm);
+}
+DateTime SystemClock::utcNow() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return fromTm(tm);
+}
+
+AppServicesImpl::AppServicesImpl(Clock& clock, std::uint64_t seed, AppSettings settings)
+    : clock_(&clock), rng_(seed), settings_(std::move(settings)) {
+  g_app = this;
+}
+AppServicesImpl::~AppServicesImpl() {
+  if (g_app == this) g_app = nullptr;
+}
+AppServicesImpl* AppServicesImpl::current() { return g_app; }
+
+void AppServicesImpl::openURL(std::string_view url) {
+  opened_.emplace_back(url);
+  log::info("open URL {}", url);
+  if (!settings_.openUrlsWithDesktop) return;
+  // Only web and store links go to the desktop, and never through a shell.
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0 && url.rfind("market://", 0) != 0) {
+    log::warning("URL not handed to the desktop: {}", url);
+    return;
+  }
+  std::string u(url);
+  char* argv[] = {const_cast<char*>("xdg-open"), u.data(), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
+    log::warning("xdg-open is not available");
+}
+
+}  // namespace sw::rt
+
+namespace sw::App {
+namespace {
+rt::AppServicesImpl* app() { return rt::AppServicesImpl::current(); }
+// Without services (a bare world in a test), the clock is the machine's.
+rt::SystemClock& fallbackClock() {
+  static rt::SystemClock c;
+  return c;
+}
+std::mt19937_64& fallbackRng() {
+  static std::mt19937_64 r(1);
+  return r;
+}
+std::mt19937_64& rng() { return app() ? app()->random() : fallbackRng(); }
+}  // namespace
+
+DateTime now() { return app() ? app()->clock().now() : fallbackClock().now(); }
+DateTime utcNow() { return app() ? app()->clock().utcNow() : fallbackClock().utcNow(); }
+
+int randomRange(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+  // Rejection sampling keeps the draw uniform and the same on every standard library.
+  std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+  std::uint64_t x;
+  do x = rng()();
+  while (x >= limit);
+  return static_cast<int>(minInclusive + static_cast<std::int64_t>(x % span));
+}
+
+float randomRange(float minInclusive, float maxInclusive) {
+  return minInclusive + (maxInclusive - minInclusive) * randomValue();
+}
+
+float randomValue() { return static_cast<float>(rng()() >> 40) / static_cast<float>((1ULL << 24) - 1); }
+
+void openURL(std::string_view url) {
+  if (app()) app()->openURL(url);
+  else log::info("open URL {}", url);
+}
+bool isNetworkReachable() { return app() ? app()->networkReachable() : true; }
+std::string identifier() { return app() ? app()->settings().identifier : "com.stuntway.game"; }
+std::string productName() { return app() ? app()->settings().productName : "stuntway"; }
+std::string deviceUniqueIdentifier() { return app() ? app()->settings().deviceId : "stuntway-desktop-0001"; }
+
+}  // namespace sw::App

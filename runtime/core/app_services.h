@@ -1,0 +1,72 @@
+#pragma once
+// The runtime's application services: clocks, the random generator, URLs, reachability, identity.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+
+namespace sw::rt {
+
+// A clock that moves only when told to: tests and scripts set and advance it.
+// Frames do not move it; the wall clock and game time are independent, as on a device.
+class ManualClock final : public Clock {
+ public:
+  explicit ManualClock(DateTime start = {2026, 1, 1, 12, 0, 0}, int utcOffsetMinutes = 0)
+      : local_(start), offsetMinutes_(utcOffsetMinutes) {}
+  DateTime now() override;
+  DateTime utcNow() override;
+  void set(DateTime local);
+  void advanceHours(double hours);
+  void advanceSeconds(double seconds);
+
+ private:
+  std::mutex mutex_;
+  DateTime local_;
+  int offsetMinutes_;
+};
+
+// The machine's clock and time zone.
+class SystemClock final : public Clock {
+ public:
+  DateTime now() override;
+  DateTime utcNow() override;
+};
+
+struct AppSettings {
+  std::string identifier = "com.stuntway.game";
+  std::string productName = "stuntway";
+  std::string deviceId = "stuntway-desktop-0001";
+  bool openUrlsWithDesktop = false;  // hand opened URLs to xdg-open
+};
+
+class AppServicesImpl {
+ public:
+  AppServicesImpl(Clock& clock, std::uint64_t seed, AppSettings settings = {});
+  ~AppServicesImpl();
+  static AppServicesImpl* current();
+
+  Clock& clock() { return *clock_; }
+  void setClock(Clock& c) { clock_ = &c; }
+  std::mt19937_64& random() { return rng_; }
+  void seed(std::uint64_t s) { rng_.seed(s); }
+
+  void openURL(std::string_view url);
+  const std::vector<std::string>& openedUrls() const { return opened_; }
+  bool networkReachable() const { return network_.load(); }
+  void setNetworkReachable(bool on) { network_.store(on); }
+  const AppSettings& settings() const { return settings_; }
+  AppSettings& settings() { return settings_; }
+
+ private:
+  Clock* clock_;
+  std::mt19937_64 rng_;
+  AppSettings settings_;
+  std::vector<std::string> opened_;
+  std::atomic<bool> network_{true};
+};
+
+}  // namespace sw::rt

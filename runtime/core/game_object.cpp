@@ -1,0 +1,219 @@
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "runtime/core/world.h"
+
+namespace sw {
+
+namespace {
+rt::World& world() {
+  rt::World* w = rt::World::current();
+  if (!w) {
+    // Objects only exist inside a world; reaching here is a programming error of the host.
+    std::fprintf(stderr, "stuntway: no world exists\n");
+    std::abort();
+  }
+  return *w;
+}
+}  // namespace
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::create(std::string name, GameObject* parent) {
+  GameObject* o = world().adopt(std::make_unique<GameObject>(std::move(name)));
+  if (parent) o->setParent(parent, false);
+  return o;
+}
+
+GameObject* GameObject::find(std::string_view name) {
+  rt::World* w = rt::World::current();
+  if (!w) return nullptr;
+  for (auto& o : w->objects())
+    if (o->activeInHierarchy() && o->name() == name && !o->destroyRequested()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> GameObject::findWithTag(std::string_view tag) {
+  std::vector<GameObject*> out;
+  rt::World* w = rt::World::current();
+  if (!w) return out;
+  for (auto& o : w->objects())
+    if (o->activeInHierarchy() && o->tag() == tag && !o->destroyRequested()) out.push_back(o.get());
+  return out;
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  rt::World& w = world();
+  // Snapshot: hooks may add components or children while we walk.
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i].get();
+    if (now) w.becameActive(c);
+    else w.becameInactive(c);
+  }
+  std::vector<GameObject*> kids = children_;
+  for (GameObject* k : kids) k->refreshActive(now);
+}
+
+void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_)
+    if (p == this) {
+      log::error("cannot parent '{}' under its own descendant", name_);
+      return;
+    }
+  Vec3 pos = transform_.position();
+  Quat rot = transform_.rotation();
+  Vec3 scale = transform_.lossyScale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+    persistent_ = false;
+  }
+  if (worldPositionStays) {
+    transform_.setPosition(pos);
+    transform_.setRotation(rot);
+    Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3{1, 1, 1};
+    transform_.setLocalScale({ps.x ? scale.x / ps.x : scale.x, ps.y ? scale.y / ps.y : scale.y,
+                              ps.z ? scale.z / ps.z : scale.z});
+  }
+  transform_.touched();
+  refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+GameObject* GameObject::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<std::size_t>(index)];
+}
+
+int GameObject::siblingIndex() const {
+  if (!parent_) return 0;
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+GameObject* GameObject::findChild(std::string_view path) const {
+  const GameObject* cur = this;
+  while (!path.empty() && cur) {
+    auto slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const GameObject* next = nullptr;
+    for (GameObject* c : cur->children_)
+      if (c->name_ == part) {
+        next = c;
+        break;
+      }
+    cur = next;
+  }
+  return const_cast<GameObject*>(cur);
+}
+
+std::string GameObject::path() const {
+  std::string p;
+  for (const GameObject* o = this; o; o = o->parent_) p = "/" + o->name_ + p;
+  return p;
+}
+
+GameObject* GameObject::root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+void GameObject::dontDestroyOnLoad() {
+  GameObject* r = root();
+  r->persistent_ = true;
+}
+
+bool GameObject::persistent() const {
+  const GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o->persistent_;
+}
+
+Component* GameObject::getComponent(const TypeInfo& type) const {
+  for (auto& c : components_)
+    if (std::type_index(typeid(*c)) == type.cppType) return c.get();
+  return nullptr;
+}
+
+Component* GameObject::getComponent(std::string_view typeName) const {
+  const TypeInfo* t = registry().find(typeName);
+  return t ? getComponent(*t) : nullptr;
+}
+
+Component* GameObject::addComponent(const TypeInfo& type) {
+  if (!type.create) {
+    log::error("type {} cannot be attached", type.name);
+    return nullptr;
+  }
+  auto c = type.create();
+  Component* raw = c.get();
+  attach(std::move(c));
+  return raw;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  world().componentAttached(raw);
+}
+
+int GameObject::sendMessage(std::string_view operation) { return sendMessage(operation, Arg{}); }
+
+int GameObject::sendMessage(std::string_view operation, const Arg& arg) {
+  int n = 0;
+  std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    const TypeInfo* t = c->typeInfo();
+    const OpInfo* op = t ? t->op(operation) : nullptr;
+    if (!op) continue;
+    op->call(c, arg);
+    ++n;
+  }
+  return n;
+}
+
+// Component
+
+Component::~Component() = default;
+
+const TypeInfo* Component::typeInfo() const {
+  if (!type_) type_ = registry().typeOf(*this);
+  return type_;
+}
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  bool was = isActiveAndEnabled();
+  enabled_ = enabled;
+  bool now = isActiveAndEnabled();
+  if (!owner_) return;
+  if (!was && now) world().becameActive(this);
+  else if (was && !now) world().becameInactive(this);
+}
+
+void Component::destroy(Component* c) {
+  if (c) world().requestDestroy(c);
+}
+void Component::destroy(GameObject* o) {
+  if (o) world().requestDestroy(o);
+}
+
+}  // namespace sw

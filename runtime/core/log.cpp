@@ -1,0 +1,88 @@
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include "runtime/core/log_capture.h"
+
+namespace sw {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<rt::LogRecord> records;
+  bool echoInfo = false;
+  bool echoWarnings = true;
+  std::shared_ptr<spdlog::logger> console = spdlog::stderr_logger_st("stuntway");
+  std::shared_ptr<spdlog::logger> file;
+  LogState() { console->set_pattern("[%l] %v"); }
+};
+
+LogState& state() {
+  static LogState s;
+  return s;
+}
+
+spdlog::level::level_enum toSpd(LogLevel l) {
+  switch (l) {
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+  }
+  return spdlog::level::info;
+}
+
+}  // namespace
+
+// Records may arrive from service threads; everything here is under one mutex.
+void log::write(LogLevel level, std::string_view message) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.records.push_back({level, std::string(message)});
+  bool echo = level == LogLevel::Info ? s.echoInfo : s.echoWarnings;
+  if (echo) s.console->log(toSpd(level), "{}", message);
+  if (s.file) {
+    s.file->log(toSpd(level), "{}", message);
+    s.file->flush();
+  }
+}
+
+namespace rt {
+
+std::vector<LogRecord> logRecords() {
+  std::lock_guard lock(state().mutex);
+  return state().records;
+}
+std::size_t logRecordCount() {
+  std::lock_guard lock(state().mutex);
+  return state().records.size();
+}
+std::vector<LogRecord> logRecordsSince(std::size_t index) {
+  std::lock_guard lock(state().mutex);
+  auto& r = state().records;
+  if (index >= r.size()) return {};
+  return {r.begin() + static_cast<long>(index), r.end()};
+}
+void clearLogRecords() {
+  std::lock_guard lock(state().mutex);
+  state().records.clear();
+}
+void setLogEcho(bool infoToo, bool warningsToo) {
+  std::lock_guard lock(state().mutex);
+  state().echoInfo = infoToo;
+  state().echoWarnings = warningsToo;
+}
+void setLogFile(const std::string& path) {
+  std::lock_guard lock(state().mutex);
+  state().file.reset();
+  if (path.empty()) return;
+  try {
+    state().file = std::make_shared<spdlog::logger>(
+        "stuntway-file", std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false));
+    state().file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+  } catch (const spdlog::spdlog_ex& e) {
+    state().records.push_back({LogLevel::Warning, std::string("cannot open log file: ") + e.what()});
+  }
+}
+
+}  // namespace rt
+}  // namespace sw

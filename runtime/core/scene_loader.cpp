@@ -1,0 +1,325 @@
+#include "runtime/core/scene_loader.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "platform/log.h"
+#include "runtime/core/world.h"
+
+namespace sw::rt {
+
+using nlohmann::json;
+
+namespace {
+
+std::map<std::string, json>& cache() {
+  static std::map<std::string, json> c;
+  return c;
+}
+
+std::map<std::string, std::function<void(const Value&)>>& settings() {
+  static std::map<std::string, std::function<void(const Value&)>> s;
+  return s;
+}
+
+std::string kindName(FieldKind k) {
+  switch (k) {
+    case FieldKind::Bool: return "a boolean";
+    case FieldKind::Int: return "an integer";
+    case FieldKind::Float: return "a number";
+    case FieldKind::String: return "a string";
+    case FieldKind::Enum: return "an enum name";
+    case FieldKind::Vec2: return "[x, y]";
+    case FieldKind::Vec3: return "[x, y, z]";
+    case FieldKind::Color: return "[r, g, b] or [r, g, b, a]";
+    case FieldKind::ObjectRef: return "an object path";
+    case FieldKind::ComponentRef: return "an object path";
+    case FieldKind::List: return "a list";
+    case FieldKind::Any: return "a value";
+  }
+  return "a value";
+}
+
+bool isRefKind(FieldKind k) { return k == FieldKind::ObjectRef || k == FieldKind::ComponentRef; }
+
+bool holdsRefs(const json& j) {
+  if (j.is_object()) return j.contains("ref");
+  if (j.is_array())
+    for (auto& e : j)
+      if (holdsRefs(e)) return true;
+  return false;
+}
+
+}  // namespace
+
+json parseJsonBounded(const std::string& text, int maxDepth) {
+  json::parser_callback_t cb = [maxDepth](int depth, json::parse_event_t, json&) {
+    if (depth > maxDepth) throw SceneLoadError("nesting deeper than " + std::to_string(maxDepth));
+    return true;
+  };
+  try {
+    return json::parse(text, cb);
+  } catch (const json::exception& e) {
+    throw SceneLoadError(e.what());
+  }
+}
+
+const json& loadContentJson(const std::string& path) {
+  auto& c = cache();
+  auto it = c.find(path);
+  if (it != c.end()) return it->second;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SceneLoadError(path + ": cannot read the file");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return c.emplace(path, parseJsonBounded(ss.str(), 256)).first->second;
+  } catch (const SceneLoadError& e) {
+    throw SceneLoadError(path + ": " + e.what());
+  }
+}
+
+void clearContentCache() { cache().clear(); }
+
+void addSceneSetting(std::string key, std::function<void(const Value&)> apply) {
+  settings()[std::move(key)] = std::move(apply);
+}
+
+std::vector<GameObject*> SceneLoader::build(const json& doc, const std::string& fileName) {
+  built_.clear();
+  FileContext ctx;
+  ctx.file = fileName;
+  try {
+    if (!doc.is_object()) throw SceneLoadError(fileName + ": the scene is not a JSON object");
+    if (doc.contains("objects")) buildObjects(doc.at("objects"), nullptr, ctx, 0);
+    resolveRefs(ctx);
+  } catch (const SceneLoadError&) {
+    // Never a half-built scene: drop what was made; no hook has run on it yet.
+    for (GameObject* o : built_) world_.requestDestroy(o);
+    world_.flushDestroysNow();
+    built_.clear();
+    throw;
+  }
+  built_.clear();
+  return ctx.roots;
+}
+
+void SceneLoader::applySettings(const json& doc, const std::string& fileName) {
+  if (!doc.is_object() || !doc.contains("settings")) return;
+  for (auto& [key, value] : doc.at("settings").items()) {
+    auto it = settings().find(key);
+    if (it == settings().end()) {
+      log::warning("{}: unknown scene setting '{}'", fileName, key);
+      continue;
+    }
+    Value v;
+    if (value.is_string()) v = value.get<std::string>();
+    else if (value.is_boolean()) v = value.get<bool>();
+    else if (value.is_number_integer()) v = value.get<int>();
+    else if (value.is_number()) v = value.get<float>();
+    it->second(v);
+  }
+}
+
+void SceneLoader::buildObjects(const json& list, GameObject* parent, FileContext& ctx, int depth) {
+  if (!list.is_array())
+    throw SceneLoadError(ctx.file + ": " + (parent ? parent->path() : std::string("/")) + ": objects must be a list");
+  for (const json& j : list) {
+    GameObject* o = buildObject(j, parent, ctx, depth);
+    if (o && !parent) ctx.roots.push_back(o);
+  }
+}
+
+GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileContext& ctx, int depth) {
+  std::string where = ctx.file + ": " + (parent ? parent->path() : std::string()) + "/";
+  if (depth > 64) throw SceneLoadError(where + ": objects nested too deep");
+  if (!j.is_object()) throw SceneLoadError(where + ": an object must be a JSON object");
+  if (j.contains("include")) {
+    std::string rel = j.at("include").get<std::string>();
+    if (rel.find("..") != std::string::npos || rel.empty() || rel[0] == '/')
+      throw SceneLoadError(where + ": include '" + rel + "' must be a path inside the content folder");
+    const json& inc = loadContentJson(contentDir_ + "/" + rel);
+    FileContext sub;
+    sub.file = rel;
+    if (!inc.contains("objects")) throw SceneLoadError(rel + ": no objects");
+    for (const json& o : inc.at("objects")) {
+      GameObject* g = buildObject(o, parent, sub, depth + 1);
+      sub.roots.push_back(g);
+      if (!parent) ctx.roots.push_back(g);
+    }
+    resolveRefs(sub);
+    return nullptr;
+  }
+  std::string name = j.value("name", "GameObject");
+  GameObject* o = GameObject::create(name, nullptr);
+  if (parent) o->setParent(parent, false);
+  else built_.push_back(o);
+  where = ctx.file + ": " + o->path();
+  try {
+    if (j.contains("tag")) o->setTag(j.at("tag").get<std::string>());
+    auto vec3 = [&](const char* key, Vec3 def) {
+      if (!j.contains(key)) return def;
+      const json& a = j.at(key);
+      if (!a.is_array() || a.size() != 3) throw SceneLoadError(where + ": " + key + ": expected [x, y, z]");
+      return Vec3{a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+    };
+    o->transform().setLocalPosition(vec3("position", {0, 0, 0}));
+    o->transform().setLocalEulerAngles(vec3("euler", {0, 0, 0}));
+    o->transform().setLocalScale(vec3("scale", {1, 1, 1}));
+    if (j.contains("components"))
+      for (const json& c : j.at("components")) buildComponent(c, o, ctx);
+    if (j.contains("children")) buildObjects(j.at("children"), o, ctx, depth + 1);
+    // Deactivate last, so the build order of children does not depend on it.
+    if (j.contains("active") && !j.at("active").get<bool>()) o->setActive(false);
+  } catch (const json::exception& e) {
+    throw SceneLoadError(where + ": " + e.what());
+  }
+  return o;
+}
+
+void SceneLoader::buildComponent(const json& j, GameObject* owner, FileContext& ctx) {
+  std::string where = ctx.file + ": " + owner->path();
+  if (!j.is_object() || !j.contains("type")) throw SceneLoadError(where + ": a component needs a \"type\"");
+  std::string typeName = j.at("type").get<std::string>();
+  const TypeInfo* type = registry().find(typeName);
+  if (!type || type->isStatic || !type->create)
+    throw SceneLoadError(where + ": unknown component type '" + typeName + "'");
+  Component* c = owner->addComponent(*type);
+  for (auto& [key, value] : j.items()) {
+    if (key == "type") continue;
+    if (key == "enabled") {
+      c->setEnabled(value.get<bool>());
+      continue;
+    }
+    const FieldInfo* f = type->field(key);
+    std::string fw = where + ": " + typeName + "." + key;
+    if (!f || f->isStatic || !f->set) throw SceneLoadError(fw + ": no such field");
+    bool refs = isRefKind(f->kind) || (f->kind == FieldKind::List && isRefKind(f->elementKind)) ||
+                (f->kind == FieldKind::Any && holdsRefs(value));
+    if (refs) {
+      ctx.refs.push_back({c, key, value, owner});
+      continue;
+    }
+    Value v = toValue(value, f->kind, *f, ctx, owner, false, fw);
+    try {
+      f->set(c, v);
+    } catch (const std::invalid_argument&) {
+      throw SceneLoadError(fw + ": expected " + kindName(f->kind));
+    }
+  }
+}
+
+GameObject* SceneLoader::findPath(const std::string& path, FileContext& ctx, GameObject* self) {
+  if (path == ".") return self;
+  if (path.rfind("./", 0) == 0) return self->findChild(path.substr(2));
+  if (path.empty() || path[0] != '/') return nullptr;
+  std::string rest = path.substr(1);
+  auto slash = rest.find('/');
+  std::string first = rest.substr(0, slash);
+  for (GameObject* r : ctx.roots)
+    if (r->name() == first) {
+      if (slash == std::string::npos) return r;
+      if (GameObject* hit = r->findChild(rest.substr(slash + 1))) return hit;
+    }
+  return nullptr;
+}
+
+Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, FileContext& ctx, GameObject* self,
+                           bool resolve, const std::string& where) {
+  auto bad = [&]() -> SceneLoadError { return SceneLoadError(where + ": expected " + kindName(kind)); };
+  auto ref = [&](const json& p) -> Value {
+    if (p.is_null()) return ObjectRef{};
+    if (!p.is_string()) throw bad();
+    std::string path = p.get<std::string>();
+    GameObject* target = findPath(path, ctx, self);
+    if (!target) throw SceneLoadError(where + ": no object at '" + path + "'");
+    if (kind == FieldKind::ComponentRef && f.refAccepts) {
+      for (auto& c : target->components())
+        if (f.refAccepts(c.get())) return ObjectRef{c.get()};
+      throw SceneLoadError(where + ": '" + path + "' has no component of the field's type");
+    }
+    return ObjectRef{target};
+  };
+  switch (kind) {
+    case FieldKind::Bool:
+      if (!j.is_boolean()) throw bad();
+      return j.get<bool>();
+    case FieldKind::Int:
+      if (!j.is_number_integer()) throw bad();
+      return j.get<int>();
+    case FieldKind::Float:
+      if (!j.is_number()) throw bad();
+      return j.get<float>();
+    case FieldKind::String:
+      if (!j.is_string()) throw bad();
+      return j.get<std::string>();
+    case FieldKind::Enum:
+      if (j.is_number_integer()) return j.get<int>();
+      if (j.is_string()) {
+        for (auto& [n, v] : f.enumNames)
+          if (n == j.get<std::string>()) return v;
+        throw SceneLoadError(where + ": '" + j.get<std::string>() + "' is not one of its names");
+      }
+      throw bad();
+    case FieldKind::Vec2:
+    case FieldKind::Vec3:
+    case FieldKind::Color: {
+      if (!j.is_array()) throw bad();
+      ValueList l;
+      for (auto& e : j) {
+        if (!e.is_number()) throw bad();
+        l.push_back(e.get<float>());
+      }
+      return l;
+    }
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef:
+      if (!resolve) return Value{};
+      return ref(j);
+    case FieldKind::List: {
+      if (!j.is_array()) throw bad();
+      ValueList l;
+      for (auto& e : j) l.push_back(toValue(e, f.elementKind, f, ctx, self, resolve, where));
+      return l;
+    }
+    case FieldKind::Any: {
+      if (j.is_null()) return Value{};
+      if (j.is_boolean()) return j.get<bool>();
+      if (j.is_number_integer()) return j.get<int>();
+      if (j.is_number()) return j.get<float>();
+      if (j.is_string()) return j.get<std::string>();
+      if (j.is_object() && j.contains("ref")) {
+        const json& p = j.at("ref");
+        if (!p.is_string()) throw bad();
+        GameObject* target = findPath(p.get<std::string>(), ctx, self);
+        if (!target) throw SceneLoadError(where + ": no object at '" + p.get<std::string>() + "'");
+        return ObjectRef{target};
+      }
+      if (j.is_array()) {
+        ValueList l;
+        for (auto& e : j) l.push_back(toValue(e, FieldKind::Any, f, ctx, self, resolve, where));
+        return l;
+      }
+      throw bad();
+    }
+  }
+  throw bad();
+}
+
+void SceneLoader::resolveRefs(FileContext& ctx) {
+  for (PendingRef& r : ctx.refs) {
+    const FieldInfo* f = r.component->typeInfo()->field(r.field);
+    std::string where = ctx.file + ": " + r.self->path() + ": " + r.component->typeInfo()->name + "." + r.field;
+    Value v = toValue(r.value, f->kind, *f, ctx, r.self, true, where);
+    try {
+      f->set(r.component, v);
+    } catch (const std::invalid_argument&) {
+      throw SceneLoadError(where + ": the referenced object does not fit the field");
+    }
+  }
+  ctx.refs.clear();
+}
+
+}  // namespace sw::rt

@@ -1,0 +1,75 @@
+#pragma once
+// Builds scene objects from JSON scene files.
+//
+// A scene file: {"name": "Scn_Menu", "settings": {...}, "objects": [OBJECT...]}
+// OBJECT: {"name": "Canvas", "tag": "UI", "active": true, "position": [x,y,z], "euler": [x,y,z],
+//          "scale": [x,y,z], "components": [COMPONENT...], "children": [OBJECT...]}
+//      or {"include": "levels/level_007.json"} — the objects of another file, placed here.
+// COMPONENT: {"type": "Text", "enabled": true, "<field>": value...} with the type's registered fields.
+// References are paths: "/Root/Child" from the top of the file, "." for the object itself,
+// "./Child" below it; a component field takes that component of the named object.
+// Every error names the file, the object path and the field; a file that fails builds nothing.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/value.h"
+
+namespace sw::rt {
+
+class World;
+
+struct SceneLoadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Reads and parses a content file (cached per process by path; nesting depth bounded).
+const nlohmann::json& loadContentJson(const std::string& path);
+void clearContentCache();
+// Parses JSON text from outside; rejects nesting deeper than `maxDepth`.
+nlohmann::json parseJsonBounded(const std::string& text, int maxDepth = 64);
+
+// A scene-level setting handler ("settings": {"sky": "Sky1"}), registered by runtime modules.
+void addSceneSetting(std::string key, std::function<void(const Value&)> apply);
+
+class SceneLoader {
+ public:
+  SceneLoader(World& world, std::string contentDir) : world_(world), contentDir_(std::move(contentDir)) {}
+  // Builds every object of the scene document inside an open world batch; returns the new roots.
+  // Throws SceneLoadError; objects built before the error are destroyed without hooks.
+  std::vector<GameObject*> build(const nlohmann::json& doc, const std::string& fileName);
+  // Applies the document's "settings".
+  void applySettings(const nlohmann::json& doc, const std::string& fileName);
+
+ private:
+  struct PendingRef {
+    Component* component;
+    std::string field;
+    nlohmann::json value;
+    GameObject* self;
+  };
+  struct FileContext {
+    std::string file;
+    std::vector<GameObject*> roots;
+    std::vector<PendingRef> refs;
+  };
+  void buildObjects(const nlohmann::json& list, GameObject* parent, FileContext& ctx, int depth);
+  GameObject* buildObject(const nlohmann::json& j, GameObject* parent, FileContext& ctx, int depth);
+  void buildComponent(const nlohmann::json& j, GameObject* owner, FileContext& ctx);
+  void resolveRefs(FileContext& ctx);
+  // Converts a JSON value for a field; references resolve only when `resolve` is set.
+  Value toValue(const nlohmann::json& j, FieldKind kind, const FieldInfo& field, FileContext& ctx,
+                GameObject* self, bool resolve, const std::string& where);
+  GameObject* findPath(const std::string& path, FileContext& ctx, GameObject* self);
+
+  World& world_;
+  std::string contentDir_;
+  std::vector<GameObject*> built_;
+};
+
+}  // namespace sw::rt

@@ -1,0 +1,22 @@
+#pragma once
+// A runtime module that takes part in the frame: physics, tweens, audio, input, movie.
+// The world calls each registered system at its fixed place in the frame order (world.h).
+namespace sw::rt {
+
+class System {
+ public:
+  virtual ~System() = default;
+  // Frame step 1: deliver input queued since the last frame.
+  virtual void input() {}
+  // After each pass of fixedUpdate hooks: step the simulation by `dt` seconds and
+  // dispatch what it found (trigger enter and leave).
+  virtual void physicsStep(float /*dt*/) {}
+  // After update and the due delayed calls and routines: advance animations.
+  virtual void animate(float /*scaledDt*/, float /*unscaledDt*/) {}
+  // After lateUpdate, before destroyed objects are freed.
+  virtual void endOfFrame() {}
+  // While true, the world runs no game frame (a full-screen movie is playing).
+  virtual bool blocksFrames() const { return false; }
+};
+
+}  // namespace sw::rt

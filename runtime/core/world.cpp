@@ -1,0 +1,282 @@
+#include "runtime/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "runtime/core/scene_manager_impl.h"
+#include "runtime/core/scheduler.h"
+
+namespace sw::rt {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World(WorldConfig config)
+    : config_(std::move(config)), scheduler_(std::make_unique<Scheduler>()) {
+  if (g_current) log::warning("a second world replaces the current one");
+  g_current = this;
+  scenes_ = std::make_unique<SceneManagerImpl>(*this);
+}
+
+World::~World() {
+  // Tear down as a scene change would, survivors included, with their hooks.
+  for (auto& o : objects_)
+    if (!o->parent()) requestDestroy(o.get());
+  flushDestroys();
+  scheduler_.reset();
+  if (g_current == this) g_current = nullptr;
+}
+
+World* World::current() { return g_current; }
+
+void World::addSystem(System* s) {
+  if (s && std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+void World::removeSystem(System* s) { std::erase(systems_, s); }
+
+void World::setTimeScale(float s) {
+  if (!(s >= 0) || !std::isfinite(s)) {
+    log::warning("time scale {} ignored", s);
+    return;
+  }
+  timeScale_ = s;
+}
+
+void World::step() { step(config_.frameSeconds); }
+
+void World::step(float dt) {
+  for (System* s : systems_)
+    if (s->blocksFrames()) {
+      // A blocking system (the movie) still needs its input and its clock.
+      unscaledDeltaTime_ = dt;
+      unscaledTime_ += dt;
+      for (System* t : systems_) t->input();
+      for (System* t : systems_) t->animate(0, dt);
+      return;
+    }
+  ++frameCount_;
+  unscaledDeltaTime_ = dt;
+  deltaTime_ = dt * timeScale_;
+  unscaledTime_ += dt;
+  time_ += deltaTime_;
+
+  for (System* s : systems_) s->input();
+  runStartQueue();
+  runFixedSteps();
+  dispatch(updateList_, kHookUpdate);
+  scheduler_->fireDue(time_);
+  scheduler_->resumeRoutines(time_, unscaledTime_, frameCount_);
+  for (System* s : systems_) s->animate(deltaTime_, unscaledDeltaTime_);
+  dispatch(lateList_, kHookLateUpdate);
+  for (System* s : systems_) s->endOfFrame();
+  flushDestroys();
+  scenes_->endOfFrame();
+}
+
+void World::runFrames(int n) {
+  for (int i = 0; i < n; ++i) step();
+}
+
+void World::runSeconds(float seconds) {
+  float perFrame = config_.frameSeconds * (timeScale_ > 0 ? timeScale_ : 1.0f);
+  int frames = static_cast<int>(std::ceil(seconds / perFrame - 1e-4));
+  runFrames(std::max(frames, 0));
+}
+
+void World::runStartQueue() {
+  startSnapshot_.swap(startQueue_);
+  startQueue_.clear();
+  for (Component* c : startSnapshot_) {
+    if (!c) continue;
+    c->life().startQueued = false;
+    if (c->life().started || c->life().destroyed) continue;
+    if (!c->isActiveAndEnabled()) continue;  // queued again when it becomes active
+    c->life().started = true;
+    c->start();
+  }
+  startSnapshot_.clear();
+}
+
+void World::runFixedSteps() {
+  fixedAccumulator_ += deltaTime_;
+  // A small tolerance keeps 0.02 s steps from drifting by float rounding.
+  while (fixedAccumulator_ >= kFixedStep - 1e-7) {
+    fixedAccumulator_ -= kFixedStep;
+    inFixedStep_ = true;
+    dispatch(fixedList_, kHookFixedUpdate);
+    for (System* s : systems_) s->physicsStep(kFixedStep);
+    inFixedStep_ = false;
+  }
+}
+
+void World::dispatch(std::vector<Component*>& list, unsigned hook) {
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->life().started || !c->isActiveAndEnabled()) continue;
+    switch (hook) {
+      case kHookUpdate: c->update(); break;
+      case kHookFixedUpdate: c->fixedUpdate(); break;
+      default: c->lateUpdate(); break;
+    }
+  }
+}
+
+std::vector<GameObject*> World::roots() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->parent()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* World::adopt(std::unique_ptr<GameObject> o) {
+  objects_.push_back(std::move(o));
+  return objects_.back().get();
+}
+
+void World::componentAttached(Component* c) {
+  components_.push_back(c);
+  unsigned h = c->hooks();
+  if (h & kHookUpdate) updateList_.push_back(c);
+  if (h & kHookFixedUpdate) fixedList_.push_back(c);
+  if (h & kHookLateUpdate) lateList_.push_back(c);
+  if (batchDepth_ > 0) {
+    c->life().inBatch = true;
+    batchPending_.push_back(c);
+    return;
+  }
+  becameActive(c);
+}
+
+void World::becameActive(Component* c) {
+  auto& life = c->life();
+  if (life.inBatch || life.destroyed) return;
+  if (!c->gameObject()->activeInHierarchy()) return;
+  if (!life.awoken) {
+    life.awoken = true;
+    c->awake();
+  }
+  if (c->enabled() && c->gameObject()->activeInHierarchy() && !life.enabledCalled) {
+    life.enabledCalled = true;
+    c->onEnable();
+    if (!life.started && !life.startQueued) {
+      life.startQueued = true;
+      startQueue_.push_back(c);
+    }
+  }
+}
+
+void World::becameInactive(Component* c) {
+  auto& life = c->life();
+  if (!life.enabledCalled) return;
+  life.enabledCalled = false;
+  c->onDisable();
+  if (!c->gameObject()->activeInHierarchy()) scheduler_->stopRoutines(*c);
+}
+
+void World::beginBatch() { ++batchDepth_; }
+
+void World::endBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  std::vector<Component*> pending;
+  pending.swap(batchPending_);
+  for (Component* c : pending) c->life().inBatch = false;
+  for (Component* c : pending)
+    if (isAlive(c->handle()) && !c->life().destroyed) becameActive(c);
+}
+
+void World::requestDestroy(GameObject* o) {
+  if (!o || o->destroyRequested_) return;
+  o->destroyRequested_ = true;
+  destroyObjects_.push_back(o);
+}
+
+void World::requestDestroy(Component* c) {
+  if (!c || c->life().destroyRequested) return;
+  c->life().destroyRequested = true;
+  destroyComponents_.push_back(c);
+}
+
+namespace {
+void collect(GameObject* o, std::vector<GameObject*>& out) {
+  for (GameObject* c : o->children()) collect(c, out);
+  out.push_back(o);
+}
+void runDestroyHooks(Component* c) {
+  auto& life = c->life();
+  if (life.destroyed) return;
+  if (life.enabledCalled) {
+    life.enabledCalled = false;
+    c->onDisable();
+  }
+  life.destroyed = true;
+  if (life.awoken) c->onDestroy();
+}
+}  // namespace
+
+void World::destroyNow(GameObject* root) {
+  if (!isAlive(root->handle()) || root->life_.doomed) return;
+  std::vector<GameObject*> tree;
+  collect(root, tree);  // children before parents
+  for (GameObject* o : tree) {
+    o->life_.doomed = true;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      scheduler_->stopRoutines(*c);
+      runDestroyHooks(c);
+      deadComponents_.push_back(c);
+    }
+    doomedObjects_.push_back(o);
+  }
+  if (root->parent_) std::erase(root->parent_->children_, root);
+  root->parent_ = nullptr;
+}
+
+void World::flushDestroys() {
+  // Hooks run here may ask for more destruction; keep going until nothing is left.
+  for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
+    std::vector<Component*> comps;
+    comps.swap(destroyComponents_);
+    for (Component* c : comps) {
+      if (!isAlive(c->handle()) || c->life().destroyed) continue;
+      if (c->gameObject()->destroyRequested_) continue;  // goes with its object
+      scheduler_->stopRoutines(*c);
+      runDestroyHooks(c);
+      deadComponents_.push_back(c);
+    }
+    std::vector<Handle> objs;
+    for (GameObject* o : destroyObjects_) objs.push_back(o->handle());
+    destroyObjects_.clear();
+    for (Handle h : objs)
+      if (auto* o = dynamic_cast<GameObject*>(resolve(h))) destroyNow(o);
+  }
+  if (deadComponents_.empty() && doomedObjects_.empty()) return;
+  // One pass per list, whatever the number of dead entries.
+  std::sort(deadComponents_.begin(), deadComponents_.end());
+  auto dead = [this](Component* c) { return std::binary_search(deadComponents_.begin(), deadComponents_.end(), c); };
+  for (auto* list : {&components_, &updateList_, &fixedList_, &lateList_, &startQueue_, &batchPending_}) std::erase_if(*list, dead);
+  for (Component* c : deadComponents_) {
+    GameObject* o = c->gameObject();
+    if (o->life_.doomed) continue;  // freed with its object
+    std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  deadComponents_.clear();
+  if (!doomedObjects_.empty()) {
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->life_.doomed; });
+    doomedObjects_.clear();
+  }
+}
+
+
+void World::unloadSceneObjects() { unloadSceneObjects({}); }
+
+void World::unloadSceneObjects(const std::vector<GameObject*>& keep) {
+  for (auto& o : objects_)
+    if (!o->parent() && !o->persistent() && std::find(keep.begin(), keep.end(), o.get()) == keep.end())
+      requestDestroy(o.get());
+  flushDestroys();
+}
+
+}  // namespace sw::rt

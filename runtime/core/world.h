@@ -1,0 +1,125 @@
+#pragma once
+// The world: every scene object, the frame loop and its schedulers.
+//
+// One frame, in this order (nobody else decides it):
+//   1. input            systems deliver queued input
+//   2. start            start() of components enabled since the last frame
+//   3. fixed steps      0..n steps of 0.02 s of scaled time; each: fixedUpdate hooks, then the
+//                       physics step with its trigger callbacks
+//   4. update           update hooks
+//   5. scheduled work   delayed calls and timed routines that are due
+//   6. animate          tweens and other animation systems
+//   7. late update      lateUpdate hooks
+//   8. end of frame     systems' endOfFrame, destroy requests carried out, then a requested
+//                       scene change or a background load's activation
+// Each pass takes the count of its list at the start: what is added during a pass runs from the
+// next frame, what is disabled or destroyed during a pass is skipped.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+#include "runtime/core/system.h"
+
+namespace sw::rt {
+
+class Scheduler;
+class SceneManagerImpl;
+
+struct WorldConfig {
+  std::vector<std::string> buildList;  // scene names by build index
+  std::string contentDir;              // folder holding scenes/<name>.json
+  float frameSeconds = 1.0f / 60.0f;   // simulated frame length
+};
+
+class World {
+ public:
+  explicit World(WorldConfig config);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current();
+
+  void addSystem(System* s);
+  void removeSystem(System* s);
+
+  // Advances one frame of `config.frameSeconds` (or `dt` real seconds).
+  void step();
+  void step(float dt);
+  void runFrames(int n);
+  // Advances whole frames until at least `seconds` of scaled game time have passed
+  // (or, at time scale 0, that much real time).
+  void runSeconds(float seconds);
+
+  // Time, as read by sw::Time.
+  float deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float time() const { return static_cast<float>(time_); }
+  float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+  double timePrecise() const { return time_; }
+  double unscaledTimePrecise() const { return unscaledTime_; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float s);
+  long frameCount() const { return frameCount_; }
+  static constexpr float kFixedStep = 0.02f;
+  bool inFixedStep() const { return inFixedStep_; }
+
+  Scheduler& scheduler() { return *scheduler_; }
+  SceneManagerImpl& scenes() { return *scenes_; }
+  const WorldConfig& config() const { return config_; }
+
+  // Root objects in creation order: the active scene's and the survivors.
+  std::vector<GameObject*> roots() const;
+  // Every live object, in creation order.
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // Every component not yet freed, in creation order (entries may be null until compaction).
+  const std::vector<Component*>& allComponents() const { return components_; }
+
+  // Bookkeeping used by GameObject and Component.
+  GameObject* adopt(std::unique_ptr<GameObject> o);
+  void componentAttached(Component* c);
+  void requestDestroy(GameObject* o);
+  void requestDestroy(Component* c);
+  // Runs the hooks for a change of a component's enabled-and-active state.
+  void becameActive(Component* c);
+  void becameInactive(Component* c);
+  // While a batch is open (scene load, instantiate), attached components wait for the
+  // batch to close before awake/onEnable, so every field and reference is set first.
+  void beginBatch();
+  void endBatch();
+  // Carries out the pending destroy requests now (hosts and loaders, outside a frame pass).
+  void flushDestroysNow() { flushDestroys(); }
+  // Destroys every object that does not survive scene loads, now; `keep` are spared.
+  void unloadSceneObjects(const std::vector<GameObject*>& keep);
+  void unloadSceneObjects();
+
+ private:
+  void runStartQueue();
+  void runFixedSteps();
+  void dispatch(std::vector<Component*>& list, unsigned hook);
+  void flushDestroys();
+  void destroyNow(GameObject* o);
+
+  WorldConfig config_;
+  std::vector<System*> systems_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> updateList_, fixedList_, lateList_;
+  std::vector<Component*> startQueue_, startSnapshot_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  std::vector<Component*> batchPending_;
+  std::vector<Component*> deadComponents_;
+  std::vector<GameObject*> doomedObjects_;
+  int batchDepth_ = 0;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<SceneManagerImpl> scenes_;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
+  bool inFixedStep_ = false;
+  long frameCount_ = 0;
+};
+
+}  // namespace sw::rt
