@@ -115,7 +115,9 @@ void World::dispatch(std::vector<Component*>& list, unsigned hook) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (!c || !c->life().started || !c->isActiveAndEnabled()) continue;
+    // enabledCalled mirrors "enabled and active in the hierarchy" without reaching the object.
+    const auto& life = c->life();
+    if (!life.started || !life.enabledCalled) continue;
     switch (hook) {
       case kHookUpdate: c->update(); break;
       case kHookFixedUpdate: c->fixedUpdate(); break;

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+struct CommonOptions {
+  std::string profile;
+  std::string content;
+};
+
+// Each adds its subcommand; the callback sets the process exit code.
+void addRunCommand(CLI::App& app, int& exitCode);
+void addPrefsCommand(CLI::App& app, int& exitCode);
+void addPlayCommand(CLI::App& app, int& exitCode);
+// --profile and --content on a subcommand.
+void addCommonOptions(CLI::App& sub, CommonOptions& o);
