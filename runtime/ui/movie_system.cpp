@@ -95,8 +95,9 @@ void MovieSystem::input() {
 void MovieSystem::animate(float, float unscaledDt) {
   if (!playing_ || justStarted_) return;
   elapsed_ += unscaledDt;
-  // A small tolerance keeps a length of whole frames from taking one frame more by rounding.
-  if (elapsed_ >= length_ - 1e-5f) finish("ended");
+  // Frame times summed in float fall short of a whole second by a few microseconds; 0.1 ms of
+  // slack lets a movie of a whole number of frames end in its last frame.
+  if (elapsed_ >= length_ - 1e-4f) finish("ended");
 }
 
 }  // namespace sw::rt

@@ -1,0 +1,88 @@
+#include "runtime/audio/audio_system.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "runtime/audio/playback.h"
+#include "runtime/core/scene_loader.h"
+
+namespace sw::rt {
+namespace {
+
+std::map<std::string, float, std::less<>>& clipTable() {
+  static std::map<std::string, float, std::less<>> t;
+  return t;
+}
+
+void loadClipTable(const std::string& contentDir) {
+  const std::string path = contentDir + "/clips.json";
+  std::ifstream in(path);
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json j;
+  try {
+    j = parseJsonBounded(text.str(), 4);
+  } catch (const SceneLoadError& e) {
+    log::warning("{}: {}; clip lengths not read", path, e.what());
+    return;
+  }
+  if (!j.is_object()) {
+    log::warning("{}: not a JSON object of clip lengths", path);
+    return;
+  }
+  for (auto& [clip, seconds] : j.items()) {
+    if (!seconds.is_number() || !(seconds.get<float>() > 0)) {
+      log::warning("{}: length of '{}' is not a positive number of seconds", path, clip);
+      continue;
+    }
+    setClipLength(clip, seconds.get<float>());
+  }
+}
+
+}  // namespace
+
+std::vector<AudioSource*>& playingSources() {
+  static std::vector<AudioSource*> s;
+  return s;
+}
+
+float clipLength(std::string_view clip) {
+  auto& t = clipTable();
+  auto it = t.find(clip);
+  return it == t.end() ? kDefaultClipSeconds : it->second;
+}
+
+void setClipLength(std::string clip, float seconds) {
+  if (!(seconds > 0)) {
+    log::warning("clip '{}': length {} ignored", clip, seconds);
+    return;
+  }
+  clipTable()[std::move(clip)] = seconds;
+}
+
+void clearClipLengths() { clipTable().clear(); }
+
+AudioSystem::AudioSystem(const std::string& contentDir) {
+  Audio::setListenerVolume(1);
+  clearClipLengths();
+  if (!contentDir.empty()) loadClipTable(contentDir);
+}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::setClipLength(std::string clip, float seconds) { rt::setClipLength(std::move(clip), seconds); }
+
+void AudioSystem::animate(float, float unscaledDt) {
+  auto& playing = playingSources();
+  // From the back: a source that stops removes itself, and only itself.
+  for (std::size_t i = playing.size(); i-- > 0;)
+    if (i < playing.size()) playing[i]->advance(unscaledDt);
+}
+
+}  // namespace sw::rt
