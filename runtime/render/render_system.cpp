@@ -1,0 +1,22 @@
+#include "runtime/render/render_system.h"
+
+#include "platform/render.h"
+#include "runtime/render/particle_effects.h"
+
+namespace sw::rt {
+
+std::vector<ParticleSystem*>& playingParticleSystems() {
+  static std::vector<ParticleSystem*> p;
+  return p;
+}
+
+RenderSystem::RenderSystem() { Render::setSkybox({}); }
+
+void RenderSystem::animate(float scaledDt, float) {
+  auto& playing = playingParticleSystems();
+  // From the back: an effect that stops removes itself, and only itself.
+  for (std::size_t i = playing.size(); i-- > 0;)
+    if (i < playing.size()) playing[i]->advance(scaledDt);
+}
+
+}  // namespace sw::rt
