@@ -157,7 +157,8 @@ struct PointerEvent {
 };
 
 // Implemented by behaviours that want the drag events of their object. A behaviour derives
-// from both Behaviour and DragHandler; the runtime finds it with dynamic_cast.
+// from both Behaviour and DragHandler; the runtime finds it with dynamic_cast. An object with
+// such a behaviour takes drags as a scroll view does (below), with or without a ScrollRect.
 class DragHandler {
  public:
   virtual ~DragHandler() = default;
