@@ -1,0 +1,43 @@
+#include "runtime/physics/bullet_world.h"
+
+#include <btBulletDynamicsCommon.h>
+
+namespace sw::rt {
+
+int collisionMask(int g) {
+  using namespace group;
+  switch (g) {
+    case Static: return Dynamic | MovingTrigger | Query;
+    case Trigger: return Dynamic | Kinematic | MovingTrigger | Query;
+    case Kinematic: return Trigger | Dynamic | MovingTrigger | Query;
+    default: return Static | Trigger | Dynamic | Kinematic | MovingTrigger | Query;
+  }
+}
+
+BulletWorld::BulletWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                         config_.get())) {
+  world_->setGravity(btVector3(0, -9.81f, 0));
+  world_->setForceUpdateAllAabbs(false);
+}
+
+BulletWorld::~BulletWorld() {
+  // Whatever is still in the world belongs to its owners; take it out before the world goes.
+  for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i)
+    world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+}
+
+void BulletWorld::add(btRigidBody& body, int g) {
+  world_->addRigidBody(&body, g, collisionMask(g));
+  if (body.isStaticObject()) body.forceActivationState(ISLAND_SLEEPING);
+}
+
+void BulletWorld::remove(btRigidBody& body) { world_->removeRigidBody(&body); }
+
+void BulletWorld::step(float dt) { world_->stepSimulation(dt, 0); }
+
+}  // namespace sw::rt

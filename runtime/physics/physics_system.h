@@ -1,0 +1,130 @@
+#pragma once
+// The simulation behind platform/physics.h: keeps one Bullet object per static or trigger
+// collider and one compound body per rigid body, moves them between the scene and Bullet around
+// each step, and turns the step's trigger contacts into enter and leave calls.
+//
+// One physics step (called by the world after each fixedUpdate pass):
+//   1. rebuild shapes and bodies whose settings changed
+//   2. bodies follow their transforms: kinematic bodies and moving static colliders move (and
+//      so push), dynamic bodies whose transform was set are teleported
+//   3. step listeners' beforeStep (vehicles apply their inputs)
+//   4. the Bullet step
+//   5. dynamic bodies write their pose to their transforms
+//   6. step listeners' afterStep
+//   7. trigger leave calls, then enter calls, in the order of the colliders' creation
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics.h"
+#include "runtime/core/system.h"
+#include "runtime/physics/trigger_tracker.h"
+
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace sw::rt {
+
+class BulletWorld;
+
+// Runtime code that takes part in every step (the vehicles).
+class StepListener {
+ public:
+  virtual ~StepListener() = default;
+  virtual void beforeStep(float /*dt*/) {}
+  virtual void afterStep(float /*dt*/) {}
+  // The Bullet body is about to be deleted: drop everything that points at it.
+  virtual void bodyGone(btRigidBody* /*body*/) {}
+};
+
+struct PhysicsSettings {
+  Vec3 gravity{0, -9.81f, 0};
+  // Static colliders checked for moves per step; the whole set is covered every
+  // (count / staticChecksPerStep) steps.
+  int staticChecksPerStep = 64;
+};
+
+class PhysicsSystem final : public System {
+ public:
+  explicit PhysicsSystem(PhysicsSettings settings = {});
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+  // The most recently created system, or null: what the components and Physics:: talk to.
+  static PhysicsSystem* current();
+
+  void physicsStep(float dt) override;
+
+  bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit);
+  Vec3 gravity() const { return settings_.gravity; }
+  void setGravity(Vec3 g);
+
+  // Called by Collider and RigidBody.
+  void colliderEnabled(Collider& c);
+  void colliderDisabled(Collider& c);
+  void colliderChanged(Collider& c);
+  void colliderDestroyed(Collider& c);
+  void bodyEnabled(RigidBody& b);
+  void bodyDisabled(RigidBody& b);
+  void bodyChanged(RigidBody& b);
+  void bodyDestroyed(RigidBody& b);
+  void bodyKinematicChanged(RigidBody& b);
+  void bodyGravityChanged(RigidBody& b);
+
+  // For runtime modules built on the simulation.
+  btDiscreteDynamicsWorld& dynamicsWorld();
+  // The Bullet body of a simulated rigid body (null when it is not simulated), and a number
+  // that changes whenever that Bullet body is replaced.
+  btRigidBody* bodyOf(const RigidBody& b) const;
+  std::uint64_t bodySerial(const RigidBody& b) const;
+  void addListener(StepListener* l);
+  void removeListener(StepListener* l);
+  // The collider of a Bullet object hit or touched (a body's first part for a body), or null.
+  Collider* colliderOf(const void* bulletObject, int childIndex = -1) const;
+
+  std::size_t colliderCount() const { return colliders_.size(); }
+  std::size_t bodyCount() const { return bodies_.size(); }
+  std::size_t overlapCount() const { return triggers_.overlapCount(); }
+
+ private:
+  friend class TriggerTracker;
+  void adoptExisting();
+  void flushDirty();
+  void syncBeforeStep(float dt);
+  void writeBack();
+  void checkStatics();
+  void followTransform(ColliderLink& l, float dt);
+  void freeDead();
+
+  ColliderLink* createColliderLink(Collider& c);
+  void destroyColliderLink(ColliderLink* l, bool dispatchExits);
+  void placeCollider(ColliderLink& l);
+  void unplaceCollider(ColliderLink& l);
+  void makeStaticObject(ColliderLink& l);
+  BodyLink* createBodyLink(RigidBody& b);
+  void destroyBodyLink(BodyLink* b, bool replaceMembers);
+  void rebuildBody(BodyLink& b);
+  void applyBodyMode(BodyLink& b);
+  BodyLink* nearestBody(const GameObject* o) const;
+
+  PhysicsSettings settings_;
+  std::unique_ptr<BulletWorld> world_;
+  std::vector<std::unique_ptr<ColliderLink>> colliders_;
+  std::vector<std::unique_ptr<BodyLink>> bodies_;
+  std::vector<ColliderLink*> statics_;  // not moving, checked a few per step
+  std::vector<ColliderLink*> movers_;   // follow their transform on every step
+  std::size_t staticCursor_ = 0;
+  std::vector<ColliderLink*> dirtyColliders_;
+  std::vector<BodyLink*> dirtyBodies_;
+  std::vector<StepListener*> listeners_;
+  TriggerTracker triggers_;
+  // Records removed while trigger calls may still reach them; freed when no call is running.
+  std::vector<std::unique_ptr<ColliderLink>> deadColliders_;
+  std::vector<std::unique_ptr<BodyLink>> deadBodies_;
+  int notifying_ = 0;
+  std::uint64_t nextSerial_ = 1;
+  PhysicsSystem* previous_ = nullptr;
+};
+
+}  // namespace sw::rt
