@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "commands.h"
+#include "game_types.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
@@ -53,6 +54,8 @@ void addRunCommand(CLI::App& app, int& exitCode) {
     o.profileDir = common.profile;
     o.contentDir = common.content;
     o.seed = seed;
+    o.registerGameTypes = registerGameTypes;
+    o.resetGameProcessState = resetGameProcessState;
     sw::rt::Engine engine(o);
     std::string out;
     exitCode = engine.console().runScript(text.str(), script, out);

@@ -1,3 +1,12 @@
 #include "game_types.h"
 
-void registerGameTypes() {}
+#include "state/state_types.h"
+
+void registerGameTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerStateTypes();
+}
+
+void resetGameProcessState() { resetStateProcessState(); }

@@ -2,14 +2,24 @@
 
 #include <filesystem>
 
-#include "game_types.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/console.h"
 #include "runtime/core/scene_loader.h"
 #include "runtime/core/scene_manager_impl.h"
+#include "runtime/audio/audio_module.h"
+#include "runtime/audio/audio_system.h"
+#include "runtime/input/input_module.h"
+#include "runtime/input/input_system.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
+#include "runtime/render/render_module.h"
+#include "runtime/render/render_system.h"
+#include "runtime/ui/movie_system.h"
+#include "runtime/ui/ui_module.h"
+#include "runtime/tween/tween_console.h"
+#include "runtime/tween/tween_system.h"
+#include "runtime/ui/ui_system.h"
 
 #ifndef STUNTWAY_CONTENT_DIR
 #define STUNTWAY_CONTENT_DIR "content"
@@ -35,13 +45,17 @@ void registerRuntimeTypes() {
   static bool done = false;
   if (done) return;
   done = true;
+  registerUiTypes();
+  registerAudioTypes();
+  registerRenderTypes();
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   if (options_.contentDir.empty()) options_.contentDir = STUNTWAY_CONTENT_DIR;
   if (options_.buildList.empty()) options_.buildList = buildListFrom(options_.contentDir);
   registerRuntimeTypes();
-  registerGameTypes();
+  if (options_.registerGameTypes) options_.registerGameTypes();
+  if (options_.resetGameProcessState) options_.resetGameProcessState();
 
   clock_ = std::make_unique<ManualClock>();
   static SystemClock systemClock;
@@ -59,6 +73,20 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   world_ = std::make_unique<World>(wc);
   console_ = std::make_unique<Console>(*world_);
   console_->onLaunch = [this] { launch(); };
+  // Console words of the modules; after the first console, which sets up the core's own.
+  registerUiConsole();
+  registerAudioConsole();
+  registerInputConsole();
+  registerRenderConsole();
+  registerTweenConsole();
+
+  // Input first: the drag system and the movie read this frame's touches.
+  systems_.push_back(std::make_unique<InputSystem>());
+  systems_.push_back(std::make_unique<UiSystem>());
+  systems_.push_back(std::make_unique<MovieSystem>(MovieSettings::load(options_.contentDir)));
+  systems_.push_back(std::make_unique<AudioSystem>(options_.contentDir));
+  systems_.push_back(std::make_unique<RenderSystem>());
+  systems_.push_back(std::make_unique<TweenSystem>());
 
   for (auto& s : systems_) world_->addSystem(s.get());
 }

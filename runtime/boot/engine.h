@@ -3,6 +3,7 @@
 // application services and every runtime module's system, with all types registered.
 // The program, the console and the tests start the game through one Engine.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct EngineOptions {
   std::vector<std::string> buildList;     // empty: the game's own build list
   std::uint64_t seed = 1;                 // the one random generator
   bool realClock = false;                 // false: a settable clock starting at 2026-01-01 12:00 local
+  // The game's entry points, given by the host (the runtime never links the game itself):
+  // register its types, and put its process-lifetime statics back to their start values.
+  std::function<void()> registerGameTypes;
+  std::function<void()> resetGameProcessState;
 };
 
 class Engine {

@@ -217,3 +217,30 @@ void Component::destroy(GameObject* o) {
 }
 
 }  // namespace sw
+
+namespace sw {
+
+Component* findFirstComponent(bool (*match)(const Component*), bool includeInactive) {
+  rt::World* w = rt::World::current();
+  if (!w) return nullptr;
+  for (Component* c : w->allComponents()) {
+    if (c->life().destroyRequested || c->gameObject()->destroyRequested()) continue;
+    if (!includeInactive && !c->isActiveAndEnabled()) continue;
+    if (match(c)) return c;
+  }
+  return nullptr;
+}
+
+std::vector<Component*> findAllComponents(bool (*match)(const Component*), bool includeInactive) {
+  std::vector<Component*> out;
+  rt::World* w = rt::World::current();
+  if (!w) return out;
+  for (Component* c : w->allComponents()) {
+    if (c->life().destroyRequested || c->gameObject()->destroyRequested()) continue;
+    if (!includeInactive && !c->isActiveAndEnabled()) continue;
+    if (match(c)) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace sw

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include "game_types.h"
+
 namespace sw::test {
 
 TempDir::TempDir() {
@@ -39,6 +41,8 @@ void EngineTest::start(std::uint64_t seed) {
   o.profileDir = profile_.path();
   o.contentDir = STUNTWAY_CONTENT_DIR;
   o.seed = seed;
+  o.registerGameTypes = registerGameTypes;
+  o.resetGameProcessState = resetGameProcessState;
   logStart_ = rt::logRecordCount();
   engine_ = std::make_unique<rt::Engine>(o);
 }

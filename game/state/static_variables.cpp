@@ -1,0 +1,117 @@
+#include "state/static_variables.h"
+
+#include "platform/log.h"
+#include "state/pref_keys.h"
+
+namespace {
+std::array<int, StaticVariables::kLevelCount> makeScores() {
+  std::array<int, StaticVariables::kLevelCount> s{};
+  s[0] = 100;
+  s[1] = 300;
+  for (int n = 3; n <= StaticVariables::kLevelCount; ++n) s[static_cast<std::size_t>(n - 1)] = 100 * (n + 2);
+  return s;
+}
+int getInt(const std::string& key, int def) { return sw::Prefs::getInt(key, def); }
+}  // namespace
+
+const std::array<int, StaticVariables::kLevelCount> StaticVariables::EachLevelScore = makeScores();
+
+int StaticVariables::_iSelectedLevel() { return getInt(_sSelectedLevel, Keys::SelectedLevel.fallback); }
+void StaticVariables::_iSelectedLevel(int v) { sw::Prefs::setInt(_sSelectedLevel, v); }
+int StaticVariables::_iTotalCoins() { return getInt(_sTotalCoins, Keys::TotalCoins.fallback); }
+void StaticVariables::_iTotalCoins(int v) { sw::Prefs::setInt(_sTotalCoins, v); }
+int StaticVariables::_iSelectedVechicle() { return getInt(_sSelectedVechicle, Keys::SelectedVehicle.fallback); }
+void StaticVariables::_iSelectedVechicle(int v) { sw::Prefs::setInt(_sSelectedVechicle, v); }
+std::string StaticVariables::_iHomeOrGarage() {
+  return sw::Prefs::getString(_sHomeOrGarage, Keys::HomeOrGarage.fallback);
+}
+void StaticVariables::_iHomeOrGarage(const std::string& v) { sw::Prefs::setString(_sHomeOrGarage, v); }
+int StaticVariables::_iTotalLevels() { return getInt(_sTotalLevels, Keys::TotalLevels.fallback); }
+void StaticVariables::_iTotalLevels(int v) { sw::Prefs::setInt(_sTotalLevels, v); }
+int StaticVariables::_iUnlockedLevels() { return getInt(_sUnlockedLevels, Keys::UnlockedLevels.fallback); }
+void StaticVariables::_iUnlockedLevels(int v) { sw::Prefs::setInt(_sUnlockedLevels, v); }
+int StaticVariables::_iHelp() { return getInt(_sHelp, Keys::Help.fallback); }
+void StaticVariables::_iHelp(int v) { sw::Prefs::setInt(_sHelp, v); }
+int StaticVariables::_isavepointHelp() { return getInt(_savepointHelp, Keys::SavePointHelp.fallback); }
+void StaticVariables::_isavepointHelp(int v) { sw::Prefs::setInt(_savepointHelp, v); }
+
+int StaticVariables::levelScore(int level) {
+  if (level < 1 || level > kLevelCount) {
+    sw::log::warning("no coin value for level {}", level);
+    return 0;
+  }
+  return EachLevelScore[static_cast<std::size_t>(level - 1)];
+}
+
+void StaticVariables::addCoins(int amount) { _iTotalCoins(_iTotalCoins() + amount); }
+
+std::string& StaticVariables::levelsString() {
+  if (!_levelsString) _levelsString = Keys::LevelsStamp.present() ? Keys::LevelsStamp.get() : emptyLevelsStamp();
+  return *_levelsString;
+}
+
+void StaticVariables::markLevelCompleted(int level) {
+  std::string& s = levelsString();
+  // A record that is too short (an edited store) is padded, never truncated.
+  if (s.empty()) s.assign(1, '9');
+  if (level < 1 || level > kLevelCount) {
+    sw::log::warning("level {} is outside the completion record; not marked", level);
+    return;
+  }
+  if (s.size() < static_cast<std::size_t>(kLevelCount) + 1) {
+    sw::log::warning("completion record of {} characters padded to {}", s.size(), kLevelCount + 1);
+    s.resize(static_cast<std::size_t>(kLevelCount) + 1, '0');
+  }
+  s[static_cast<std::size_t>(level)] = '1';
+  Keys::LevelsStamp.set(s);
+}
+
+void StaticVariables::resetProcessState() {
+  _dailyBonusDiplayed = false;
+  _onClaimButtonClick = false;
+  _extra2x = 0;
+  playAdOnHomeButton = false;
+  launchAdPlayed = false;
+  rateus_levelCouter = 2;
+  daysPassed = 0;
+  displayDate_Counter = 1;
+  daysPassed_Launch = 0;
+  _dailyBonusShown = false;
+  _levelsString.reset();
+  showBanner = true;
+  showGameEndBanner = true;
+}
+
+void StaticVariables::describe(sw::TypeBuilder<StaticVariables>& t) {
+  using S = StaticVariables;
+  auto intProp = [&t](const char* name, int (*get)(), void (*set)(int)) {
+    t.staticField<int>(name, std::function<int()>(get), std::function<void(int)>(set));
+  };
+  intProp("_iSelectedLevel", &S::_iSelectedLevel, &S::_iSelectedLevel);
+  intProp("_iTotalCoins", &S::_iTotalCoins, &S::_iTotalCoins);
+  intProp("_iSelectedVechicle", &S::_iSelectedVechicle, &S::_iSelectedVechicle);
+  intProp("_iTotalLevels", &S::_iTotalLevels, &S::_iTotalLevels);
+  intProp("_iUnlockedLevels", &S::_iUnlockedLevels, &S::_iUnlockedLevels);
+  intProp("_iHelp", &S::_iHelp, &S::_iHelp);
+  intProp("_isavepointHelp", &S::_isavepointHelp, &S::_isavepointHelp);
+  t.staticField<std::string>("_iHomeOrGarage", [] { return S::_iHomeOrGarage(); },
+                             [](std::string v) { S::_iHomeOrGarage(v); });
+  t.staticField("_dailyBonusDiplayed", &S::_dailyBonusDiplayed);
+  t.staticField("_onClaimButtonClick", &S::_onClaimButtonClick);
+  t.staticField("_extra2x", &S::_extra2x);
+  t.staticField("playAdOnHomeButton", &S::playAdOnHomeButton);
+  t.staticField("launchAdPlayed", &S::launchAdPlayed);
+  t.staticField("rateus_levelCouter", &S::rateus_levelCouter);
+  t.staticField("daysPassed", &S::daysPassed);
+  t.staticField("displayDate_Counter", &S::displayDate_Counter);
+  t.staticField("daysPassed_Launch", &S::daysPassed_Launch);
+  t.staticField("_dailyBonusShown", &S::_dailyBonusShown);
+  t.staticField("showBanner", &S::showBanner);
+  t.staticField("showGameEndBanner", &S::showGameEndBanner);
+  t.staticField<std::string>("_levelsString", [] { return S::_levelsString.value_or(""); },
+                             [](std::string v) { S::_levelsString = v; });
+  t.staticField<std::vector<int>>("EachLevelScore",
+                                  [] { return std::vector<int>(S::EachLevelScore.begin(), S::EachLevelScore.end()); });
+}
+
+void MyGamePrefs::describe(sw::TypeBuilder<MyGamePrefs>& t) { t.staticField("UnlockedCars", &MyGamePrefs::UnlockedCars); }

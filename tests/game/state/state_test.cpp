@@ -1,0 +1,136 @@
+// The persisted-state facade, its key register and the shared utilities, on a real profile.
+#include <gtest/gtest.h>
+
+#include "platform/prefs.h"
+#include "state/pref_keys.h"
+#include "state/static_variables.h"
+#include "state/utility.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+using sw::test::EngineTest;
+using S = StaticVariables;
+
+class State : public EngineTest {};
+
+TEST_F(State, FreshInstallReadsTheRegisterDefaultsAndWritesNothing) {
+  EXPECT_EQ(S::_iSelectedLevel(), 1);
+  EXPECT_EQ(S::_iTotalCoins(), 0);
+  EXPECT_EQ(S::_iSelectedVechicle(), 1);
+  EXPECT_EQ(S::_iHomeOrGarage(), "Home");
+  EXPECT_EQ(S::_iTotalLevels(), 100);
+  EXPECT_EQ(S::_iUnlockedLevels(), 1);
+  EXPECT_EQ(S::_iHelp(), 0);
+  EXPECT_EQ(S::_isavepointHelp(), 0);
+  EXPECT_FALSE(sw::Prefs::hasKey(MyGamePrefs::UnlockedCars));
+  EXPECT_EQ(S::levelsString(), "9" + std::string(100, '0'));
+  EXPECT_TRUE(sw::Prefs::backend()->all().empty()) << "defaults are never written back";
+}
+
+TEST_F(State, PropertiesPersistAcrossAProcessRestart) {
+  S::_iTotalCoins(1500);
+  S::_iHomeOrGarage("Garage");
+  S::_iSelectedVechicle(0);
+  start();
+  EXPECT_EQ(S::_iTotalCoins(), 1500);
+  EXPECT_EQ(S::_iHomeOrGarage(), "Garage");
+  EXPECT_EQ(S::_iSelectedVechicle(), 0);
+  EXPECT_EQ(sw::Prefs::getInt("Vehcicle", -1), 0) << "the stored key keeps its historical spelling";
+}
+
+TEST_F(State, CoinTableByLevel) {
+  struct Case {
+    int level, coins;
+  };
+  for (Case c : {Case{1, 100}, {2, 300}, {3, 500}, {4, 600}, {10, 1200}, {50, 5200}, {100, 10200}})
+    EXPECT_EQ(S::EachLevelScore[static_cast<std::size_t>(c.level - 1)], c.coins) << "level " << c.level;
+  EXPECT_EQ(S::levelScore(0), 0);
+  EXPECT_EQ(S::levelScore(101), 0);
+}
+
+TEST_F(State, CoinChangesHaveNoClamp) {
+  S::addCoins(300);
+  S::addCoins(-500);
+  EXPECT_EQ(S::_iTotalCoins(), -200);
+}
+
+TEST_F(State, MarkingTheCompletionRecord) {
+  S::markLevelCompleted(3);
+  std::string stored = sw::Prefs::getString("LevelsStamp");
+  ASSERT_EQ(stored.size(), 101u);
+  EXPECT_EQ(stored[0], '9');
+  EXPECT_EQ(stored[3], '1');
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), '1'), 1);
+  S::markLevelCompleted(100);
+  EXPECT_EQ(sw::Prefs::getString("LevelsStamp")[100], '1');
+  // Past the end: neither grown nor corrupted.
+  S::markLevelCompleted(101);
+  S::markLevelCompleted(0);
+  S::markLevelCompleted(-4);
+  EXPECT_EQ(sw::Prefs::getString("LevelsStamp").size(), 101u);
+  EXPECT_EQ(sw::Prefs::getString("LevelsStamp")[0], '9');
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "outside the completion record", logStart_));
+}
+
+TEST_F(State, AnUnsetRecordIsLoadedFromTheStoreBeforeMarking) {
+  std::string stamp = "9" + std::string(100, '0');
+  stamp[7] = '1';
+  sw::Prefs::setString("LevelsStamp", stamp);
+  start();  // new process: the in-memory copy is unset
+  S::markLevelCompleted(8);
+  EXPECT_EQ(sw::Prefs::getString("LevelsStamp").substr(6, 4), "0110");
+}
+
+TEST_F(State, SetIfAbsentNeverOverwrites) {
+  Vane_SetPrefsHash::SetHashPrefs_String("UnlockedCarsA", "1000000000");
+  Vane_SetPrefsHash::SetHashPrefs_String("UnlockedCarsA", "1111111111");
+  EXPECT_EQ(sw::Prefs::getString("UnlockedCarsA"), "1000000000");
+  sw::Prefs::setInt("X", 4);
+  Vane_SetPrefsHash::SetHashPrefs_String("X", "text");  // an entry of another type stays too
+  EXPECT_EQ(sw::Prefs::getInt("X"), 4);
+  Vane_SetPrefsHash::SetHashPrefs_Float("F", 2.5f);
+  EXPECT_FLOAT_EQ(sw::Prefs::getFloat("F"), 2.5f);
+  EXPECT_TRUE(Utility::CheckHash("F"));
+  EXPECT_FALSE(Utility::CheckHash("G"));
+}
+
+TEST_F(State, ShuffleKeepsTheEntries) {
+  std::vector<int> empty, one{7}, many{1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_TRUE(Utility::RandomArray_Int(empty).empty());
+  EXPECT_EQ(Utility::RandomArray_Int(one), std::vector<int>{7});
+  auto shuffled = Utility::RandomArray_Int(many);
+  std::sort(shuffled.begin(), shuffled.end());
+  EXPECT_EQ(shuffled, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(State, UtilityIsOneInstanceAcrossScenesAndSwitchesWithDelay) {
+  auto* first = sw::GameObject::create("Utility")->addComponent<Utility>();
+  frames(1);
+  auto* second = sw::GameObject::create("Utility2")->addComponent<Utility>();
+  sw::Ref<sw::GameObject> secondObj(second->gameObject());
+  frames(1);
+  EXPECT_FALSE(secondObj) << "a later copy destroys its own object";
+  EXPECT_EQ(Utility::myScript(), first);
+  EXPECT_TRUE(first->gameObject()->persistent());
+
+  auto* target = sw::GameObject::create("Target");
+  Utility::myScript()->SetActiveWithDelay(target, false, 0);
+  EXPECT_TRUE(target->activeSelf());
+  frames(1);
+  EXPECT_FALSE(target->activeSelf()) << "a zero delay hides it on the next frame";
+  Utility::myScript()->SetActiveWithDelay(target, true, 0.5f);
+  seconds(0.45f);
+  EXPECT_FALSE(target->activeSelf());
+  seconds(0.1f);
+  EXPECT_TRUE(target->activeSelf());
+}
+
+TEST_F(State, RegisterListsEveryKeyOnce) {
+  std::set<std::string> seen;
+  for (auto& k : prefKeyRegister()) EXPECT_TRUE(seen.insert(k.key).second) << k.key;
+  EXPECT_TRUE(seen.count("LevelsStamp"));
+  EXPECT_TRUE(seen.count("Vehcicle"));
+}
+
+}  // namespace
