@@ -1,5 +1,6 @@
 #include "game_types.h"
 
+#include "level/level_types.h"
 #include "state/state_types.h"
 
 void registerGameTypes() {
@@ -7,6 +8,7 @@ void registerGameTypes() {
   if (done) return;
   done = true;
   registerStateTypes();
+  registerLevelTypes();
 }
 
 void resetGameProcessState() { resetStateProcessState(); }

@@ -12,6 +12,8 @@
 #include "runtime/audio/audio_system.h"
 #include "runtime/input/input_module.h"
 #include "runtime/input/input_system.h"
+#include "runtime/physics/physics_module.h"
+#include "runtime/physics/physics_system.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "runtime/render/render_module.h"
 #include "runtime/render/render_system.h"
@@ -48,6 +50,7 @@ void registerRuntimeTypes() {
   registerUiTypes();
   registerAudioTypes();
   registerRenderTypes();
+  registerPhysicsTypes();
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
@@ -79,6 +82,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   registerInputConsole();
   registerRenderConsole();
   registerTweenConsole();
+  registerPhysicsConsole();
 
   // Input first: the drag system and the movie read this frame's touches.
   systems_.push_back(std::make_unique<InputSystem>());
@@ -87,6 +91,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   systems_.push_back(std::make_unique<AudioSystem>(options_.contentDir));
   systems_.push_back(std::make_unique<RenderSystem>());
   systems_.push_back(std::make_unique<TweenSystem>());
+  systems_.push_back(std::make_unique<PhysicsSystem>());
 
   for (auto& s : systems_) world_->addSystem(s.get());
 }

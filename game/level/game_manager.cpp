@@ -1,0 +1,134 @@
+#include "level/game_manager.h"
+
+#include <fmt/format.h>
+
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/movie.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/vehicle.h"
+#include "services/analytics_events.h"
+#include "state/managers.h"
+#include "state/pref_keys.h"
+#include "state/static_variables.h"
+
+void GameManager::awake() {
+  Instance = this;
+  if (!ListOfMaterials.empty()) {
+    int i = sw::App::randomRange(0, static_cast<int>(ListOfMaterials.size()));
+    sw::Render::setSkybox(ListOfMaterials[static_cast<std::size_t>(i)]);
+  }
+  if (Keys::IntroDone.get() == 0) {
+    sw::Movie::play("intro.mp4", true);
+    Keys::IntroDone.set(1);
+  }
+}
+
+void GameManager::onDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::start() {
+  SetIntialProperties();
+  managers::call("AdManager", "RequestBanner");
+}
+
+int GameManager::levelToBuild() const {
+  const int stored = StaticVariables::_iSelectedLevel();
+  const int count = static_cast<int>(ListOfLevels.size());
+  if (stored >= 1 && stored <= count) return stored;
+  // A damaged or edited store: the highest unlocked level, kept inside the list.
+  int fallback = std::clamp(StaticVariables::_iUnlockedLevels(), 1, std::max(count, 1));
+  sw::log::warning("selected level {} is outside 1..{}; playing level {}", stored, count, fallback);
+  return fallback;
+}
+
+int GameManager::vehicleToDrive() const {
+  const int stored = StaticVariables::_iSelectedVechicle();
+  const int count = static_cast<int>(ListOfVehicle.size());
+  if (stored >= 0 && stored < count) return stored;
+  // Vehicle 0 is always unlocked.
+  sw::log::warning("selected vehicle {} is outside 0..{}; driving vehicle 0", stored, count - 1);
+  return 0;
+}
+
+void GameManager::SetIntialProperties() {
+  CurrentGameState = GameState::GamePlay;
+  for (auto& l : ListOfLevels)
+    if (l) l->setActive(false);
+  const int level = levelToBuild();
+  if (level >= 1 && level <= static_cast<int>(ListOfLevels.size()) && ListOfLevels[static_cast<std::size_t>(level - 1)]) {
+    sw::GameObject* copy = sw::GameObject::instantiate(*ListOfLevels[static_cast<std::size_t>(level - 1)],
+                                                       sw::Vec3{0, 0, 0}, sw::Quat{1, 0, 0, 0});
+    CurrentLevelObj = copy;
+    copy->setActive(true);
+    CurrentLevel = copy->getComponent<SavePointManager>();
+    if (!CurrentLevel) sw::log::error("level {} has no SavePointManager on its root", level);
+  } else {
+    sw::log::error("no level template to build for level {}", level);
+  }
+  for (auto& v : ListOfVehicle)
+    if (v) v->setActive(false);
+  const int vehicle = vehicleToDrive();
+  if (vehicle < static_cast<int>(ListOfVehicle.size()) && ListOfVehicle[static_cast<std::size_t>(vehicle)]) {
+    CurrentVehile = ListOfVehicle[static_cast<std::size_t>(vehicle)];
+    CurrentVehile->setActive(true);
+    if (PlayerPos) CurrentVehile->transform().setPosition(PlayerPos->transform().position());
+  } else {
+    sw::log::error("no vehicle to drive");
+  }
+  if (auto* cam = sw::findObjectOfType<sw::ChaseCamera>()) cam->setTarget(CurrentVehile.get());
+}
+
+void GameManager::placeAtLastSavePoint() {
+  if (!CurrentVehile || !CurrentLevel || !CurrentLevel->LastSavePointPos) return;
+  const sw::Transform& sp = CurrentLevel->LastSavePointPos->transform();
+  CurrentVehile->transform().setPosition(sp.position());
+  CurrentVehile->transform().setRotation(sp.rotation());
+}
+
+void GameManager::ResetCar() {
+  if (!_IsGrounded) return;
+  placeAtLastSavePoint();
+}
+
+void GameManager::Call_ResumeGameplay() {
+  CurrentGameState = GameState::GamePlay;
+  if (CurrentVehile)
+    if (auto* body = CurrentVehile->getComponent<sw::RigidBody>()) body->setKinematic(false);
+  placeAtLastSavePoint();
+  managers::call("InGameUIHandler", "InGameEnable");
+  if (sw::GameObject* revive = managers::objectField("InGameUIHandler", "Revive")) revive->setActive(false);
+  managers::call("InGameUIHandler", "VehicleSoundOn");
+  const std::string level = "Level_" + std::to_string(StaticVariables::_iSelectedLevel());
+  std::string pos = "(none)";
+  if (CurrentLevel && CurrentLevel->LastSavePointPos) {
+    sw::Vec3 p = CurrentLevel->LastSavePointPos->transform().position();
+    pos = fmt::format("({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
+  }
+  analytics::logEvent("lastfailedAt", "checpoint", level + "_pos_" + pos);
+  analytics::logEvent("ReviveSuccess", "OnrewardSuccess", level);
+}
+
+void GameManager::close() {
+  if (_adLoading) _adLoading->setActive(false);
+}
+
+void GameManager::describe(sw::TypeBuilder<GameManager>& t) {
+  t.field("_adLoading", &GameManager::_adLoading);
+  t.field("PlayerPos", &GameManager::PlayerPos);
+  t.field("CurrentLevelObj", &GameManager::CurrentLevelObj);
+  t.field("ListOfLevels", &GameManager::ListOfLevels);
+  t.field("ListOfVehicle", &GameManager::ListOfVehicle);
+  t.field("CurrentVehile", &GameManager::CurrentVehile);
+  t.field("CurrentLevel", &GameManager::CurrentLevel);
+  t.field("ListOfMaterials", &GameManager::ListOfMaterials);
+  t.field("CurrentGameState", &GameManager::CurrentGameState,
+          {{"GamePlay", 0}, {"LevelComplete", 1}, {"LevelFaild", 2}, {"Pause", 3}, {"Revive", 4}});
+  t.field("_IsGrounded", &GameManager::_IsGrounded);
+  t.op("SetIntialProperties", &GameManager::SetIntialProperties);
+  t.op("Call_ResumeGameplay", &GameManager::Call_ResumeGameplay);
+  t.op("ResetCar", &GameManager::ResetCar);
+  t.op("close", &GameManager::close);
+}
