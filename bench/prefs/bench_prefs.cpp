@@ -1,0 +1,164 @@
+// A committed preference write through the store against raw SQLite in the same journal mode,
+// in the same run, so the figures compare. Each write's latency is taken with a steady clock;
+// the maximum shows the stall that SQLite's own automatic checkpoint puts on one write.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/prefs/sqlite_pref_backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWrites = 20000;
+
+// Keys the game writes during play, cycled so each write changes a row.
+const char* const kKeys[] = {"TotalCoins",    "SelectedLevel",  "UnlockedLevels",   "LevelsStamp",
+                             "Vehcicle",      "UnlockedCarsA",  "CarVideosCountPrefA", "daysPassed",
+                             "DayNumberG",    "DailyBonusButton", "Rateus_levelsCompleted", "Help"};
+constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "sw-bench-prefs-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  fs::path file() const { return path_ / "prefs.db"; }
+
+ private:
+  fs::path path_;
+};
+
+struct Summary {
+  double median = 0;
+  double p99 = 0;
+  double max = 0;
+};
+
+std::map<std::string, Summary>& summaries() {
+  static std::map<std::string, Summary> s;
+  return s;
+}
+
+// Microseconds per write.
+void report(benchmark::State& state, const std::string& name, std::vector<double> samples) {
+  if (samples.empty()) return;
+  std::sort(samples.begin(), samples.end());
+  auto at = [&](double q) { return samples[static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1))]; };
+  Summary s{at(0.5), at(0.99), samples.back()};
+  state.counters["median_us"] = s.median;
+  state.counters["p99_us"] = s.p99;
+  state.counters["max_us"] = s.max;
+  summaries()[name] = s;
+}
+
+double micros(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+void exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "%s: %s\n", sql, error != nullptr ? error : "?");
+  }
+  sqlite3_free(error);
+}
+
+// SQLite as an application would use it: WAL, synchronous=NORMAL, one prepared statement,
+// autocommit, the default automatic checkpoint every 1000 pages on the writing thread.
+void BM_RawSqliteWrite(benchmark::State& state) {
+  TempFolder folder;
+  sqlite3* db = nullptr;
+  sqlite3_open(folder.file().c_str(), &db);
+  exec(db, "PRAGMA journal_mode = WAL");
+  exec(db, "PRAGMA synchronous = NORMAL");
+  exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, 'int', ?2)", -1, &insert,
+                     nullptr);
+  std::vector<double> samples;
+  samples.reserve(kWrites);
+  int i = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    sqlite3_bind_text(insert, 1, kKeys[i % kKeyCount], -1, SQLITE_STATIC);
+    sqlite3_bind_int(insert, 2, i);
+    int rc = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    samples.push_back(micros(start, Clock::now()));
+    benchmark::DoNotOptimize(rc);
+    ++i;
+  }
+  sqlite3_finalize(insert);
+  sqlite3_close(db);
+  report(state, "raw", std::move(samples));
+}
+BENCHMARK(BM_RawSqliteWrite)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
+
+void BM_SqlitePrefBackendSet(benchmark::State& state) {
+  TempFolder folder;
+  sw::rt::SqlitePrefBackend store(folder.file().string());
+  std::vector<double> samples;
+  samples.reserve(kWrites);
+  int i = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    store.set(kKeys[i % kKeyCount], sw::PrefValue::ofInt(i));
+    samples.push_back(micros(start, Clock::now()));
+    ++i;
+  }
+  report(state, "store", std::move(samples));
+}
+BENCHMARK(BM_SqlitePrefBackendSet)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
+
+void BM_SqlitePrefBackendGet(benchmark::State& state) {
+  TempFolder folder;
+  sw::rt::SqlitePrefBackend store(folder.file().string());
+  for (int k = 0; k < kKeyCount; ++k) store.set(kKeys[k], sw::PrefValue::ofInt(k));
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(store.get(kKeys[i % kKeyCount]));
+    ++i;
+  }
+}
+BENCHMARK(BM_SqlitePrefBackendGet)->Unit(benchmark::kMicrosecond);
+
+void printComparison() {
+  const auto& s = summaries();
+  auto raw = s.find("raw");
+  auto ours = s.find("store");
+  if (raw == s.end() || ours == s.end()) return;
+  std::printf("\nper committed write, %d writes each (microseconds)\n", kWrites);
+  std::printf("%-24s %10s %10s %10s\n", "", "median", "p99", "max");
+  std::printf("%-24s %10.2f %10.2f %10.2f\n", "raw SQLite", raw->second.median, raw->second.p99, raw->second.max);
+  std::printf("%-24s %10.2f %10.2f %10.2f\n", "SqlitePrefBackend::set", ours->second.median, ours->second.p99,
+              ours->second.max);
+  std::printf("%-24s %9.2fx %9.2fx %9.2fx\n", "store / raw", ours->second.median / raw->second.median,
+              ours->second.p99 / raw->second.p99, ours->second.max / raw->second.max);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  printComparison();
+  return 0;
+}

@@ -1,0 +1,69 @@
+#include "platform/prefs.h"
+
+#include "platform/log.h"
+
+namespace sw::Prefs {
+namespace {
+
+PrefBackend* installed = nullptr;
+
+std::optional<PrefValue> read(std::string_view key) {
+  if (installed == nullptr) return std::nullopt;
+  return installed->get(key);
+}
+
+// Without a backend a write has nowhere to go; it is dropped, loudly.
+bool canWrite(std::string_view key) {
+  if (installed != nullptr) return true;
+  log::error("prefs: no preference store installed; the write of '{}' is dropped", key);
+  return false;
+}
+
+}  // namespace
+
+std::int32_t getInt(std::string_view key, std::int32_t defaultValue) {
+  std::optional<PrefValue> v = read(key);
+  return v && v->type == PrefType::Int ? v->i : defaultValue;
+}
+
+float getFloat(std::string_view key, float defaultValue) {
+  std::optional<PrefValue> v = read(key);
+  return v && v->type == PrefType::Float ? v->f : defaultValue;
+}
+
+std::string getString(std::string_view key, std::string_view defaultValue) {
+  std::optional<PrefValue> v = read(key);
+  return v && v->type == PrefType::String ? std::move(v->s) : std::string(defaultValue);
+}
+
+void setInt(std::string_view key, std::int32_t value) {
+  if (canWrite(key)) installed->set(key, PrefValue::ofInt(value));
+}
+
+void setFloat(std::string_view key, float value) {
+  if (canWrite(key)) installed->set(key, PrefValue::ofFloat(value));
+}
+
+void setString(std::string_view key, std::string_view value) {
+  if (canWrite(key)) installed->set(key, PrefValue::ofString(std::string(value)));
+}
+
+bool hasKey(std::string_view key) { return read(key).has_value(); }
+
+void deleteKey(std::string_view key) {
+  if (canWrite(key)) installed->remove(key);
+}
+
+void deleteAll() {
+  if (installed == nullptr) {
+    log::error("prefs: no preference store installed; deleting every key is dropped");
+    return;
+  }
+  installed->clear();
+}
+
+void setBackend(PrefBackend* backend) { installed = backend; }
+
+PrefBackend* backend() { return installed; }
+
+}  // namespace sw::Prefs

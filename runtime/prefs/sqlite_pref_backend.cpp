@@ -1,0 +1,423 @@
+#include "runtime/prefs/sqlite_pref_backend.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <unordered_set>
+
+#include "platform/log.h"
+#include "runtime/prefs/pref_file.h"
+#include "runtime/prefs/sqlite_statement.h"
+#include "runtime/prefs/wal_checkpointer.h"
+
+namespace sw::rt {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks the file as a preference store of this game ("SWPF") in the database header.
+constexpr int kApplicationId = 0x53575046;
+constexpr int kFormatVersion = 1;
+// The game's rows are a few dozen bytes (the longest, "LevelsStamp", 101 characters) and every
+// commit writes each page it touches to the log: small pages make small commits. 1 KiB still
+// keeps a row of up to ~230 bytes on its page.
+constexpr const char* kPageSize = "PRAGMA page_size = 1024";
+
+// `value` has no declared type, so SQLite keeps whatever class it was given (no affinity).
+constexpr const char* kCreateSchema =
+    "BEGIN;"
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+    "PRAGMA application_id = 1398231110;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1398231110);
+
+constexpr std::string_view kSetSql =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr std::string_view kGetSql = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr std::string_view kRemoveSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr std::string_view kClearSql = "DELETE FROM prefs";
+constexpr std::string_view kAllSql = "SELECT key, type, value FROM prefs ORDER BY key";
+
+constexpr std::string_view kIntType = "int";
+constexpr std::string_view kFloatType = "float";
+constexpr std::string_view kStringType = "string";
+
+std::string_view typeName(PrefType type) {
+  switch (type) {
+    case PrefType::Int: return kIntType;
+    case PrefType::Float: return kFloatType;
+    case PrefType::String: return kStringType;
+  }
+  return kStringType;
+}
+
+std::string_view columnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  if (text == nullptr) return {};
+  return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+// A row edited by hand or written by something else may not hold what its type says; such a
+// row reads as absent.
+std::optional<PrefValue> decodeValue(sqlite3_stmt* stmt, int typeColumn, int valueColumn) {
+  const int storage = sqlite3_column_type(stmt, valueColumn);
+  const std::string_view type = columnText(stmt, typeColumn);
+  if (type == kIntType) {
+    if (storage != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 v = sqlite3_column_int64(stmt, valueColumn);
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+      return std::nullopt;
+    }
+    return PrefValue::ofInt(static_cast<std::int32_t>(v));
+  }
+  if (type == kFloatType) {
+    // SQLite stores a NaN as NULL.
+    if (storage == SQLITE_NULL) return PrefValue::ofFloat(std::numeric_limits<float>::quiet_NaN());
+    if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
+    const double v = sqlite3_column_double(stmt, valueColumn);
+    if (std::isfinite(v) && std::fabs(v) > static_cast<double>(FLT_MAX)) return std::nullopt;
+    return PrefValue::ofFloat(static_cast<float>(v));
+  }
+  if (type == kStringType) {
+    if (storage != SQLITE_TEXT) return std::nullopt;
+    return PrefValue::ofString(std::string(columnText(stmt, valueColumn)));
+  }
+  return std::nullopt;
+}
+
+bool isDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Every row of the first column of a query, as text. Returns the SQLite result code.
+int queryColumn(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) rows.emplace_back(columnText(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+long long toNumber(const std::string& text) {
+  long long value = -1;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+enum class Contents { Ready, Fresh, Damaged, Unusable };
+
+struct Check {
+  Contents contents;
+  std::string reason;
+};
+
+// Whether the file SQLite opened is a preference store of ours, in good order.
+Check checkContents(sqlite3* db) {
+  auto failure = [db](int rc, const char* what) {
+    return Check{isDamage(rc) ? Contents::Damaged : Contents::Unusable,
+                 std::string(what) + ": " + sqlite3_errmsg(db)};
+  };
+  std::vector<std::string> rows;
+  if (int rc = queryColumn(db, "PRAGMA quick_check", rows); rc != SQLITE_OK) {
+    return failure(rc, "integrity check");
+  }
+  if (rows.size() != 1 || rows[0] != "ok") {
+    return {Contents::Damaged, "integrity check: " + (rows.empty() ? std::string("no answer") : rows[0])};
+  }
+  std::vector<std::string> header;
+  if (int rc = queryColumn(db,
+                           "SELECT application_id FROM pragma_application_id "
+                           "UNION ALL SELECT user_version FROM pragma_user_version "
+                           "UNION ALL SELECT count(*) FROM sqlite_schema",
+                           header);
+      rc != SQLITE_OK || header.size() != 3) {
+    return failure(rc, "reading the header");
+  }
+  const long long applicationId = toNumber(header[0]);
+  const long long version = toNumber(header[1]);
+  const long long objects = toNumber(header[2]);
+  if (applicationId == 0 && objects == 0) return {Contents::Fresh, {}};
+  if (applicationId != kApplicationId) return {Contents::Damaged, "the file holds another program's data"};
+  if (version != kFormatVersion) {
+    return {Contents::Damaged, "unknown store format version " + std::to_string(version)};
+  }
+  std::vector<std::string> columns;
+  if (int rc = queryColumn(db, "SELECT name FROM pragma_table_info('prefs')", columns); rc != SQLITE_OK) {
+    return failure(rc, "reading the schema");
+  }
+  if (columns != std::vector<std::string>{"key", "type", "value"}) {
+    return {Contents::Damaged, "the prefs table has another layout"};
+  }
+  return {Contents::Ready, {}};
+}
+
+std::string singleText(sqlite3* db, const char* sql) {
+  std::vector<std::string> rows;
+  queryColumn(db, sql, rows);
+  return rows.empty() ? std::string() : rows[0];
+}
+
+}  // namespace
+
+struct SqlitePrefBackend::Store {
+  std::string path;
+  SqlitePrefOptions options;
+  sqlite3* db = nullptr;
+  bool persistent = false;
+  std::string movedAside;
+  sqlite::Statement getStmt;
+  sqlite::Statement setStmt;
+  sqlite::Statement removeStmt;
+  sqlite::Statement clearStmt;
+  sqlite::Statement allStmt;
+  std::unique_ptr<WalCheckpointer> checkpointer;
+  std::unordered_set<std::string> warnedKeys;
+
+  Store(std::string p, SqlitePrefOptions o) : path(std::move(p)), options(o) { open(); }
+
+  const char* vfs() const { return options.shareWithOtherProcesses ? nullptr : "unix-excl"; }
+
+  ~Store() {
+    // The checkpointer's last checkpoint runs while the game connection is still open, so the
+    // close below finds the log already copied and only removes it.
+    checkpointer.reset();
+    getStmt = {};
+    setStmt = {};
+    removeStmt = {};
+    clearStmt = {};
+    allStmt = {};
+    sqlite3_close(db);
+  }
+
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  void open() {
+    const fs::path file(path);
+    if (file.has_parent_path()) {
+      std::error_code ignored;  // a folder that cannot be made shows up as a file that cannot be opened
+      fs::create_directories(file.parent_path(), ignored);
+    }
+    switch (inspectPrefFile(file)) {
+      case PrefFileKind::NotAFile:
+        return fallBackToMemory("the path is not a regular file");
+      case PrefFileKind::NotDatabase:
+        if (!moveAside("not a database")) return;
+        break;
+      case PrefFileKind::Missing:
+      case PrefFileKind::Empty:
+      case PrefFileKind::Sqlite:
+        break;
+    }
+    Check check = openFile();
+    if (check.contents == Contents::Damaged) {
+      closeDb();
+      if (!moveAside(check.reason)) return;
+      check = openFile();
+    }
+    if (check.contents != Contents::Ready) {
+      closeDb();
+      return fallBackToMemory(check.reason);
+    }
+    persistent = true;
+    if (!prepareStatements()) return;
+    if (singleText(db, "PRAGMA journal_mode") == "wal") {
+      checkpointer = std::make_unique<WalCheckpointer>(path, vfs(), options.checkpointInterval);
+      sqlite3_wal_hook(db, &Store::onCommit, this);
+    }
+  }
+
+  Check openFile() {
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             vfs());
+    if (rc != SQLITE_OK) return {Contents::Unusable, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    // Until the file is known to be ours, closing must not copy a log into it: a damaged file
+    // is moved aside exactly as it was found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Another process (a tool) may hold the file for a moment.
+    sqlite3_busy_timeout(db, 1000);
+    if (sqlite3_db_readonly(db, "main") == 1) return {Contents::Unusable, "the file is read-only"};
+    Check check = checkContents(db);
+    if (check.contents == Contents::Damaged || check.contents == Contents::Unusable) return check;
+
+    if (check.contents == Contents::Fresh) sqlite3_exec(db, kPageSize, nullptr, nullptr, nullptr);
+    const std::string mode = singleText(db, "PRAGMA journal_mode = WAL");
+    if (mode != "wal") {
+      log::warning("prefs: {} cannot use a write-ahead log (journal mode '{}'); writes are slower", path, mode);
+    }
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    // Checkpoints belong to the background thread.
+    sqlite3_wal_autocheckpoint(db, 0);
+    if (check.contents == Contents::Fresh) {
+      if (int rcCreate = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr); rcCreate != SQLITE_OK) {
+        Check failed{isDamage(rcCreate) ? Contents::Damaged : Contents::Unusable,
+                     std::string("creating the store: ") + sqlite3_errmsg(db)};
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failed;
+      }
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {Contents::Ready, {}};
+  }
+
+  void closeDb() {
+    sqlite3_close(db);
+    db = nullptr;
+  }
+
+  // False when the file could not be moved; the store then lives in memory, and the file stays.
+  bool moveAside(const std::string& reason) {
+    std::string error;
+    fs::path target = movePrefFileAside(path, error);
+    if (!target.empty()) movedAside = target.string();
+    if (!error.empty()) {
+      log::error("prefs: {} is damaged ({}) and could not be moved aside: {}", path, reason, error);
+      fallBackToMemory("a damaged file is in the way");
+      return false;
+    }
+    log::warning("prefs: {} was damaged ({}); kept it as {} and started a fresh store", path, reason,
+                 movedAside);
+    return true;
+  }
+
+  void fallBackToMemory(const std::string& reason) {
+    log::error("prefs: cannot open {} ({}); preferences of this run are kept in memory only", path, reason);
+    persistent = false;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      log::error("prefs: no in-memory store either: {}", sqlite3_errmsg(db));
+      closeDb();
+      return;
+    }
+    prepareStatements();
+  }
+
+  bool prepareStatements() {
+    getStmt = sqlite::Statement(db, kGetSql);
+    setStmt = sqlite::Statement(db, kSetSql);
+    removeStmt = sqlite::Statement(db, kRemoveSql);
+    clearStmt = sqlite::Statement(db, kClearSql);
+    allStmt = sqlite::Statement(db, kAllSql);
+    const bool ok = getStmt.valid() && setStmt.valid() && removeStmt.valid() && clearStmt.valid() && allStmt.valid();
+    if (!ok) log::error("prefs: cannot prepare the statements of {}: {}", path, sqlite3_errmsg(db));
+    return ok;
+  }
+
+  static int onCommit(void* self, sqlite3*, const char*, int logPages) {
+    auto* store = static_cast<Store*>(self);
+    store->checkpointer->noteCommit();
+    if (logPages >= store->options.checkpointAfterPages) store->checkpointer->request();
+    return SQLITE_OK;
+  }
+
+  void warnBadRow(std::string_view key, std::string_view what) {
+    if (!warnedKeys.emplace(key).second) return;
+    log::warning("prefs: the value under '{}' in {} does not match its stored type ({}); it reads as absent", key,
+                 path, what);
+  }
+
+  // Runs a write statement that is already bound.
+  void runWrite(sqlite::Statement& stmt, std::string_view what) {
+    sqlite::ResetOnExit reset(stmt);
+    if (int rc = stmt.step(); rc != SQLITE_DONE) {
+      log::error("prefs: {} in {} failed: {}", what, path, sqlite3_errmsg(db));
+    }
+  }
+};
+
+SqlitePrefBackend::SqlitePrefBackend(std::string path, SqlitePrefOptions options)
+    : store_(std::make_unique<Store>(std::move(path), options)) {}
+
+SqlitePrefBackend::~SqlitePrefBackend() = default;
+
+const std::string& SqlitePrefBackend::path() const { return store_->path; }
+bool SqlitePrefBackend::persistent() const { return store_->persistent; }
+const std::string& SqlitePrefBackend::movedAsidePath() const { return store_->movedAside; }
+
+std::optional<PrefValue> SqlitePrefBackend::get(std::string_view key) {
+  sqlite::Statement& stmt = store_->getStmt;
+  if (!stmt.valid()) return std::nullopt;
+  sqlite::ResetOnExit reset(stmt);
+  stmt.bindText(1, key);
+  const int rc = stmt.step();
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) {
+    log::error("prefs: reading '{}' from {} failed: {}", key, store_->path, sqlite3_errmsg(store_->db));
+    return std::nullopt;
+  }
+  std::optional<PrefValue> value = decodeValue(stmt.handle(), 0, 1);
+  if (!value) store_->warnBadRow(key, columnText(stmt.handle(), 0));
+  return value;
+}
+
+void SqlitePrefBackend::set(std::string_view key, const PrefValue& value) {
+  sqlite::Statement& stmt = store_->setStmt;
+  if (!stmt.valid()) {
+    log::error("prefs: no store; the write of '{}' is lost", key);
+    return;
+  }
+  stmt.bindText(1, key);
+  stmt.bindText(2, typeName(value.type));
+  switch (value.type) {
+    case PrefType::Int: stmt.bindInt(3, value.i); break;
+    case PrefType::Float: stmt.bindDouble(3, static_cast<double>(value.f)); break;
+    case PrefType::String: stmt.bindText(3, value.s); break;
+  }
+  store_->runWrite(stmt, "writing a value");
+}
+
+void SqlitePrefBackend::remove(std::string_view key) {
+  sqlite::Statement& stmt = store_->removeStmt;
+  if (!stmt.valid()) return;
+  stmt.bindText(1, key);
+  store_->runWrite(stmt, "deleting a key");
+}
+
+void SqlitePrefBackend::clear() {
+  if (!store_->clearStmt.valid()) return;
+  store_->runWrite(store_->clearStmt, "deleting every key");
+}
+
+std::vector<std::pair<std::string, PrefValue>> SqlitePrefBackend::all() {
+  std::vector<std::pair<std::string, PrefValue>> values;
+  sqlite::Statement& stmt = store_->allStmt;
+  if (!stmt.valid()) return values;
+  sqlite::ResetOnExit reset(stmt);
+  int rc = SQLITE_ROW;
+  while ((rc = stmt.step()) == SQLITE_ROW) {
+    std::string key(columnText(stmt.handle(), 0));
+    if (std::optional<PrefValue> value = decodeValue(stmt.handle(), 1, 2)) {
+      values.emplace_back(std::move(key), std::move(*value));
+    } else {
+      store_->warnBadRow(key, columnText(stmt.handle(), 1));
+    }
+  }
+  if (rc != SQLITE_DONE) log::error("prefs: listing {} failed: {}", store_->path, sqlite3_errmsg(store_->db));
+  return values;
+}
+
+bool SqlitePrefBackend::checkpointNow(std::chrono::milliseconds timeout) {
+  return store_->checkpointer != nullptr && store_->checkpointer->checkpointNow(timeout);
+}
+
+std::size_t SqlitePrefBackend::completedCheckpoints() const {
+  return store_->checkpointer != nullptr ? store_->checkpointer->completedCheckpoints() : 0;
+}
+
+bool SqlitePrefBackend::waitForCheckpoints(std::size_t count, std::chrono::milliseconds timeout) const {
+  return store_->checkpointer != nullptr && store_->checkpointer->waitForCheckpoints(count, timeout);
+}
+
+}  // namespace sw::rt
