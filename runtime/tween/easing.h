@@ -114,12 +114,10 @@ inline float punch(float t) { return 1.2851448f * pow2(1.f - t) * std::sin(4.f *
 
 }  // namespace curve
 
-// The eased fraction of curve `index` at progress t. t is clamped to [0, 1] and the ends are
-// exact: 0 at t = 0, 1 at t = 1 (Punch: 0 at both). An index outside 0..32 is linear.
-inline float ease(int index, float t) {
+// Curve `index` at t in [0, 1], without pinning the ends; for steps inside a pass, whose t is
+// never an end. An index outside 0..32 is linear.
+[[gnu::always_inline]] inline float curveAt(int index, float t) {
   using namespace curve;
-  if (t <= 0.f) return 0.f;
-  if (t >= 1.f) return index == 32 ? 0.f : 1.f;
   switch (index) {
     case 0: return polyIn<pow2>(t);
     case 1: return polyOut<pow2>(t);
@@ -155,6 +153,14 @@ inline float ease(int index, float t) {
     case 32: return punch(t);
     default: return t;  // 21 linear, and anything unknown
   }
+}
+
+// The eased fraction of curve `index` at progress t. t is clamped to [0, 1] and the ends are
+// exact: 0 at t = 0, 1 at t = 1 (Punch: 0 at both). An index outside 0..32 is linear.
+[[gnu::always_inline]] inline float ease(int index, float t) {
+  if (t <= 0.f) return 0.f;
+  if (t >= 1.f) return index == 32 ? 0.f : 1.f;
+  return curveAt(index, t);
 }
 
 }  // namespace sw::rt

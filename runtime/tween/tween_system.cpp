@@ -17,6 +17,12 @@ TweenSystem* g_instance = nullptr;
 // in float, and a one-second tween must still end on its 60th frame.
 constexpr float kEndTolerance = 1e-5f;
 
+// Value tweens without callbacks have their owner checked when (frame & kSweepMask) == 0.
+constexpr std::uint32_t kSweepMask = 15;
+
+// Progress from which a step must handle the end of a pass: one pass, or there and back.
+inline float passLimit(std::uint8_t loop) { return loop == 2 ? 2.f * (1.f - kEndTolerance) : 1.f - kEndTolerance; }
+
 bool isValue(TweenKind k) { return k == TweenKind::Value1 || k == TweenKind::Value2 || k == TweenKind::Value3; }
 
 // Tweens that write the same property of an object; the newer one wins.
@@ -77,7 +83,8 @@ TweenSystem::~TweenSystem() {
 TweenSystem* TweenSystem::instance() { return g_instance; }
 
 void TweenSystem::reserve(std::size_t tweens) {
-  records_.reserve(tweens);
+  hot_.reserve(tweens);
+  cold_.reserve(tweens);
   slots_.reserve(tweens);
   callbacks_.reserve(tweens);
   freeSlots_.reserve(tweens);
@@ -112,94 +119,98 @@ void TweenSystem::unlinkOwner(std::uint32_t slot, Handle owner) {
 }
 
 void TweenSystem::kill(std::size_t index) {
-  Record& r = records_[index];
-  if (r.state == State::Dead) return;
-  r.state = State::Dead;
-  unlinkOwner(r.slot, r.owner);
+  Hot& h = hot_[index];
+  if (stateOf(h) == kDead) return;
+  h.flags = static_cast<std::uint8_t>((h.flags & ~kStateMask) | kDead);
+  unlinkOwner(cold_[index].slot, cold_[index].owner);
   --live_;
   ++dead_;
 }
 
+bool TweenSystem::ownerGone(std::size_t index) const { return !isAlive(cold_[index].owner); }
+
 void TweenSystem::compact() {
   std::size_t w = 0;
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    Record& r = records_[i];
-    if (r.state == State::Dead) {
-      Slot& s = slots_[r.slot];
+  for (std::size_t i = 0; i < hot_.size(); ++i) {
+    if (stateOf(hot_[i]) == kDead) {
+      Slot& s = slots_[cold_[i].slot];
       s.dense = kNone;
       if (++s.generation == 0) s.generation = 1;
-      freeSlots_.push_back(r.slot);
+      freeSlots_.push_back(cold_[i].slot);
       continue;
     }
     if (w != i) {
-      records_[w] = r;
-      slots_[r.slot].dense = static_cast<std::uint32_t>(w);
+      hot_[w] = hot_[i];
+      cold_[w] = cold_[i];
+      slots_[cold_[w].slot].dense = static_cast<std::uint32_t>(w);
     }
     ++w;
   }
-  records_.resize(w);
+  hot_.resize(w);
+  cold_.resize(w);
   dead_ = 0;
 }
 
 TweenId TweenSystem::start(GameObject& owner, const TweenSpec& spec, const TweenParams& p) {
-  Record r;
-  r.kind = spec.kind;
-  r.axes = spec.axes;
-  r.from = spec.from;
-  r.to = spec.to;
-  r.fromGiven = spec.fromGiven;
-  r.owner = owner.handle();
-  r.object = &owner;
-  r.order = nextOrder_++;
+  Hot h;
+  Cold c;
+  h.kind = spec.kind;
+  h.from = spec.from;
+  h.to = spec.to;
+  c.owner = owner.handle();
+  c.axes = spec.axes;
+  c.fromGiven = spec.fromGiven;
+  c.object = &owner;
+  c.order = nextOrder_++;
+  if (!isValue(spec.kind)) h.flags |= kWrites;
 
   float seconds = spec.seconds;
   if (!std::isfinite(seconds)) {
     log::warning("tween on '{}': duration {} is not a number of seconds; taking 0", owner.name(), seconds);
     seconds = 0;
   }
-  r.duration = seconds > 0 ? seconds : 0;
-  r.invDuration = seconds > 0 ? 1.f / seconds : 0;
-  float delay = std::isfinite(p.delay) && p.delay > 0 ? p.delay : 0;
-  r.elapsed = -delay;
+  h.invDuration = seconds > 0 ? 1.f / seconds : 0;
+  h.t = std::isfinite(p.delay) && p.delay > 0 ? -p.delay : 0;
 
   int ease = static_cast<int>(p.ease);
   if (ease < 0 || ease >= kEaseCount) {
     log::warning("tween on '{}': unknown easing curve {}; running it linear", owner.name(), ease);
     ease = static_cast<int>(Ease::Linear);
   }
-  r.ease = static_cast<std::uint8_t>(ease);
+  h.ease = static_cast<std::uint8_t>(ease);
   int loop = static_cast<int>(p.loop);
   if (loop < 0 || loop > 2) {
     log::warning("tween on '{}': unknown loop mode {}; not looping", owner.name(), loop);
     loop = 0;
   }
-  r.loop = static_cast<std::uint8_t>(loop);
-  r.cyclesLeft = p.loopCount > 0 ? p.loopCount : 0;
+  h.loop = static_cast<std::uint8_t>(loop);
+  c.cyclesLeft = p.loopCount > 0 ? p.loopCount : 0;
 
   const std::uint32_t slot = allocSlot();
-  r.slot = slot;
+  c.slot = slot;
 
   if (!p.onUpdate.empty() || !p.onComplete.empty()) {
     GameObject& target = p.callbackTarget ? *p.callbackTarget : owner;
     Callbacks& cb = callbacks_[slot];
     cb.target = target.handle();
     cb.updateCount = cb.completeCount = 0;
-    if (!p.onUpdate.empty()) bind(cb, target, p.onUpdate, false, r.kind);
-    if (!p.onComplete.empty()) bind(cb, target, p.onComplete, true, r.kind);
-    r.hasCallbacks = true;
-    if (isValue(r.kind) && !p.onUpdate.empty()) r.conflictKey = nameKey(p.onUpdate, cb.target);
+    if (!p.onUpdate.empty()) bind(cb, target, p.onUpdate, false, h.kind);
+    if (!p.onComplete.empty()) bind(cb, target, p.onComplete, true, h.kind);
+    h.flags |= kCallbacks;
+    if (isValue(h.kind) && !p.onUpdate.empty()) c.conflictKey = nameKey(p.onUpdate, cb.target);
   }
 
-  slots_[slot].dense = static_cast<std::uint32_t>(records_.size());
-  records_.push_back(r);
-  linkOwner(slot, r.owner);
+  slots_[slot].dense = static_cast<std::uint32_t>(hot_.size());
+  hot_.push_back(h);
+  cold_.push_back(c);
+  linkOwner(slot, c.owner);
   ++live_;
 
   if (spec.applyFrom) {
-    Record& added = records_.back();
-    added.current = added.from;
-    write(added, added.from);
-    takeOver(records_.size() - 1);
+    const std::size_t i = hot_.size() - 1;
+    hot_[i].current = hot_[i].from;
+    write(i);
+    takeOver(i);
   }
   return TweenId{slot, slots_[slot].generation};
 }
@@ -228,66 +239,84 @@ void TweenSystem::bind(Callbacks& cb, GameObject& target, std::string_view name,
   if (!found) log::warning("tween callback '{}': no component of '{}' has that operation", name, target.name());
 }
 
-Vec3 TweenSystem::read(const Record& r) const {
-  const Transform& t = r.object->transform();
-  switch (r.kind) {
+Vec3 TweenSystem::read(std::size_t index) const {
+  const Transform& t = cold_[index].object->transform();
+  switch (hot_[index].kind) {
     case TweenKind::Position: return t.position();
     case TweenKind::LocalPosition: return t.localPosition();
     case TweenKind::Scale: return t.localScale();
     case TweenKind::Rotation: return t.localEulerAngles();
-    default: return r.from;
+    default: return hot_[index].from;
   }
 }
 
-void TweenSystem::write(Record& r, Vec3 v) {
-  switch (r.kind) {
-    case TweenKind::Position: r.object->transform().setPosition(v); break;
-    case TweenKind::LocalPosition: r.object->transform().setLocalPosition(v); break;
+void TweenSystem::write(std::size_t index) {
+  Hot& h = hot_[index];
+  const Cold& c = cold_[index];
+  Transform& t = c.object->transform();
+  switch (h.kind) {
+    case TweenKind::Position: t.setPosition(h.current); break;
+    case TweenKind::LocalPosition: t.setLocalPosition(h.current); break;
     case TweenKind::Scale:
-      if (r.axes != 7) {
-        Vec3 s = r.object->transform().localScale();
-        if (r.axes & 1) s.x = v.x;
-        if (r.axes & 2) s.y = v.y;
-        if (r.axes & 4) s.z = v.z;
-        v = s;
+      if (c.axes != 7) {
+        Vec3 s = t.localScale();
+        for (int a = 0; a < 3; ++a)
+          if (c.axes & (1 << a)) s[a] = h.current[a];
+        h.current = s;
       }
-      r.object->transform().setLocalScale(v);
-      r.current = v;
+      t.setLocalScale(h.current);
       break;
-    case TweenKind::Rotation: r.object->transform().setLocalEulerAngles(v); break;
+    case TweenKind::Rotation: t.setLocalEulerAngles(h.current); break;
     default: break;
   }
 }
 
 void TweenSystem::begin(std::size_t index) {
-  Record& r = records_[index];
-  if (!r.fromGiven) {
-    const Vec3 now = read(r);
-    // Axes the tween does not write keep the object's value in both ends.
-    for (int a = 0; a < 3; ++a) {
-      r.from[a] = now[a];
-      if (!(r.axes & (1 << a))) r.to[a] = now[a];
+  Cold& c = cold_[index];
+  {
+    Hot& h = hot_[index];
+    if (!c.fromGiven) {
+      const Vec3 now = read(index);
+      // Axes the tween does not write keep the object's value in both ends.
+      for (int a = 0; a < 3; ++a) {
+        h.from[a] = now[a];
+        if (!(c.axes & (1 << a))) h.to[a] = now[a];
+      }
     }
+    if (h.kind == TweenKind::Rotation)
+      for (int a = 0; a < 3; ++a) h.to[a] = h.from[a] + wrapDegrees(h.to[a] - h.from[a]);
+    h.flags = static_cast<std::uint8_t>((h.flags & ~kStateMask) | kRunning);
   }
-  if (r.kind == TweenKind::Rotation)
-    for (int a = 0; a < 3; ++a) r.to[a] = r.from[a] + wrapDegrees(r.to[a] - r.from[a]);
-  r.state = State::Running;
-  if (!r.tookOver) takeOver(index);
+  if (!c.tookOver) takeOver(index);
+
+  Hot& h = hot_[index];
+  if (h.invDuration == 0) {
+    finish(index, 1.f);
+    return;
+  }
+  h.t *= h.invDuration;  // the time past the delay, in passes
+  if (h.t >= passLimit(h.loop)) {
+    passEnd(index);
+    return;
+  }
+  const float e = ease(h.ease, h.t < 1.f ? h.t : 2.f - h.t);
+  h.current = h.from * (1.f - e) + h.to * e;
+  apply(index);
 }
 
 void TweenSystem::takeOver(std::size_t index) {
-  Record& r = records_[index];
-  r.tookOver = true;
-  const int group = conflictGroup(r.kind);
-  if (group == 0 && r.conflictKey == 0) return;
-  std::uint32_t s = ownerHead_[r.owner.slot];
+  Cold& c = cold_[index];
+  c.tookOver = true;
+  const int group = conflictGroup(hot_[index].kind);
+  if (group == 0 && c.conflictKey == 0) return;
+  std::uint32_t s = ownerHead_[c.owner.slot];
   while (s != kNone) {
     const std::uint32_t next = slots_[s].next;
     const std::uint32_t d = slots_[s].dense;
-    Record& o = records_[d];
-    if (d != index && o.owner == r.owner && o.order < r.order && conflictGroup(o.kind) == group &&
-        o.conflictKey == r.conflictKey) {
-      o.axes &= static_cast<std::uint8_t>(~r.axes);
+    Cold& o = cold_[d];
+    if (d != index && o.owner == c.owner && o.order < c.order && conflictGroup(hot_[d].kind) == group &&
+        o.conflictKey == c.conflictKey) {
+      o.axes &= static_cast<std::uint8_t>(~c.axes);
       if (o.axes == 0) kill(d);
     }
     s = next;
@@ -295,96 +324,129 @@ void TweenSystem::takeOver(std::size_t index) {
 }
 
 void TweenSystem::animate(float scaledDt, float /*unscaledDt*/) {
-  const std::size_t n = records_.size();
+  const bool sweep = (++frame_ & kSweepMask) == 0;
+  // The fast path takes running value tweens without callbacks; on sweep frames, and at time
+  // scale 0, every record takes the full step.
+  const std::uint8_t fast = sweep || scaledDt == 0 ? 0xff : kRunning;
+  const std::size_t n = hot_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Record& r = records_[i];
-    if (r.state == State::Dead) continue;
-    if (!isAlive(r.owner)) {
-      kill(i);
+    Hot& h = hot_[i];
+    if (h.flags == fast) {
+      const float u = h.t + scaledDt * h.invDuration;
+      h.t = u;
+      if (u < passLimit(h.loop)) {
+        // Past 1 only in PingPong: the way back retraces the curve. Linear needs no curve.
+        const float s = u < 1.f ? u : 2.f - u;
+        const float e = h.ease == static_cast<std::uint8_t>(Ease::Linear) ? s : curveAt(h.ease, s);
+        // from (1 - e) + to e is exactly `from` at e = 0 and exactly `to` at e = 1.
+        if (h.kind == TweenKind::Value1) h.current.x = h.from.x * (1.f - e) + h.to.x * e;
+        else h.current = h.from * (1.f - e) + h.to * e;
+      } else {
+        passEnd(i);
+      }
       continue;
     }
-    if (r.state == State::Running) {
-      // Held by time scale 0: the value has not changed, so nothing is written or sent.
-      if (scaledDt == 0) continue;
-      r.elapsed += scaledDt;
-    } else {
-      r.elapsed += scaledDt;
-      if (r.elapsed < 0) continue;
-      begin(i);
-    }
-    stepRecord(i);
+    step(i, scaledDt, sweep);
   }
   if (dead_ > 0) compact();
 }
 
-void TweenSystem::stepRecord(std::size_t index) {
-  Record& r = records_[index];
-  float t = 1;
-  bool done = false;
-  if (r.invDuration == 0) {
-    done = true;
-  } else {
-    float u = r.elapsed * r.invDuration;
-    switch (r.loop) {
-      case 0:
-        if (u >= 1.f - kEndTolerance) done = true;
-        else t = u;
-        break;
-      case 1:
-      default: {
-        // A cycle lasts one pass (Loop) or there and back (PingPong). Whole cycles are taken off
-        // `elapsed`, which may leave it a hair below 0: the curve clamps that to the start.
-        const float cycle = r.loop == 1 ? 1.f : 2.f;
-        if (u >= cycle * (1.f - kEndTolerance)) {
-          const float k = std::floor(u / cycle + kEndTolerance);
-          r.elapsed -= k * cycle * r.duration;
-          if (r.cyclesLeft > 0 && (r.cyclesLeft -= static_cast<std::int32_t>(k)) <= 0) {
-            done = true;
-            t = r.loop == 1 ? 1.f : 0.f;
-            break;
-          }
-          u = r.elapsed * r.invDuration;
-        }
-        t = u < 1.f ? u : 2.f - u;
-        break;
-      }
+void TweenSystem::step(std::size_t index, float dt, bool sweep) {
+  Hot& h = hot_[index];
+  const std::uint8_t state = stateOf(h);
+  if (state == kDead) return;
+  if (state == kWaiting) {
+    if (ownerGone(index)) {
+      kill(index);
+      return;
     }
+    h.t += dt;
+    if (h.t >= 0) begin(index);
+    return;
   }
-  const float e = ease(r.ease, t);
-  // from (1 - e) + to e is exactly `from` at e = 0 and exactly `to` at e = 1.
-  const Vec3 v = r.from * (1.f - e) + r.to * e;
-  r.current = v;
-  if (r.kind > TweenKind::Value3) write(r, v);
-  if (r.hasCallbacks) {
+  if (((h.flags & (kCallbacks | kWrites)) || sweep) && ownerGone(index)) {
+    kill(index);
+    return;
+  }
+  // Held by time scale 0: the value has not changed, so nothing is written or sent.
+  if (dt == 0) return;
+  h.t += dt * h.invDuration;
+  if (h.t >= passLimit(h.loop)) {
+    passEnd(index);
+    return;
+  }
+  const float e = ease(h.ease, h.t < 1.f ? h.t : 2.f - h.t);
+  h.current = h.from * (1.f - e) + h.to * e;
+  apply(index);
+}
+
+void TweenSystem::passEnd(std::size_t index) {
+  Hot& h = hot_[index];
+  if (h.loop == 0) {
+    finish(index, 1.f);
+    return;
+  }
+  // A cycle lasts one pass (Loop) or there and back (PingPong). Whole cycles are taken off the
+  // progress, which may leave it a hair below 0: the curve clamps that to the start.
+  const float cycle = h.loop == 1 ? 1.f : 2.f;
+  const float k = std::floor(h.t / cycle + kEndTolerance);
+  h.t -= k * cycle;
+  std::int32_t& cyclesLeft = cold_[index].cyclesLeft;
+  if (cyclesLeft > 0 && (cyclesLeft -= static_cast<std::int32_t>(k)) <= 0) {
+    finish(index, h.loop == 1 ? 1.f : 0.f);
+    return;
+  }
+  const float e = ease(h.ease, h.t < 1.f ? h.t : 2.f - h.t);
+  h.current = h.from * (1.f - e) + h.to * e;
+  apply(index);
+}
+
+void TweenSystem::apply(std::size_t index) {
+  if (hot_[index].flags & kWrites) write(index);
+  if (hot_[index].flags & kCallbacks) fire(index, false);
+}
+
+void TweenSystem::finish(std::size_t index, float t) {
+  Hot& h = hot_[index];
+  const float e = ease(h.ease, t);
+  h.current = h.from * (1.f - e) + h.to * e;
+  if (h.flags & kWrites) write(index);
+  if (h.flags & kCallbacks) {
     if (!fire(index, false)) return;
-    if (done && !fire(index, true)) return;
+    if (!fire(index, true)) return;
   }
-  if (done) kill(index);
+  kill(index);
 }
 
 bool TweenSystem::fire(std::size_t index, bool complete) {
-  const std::uint32_t slot = records_[index].slot;
+  // The owner was checked by this step; the completion follows value callbacks that may have
+  // destroyed it.
+  const std::uint32_t slot = cold_[index].slot;
   const Handle target = callbacks_[slot].target;
-  if (!isAlive(target) || !isAlive(records_[index].owner)) {
+  if ((target != cold_[index].owner && !isAlive(target)) || (complete && ownerGone(index))) {
     kill(index);
     return false;
   }
   Arg arg;
   if (!complete) {
-    const Vec3 v = records_[index].current;
-    arg = records_[index].kind == TweenKind::Value1 ? Arg::ofFloat(v.x) : Arg::ofVec3(v);
+    const Vec3 v = hot_[index].current;
+    if (hot_[index].kind == TweenKind::Value1) {
+      arg.kind = Arg::Kind::Float;
+      arg.f = v.x;
+      arg.i = static_cast<int>(v.x);
+    } else {
+      arg.kind = Arg::Kind::Vec3;
+      arg.v = v;
+    }
   }
   const int n = complete ? callbacks_[slot].completeCount : callbacks_[slot].updateCount;
   for (int b = 0; b < n; ++b) {
-    // Copied: the callback may start tweens and so grow the tables.
+    // Copied: the callback may start tweens and so grow the tables. Each component is checked
+    // before its call, so one that an earlier callback destroyed is skipped.
     const Binding bd = complete ? callbacks_[slot].complete[b] : callbacks_[slot].update[b];
     if (!isAlive(bd.component)) continue;
     bd.op->call(bd.target, arg);
-    if (records_[index].state == State::Dead) return false;
-    if (!isAlive(target) || !isAlive(records_[index].owner)) {
-      kill(index);
-      return false;
-    }
+    if (stateOf(hot_[index]) == kDead) return false;
   }
   return true;
 }
@@ -401,7 +463,7 @@ void TweenSystem::stopAll(const GameObject& owner) {
   while (s != kNone) {
     const std::uint32_t next = slots_[s].next;
     const std::uint32_t d = slots_[s].dense;
-    if (records_[d].owner == h) kill(d);
+    if (cold_[d].owner == h) kill(d);
     s = next;
   }
 }
@@ -409,20 +471,28 @@ void TweenSystem::stopAll(const GameObject& owner) {
 bool TweenSystem::isActive(TweenId id) const {
   if (!id || id.slot >= slots_.size()) return false;
   const Slot& s = slots_[id.slot];
-  return s.generation == id.generation && s.dense != kNone && records_[s.dense].state != State::Dead;
+  return s.generation == id.generation && s.dense != kNone && stateOf(hot_[s.dense]) != kDead &&
+         !ownerGone(s.dense);
 }
 
 bool TweenSystem::isTweening(const GameObject& owner) const {
   const Handle h = owner.handle();
   if (h.slot >= ownerHead_.size()) return false;
   for (std::uint32_t s = ownerHead_[h.slot]; s != kNone; s = slots_[s].next)
-    if (records_[slots_[s].dense].owner == h) return true;
+    if (cold_[slots_[s].dense].owner == h) return true;
   return false;
+}
+
+int TweenSystem::count() const {
+  int gone = 0;
+  for (std::size_t i = 0; i < hot_.size(); ++i)
+    if (stateOf(hot_[i]) != kDead && !(hot_[i].flags & (kCallbacks | kWrites)) && ownerGone(i)) ++gone;
+  return live_ - gone;
 }
 
 std::optional<Vec3> TweenSystem::currentValue(TweenId id) const {
   if (!isActive(id)) return std::nullopt;
-  return records_[slots_[id.slot].dense].current;
+  return hot_[slots_[id.slot].dense].current;
 }
 
 }  // namespace sw::rt

@@ -11,13 +11,20 @@
 //   starting and stepping tweens allocate nothing. Callback names are resolved to the registry's
 //   operations when a tween starts (at most kMaxBindings components per name), and each step
 //   calls them directly, checking each component's handle first.
-// - Every tween holds its owner by handle and is ended silently in the first step that finds the
-//   owner, or its callback target, destroyed.
+// - Every tween holds its owner by handle and ends silently once the owner, or its callback
+//   target, is found destroyed. Tweens that write to their object or call back check before every
+//   step. A value tween without callbacks touches nothing: it is checked on every 16th frame and
+//   by every query (isActive, count), which so never report it once its owner is gone.
+// - Records are split in two arrays: what every step reads (48 bytes) and what only starting,
+//   beginning, pass ends, writes, liveness checks and conflicts read.
 // - An object's tweens are chained through their id slots from a table indexed by the owner's
 //   handle slot, so stopAll, isTweening and the newer-wins rule cost the object's own tweens only.
 //
+// - Running value tweens without callbacks take a short inline path through the step loop;
+//   everything else (delays, writes, callbacks, pass ends) goes through the full step.
+//
 // The engine constructs one TweenSystem and adds it to the world (World::addSystem); the
-// sw::Tween functions reach the most recently constructed one that still exists.
+// sw::Tween functions reach the most recently constructed one while it exists.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +76,9 @@ class TweenSystem final : public System {
   void stopAll(const GameObject& owner);
   bool isActive(TweenId id) const;
   bool isTweening(const GameObject& owner) const;
-  int count() const { return live_; }
+  // Tweens waiting or running. Walks the value tweens without callbacks to leave out those whose
+  // owner was destroyed since their last check.
+  int count() const;
 
   // The value the tween last wrote or sent (value tweens: x, or x and y, for 1 and 2 components).
   std::optional<Vec3> currentValue(TweenId id) const;
@@ -77,30 +86,35 @@ class TweenSystem final : public System {
   void reserve(std::size_t tweens);
 
  private:
-  enum class State : std::uint8_t { Waiting, Running, Dead };
   static constexpr std::uint32_t kNone = 0xffffffffu;
+  // Hot::flags: the state in the low two bits, then what a step must do besides the value.
+  static constexpr std::uint8_t kWaiting = 0, kRunning = 1, kDead = 2, kStateMask = 3;
+  static constexpr std::uint8_t kCallbacks = 4;  // has a callback target
+  static constexpr std::uint8_t kWrites = 8;     // writes a transform property
 
-  struct Record {
-    float elapsed = 0;       // seconds since the tween began; negative while its delay runs
-    float duration = 0;
-    float invDuration = 0;   // 1 / duration, 0 for a zero duration
+  // What every step reads, 48 bytes: 10,000 tweens stay within a 512 KiB cache.
+  struct Hot {
+    float t = 0;             // waiting: seconds to the begin, negative; running: progress in passes
+    float invDuration = 0;   // passes per second, 0 for a zero duration
     Vec3 from{0};
     Vec3 to{0};
-    Vec3 current{0};
-    Handle owner;
-    GameObject* object = nullptr;  // valid while `owner` is alive
-    std::uint64_t order = 0;       // start sequence: larger is newer
-    std::uint64_t conflictKey = 0; // value tweens: onUpdate name and target; 0 never conflicts
-    std::int32_t cyclesLeft = 0;   // loop cycles still to run; <= 0 without end
-    std::uint32_t slot = 0;        // id slot
-    TweenKind kind = TweenKind::Value1;
+    Vec3 current{0};         // the value last computed
     std::uint8_t ease = 21;
     std::uint8_t loop = 0;
+    TweenKind kind = TweenKind::Value1;
+    std::uint8_t flags = kWaiting;
+  };
+  // What starting, beginning, pass ends, writes and conflicts read.
+  struct Cold {
+    Handle owner;
+    GameObject* object = nullptr;   // valid while the owner is alive
+    std::uint64_t order = 0;        // start sequence: larger is newer
+    std::uint64_t conflictKey = 0;  // value tweens: onUpdate name and target; 0 never conflicts
+    std::int32_t cyclesLeft = 0;    // loop cycles still to run; <= 0 without end
+    std::uint32_t slot = 0;         // id slot
     std::uint8_t axes = 7;
-    State state = State::Waiting;
     bool fromGiven = false;
     bool tookOver = false;
-    bool hasCallbacks = false;
   };
 
   struct Binding {
@@ -123,22 +137,32 @@ class TweenSystem final : public System {
     std::uint32_t next = kNone;
   };
 
+  static std::uint8_t stateOf(const Hot& h) { return h.flags & kStateMask; }
+
   std::uint32_t allocSlot();
   void linkOwner(std::uint32_t slot, Handle owner);
   void unlinkOwner(std::uint32_t slot, Handle owner);
   void kill(std::size_t index);
   void compact();
+  // A value tween without callbacks touches nothing of its owner: its owner is checked on
+  // every 16th frame and by the queries, not on every step.
+  bool ownerGone(std::size_t index) const;
 
+  // The full step of one record: waiting, liveness, writes and callbacks.
+  void step(std::size_t index, float dt, bool sweep);
   void begin(std::size_t index);
   void takeOver(std::size_t index);
-  void stepRecord(std::size_t index);
+  void passEnd(std::size_t index);
+  void finish(std::size_t index, float t);
+  void apply(std::size_t index);
   // Calls the update or completion bindings; false when the tween ended meanwhile.
   bool fire(std::size_t index, bool complete);
-  void write(Record& r, Vec3 v);
-  Vec3 read(const Record& r) const;
+  void write(std::size_t index);
+  Vec3 read(std::size_t index) const;
   void bind(Callbacks& cb, GameObject& target, std::string_view name, bool complete, TweenKind kind);
 
-  std::vector<Record> records_;
+  std::vector<Hot> hot_;
+  std::vector<Cold> cold_;
   std::vector<Slot> slots_;
   std::vector<Callbacks> callbacks_;    // by id slot
   std::vector<std::uint32_t> freeSlots_;
@@ -146,6 +170,7 @@ class TweenSystem final : public System {
   std::uint64_t nextOrder_ = 1;
   int live_ = 0;
   int dead_ = 0;
+  std::uint32_t frame_ = 0;
 };
 
 }  // namespace sw::rt

@@ -552,6 +552,25 @@ TEST_F(Lifetime, ADestroyedOwnerEndsItsTweensSilently) {
   EXPECT_EQ(Tween::count(), 0);
 }
 
+TEST_F(Lifetime, AValueTweenWithoutCallbacksIsGoneWithItsOwner) {
+  GameObject* owner = object("Owner");
+  GameObject* other = object("Other");
+  const sw::TweenId id = Tween::value(*owner, 0.f, 1.f, 10.f, {.loop = LoopMode::PingPong});
+  const sw::TweenId kept = Tween::value(*other, 0.f, 1.f, 10.f);
+  frames(3);
+  sw::Component::destroy(owner);
+  frames(1);
+  EXPECT_FALSE(Tween::isActive(id));
+  EXPECT_TRUE(Tween::isActive(kept));
+  EXPECT_EQ(Tween::count(), 1);
+  frames(40);  // its record is swept meanwhile
+  EXPECT_FALSE(Tween::isActive(id));
+  EXPECT_EQ(Tween::count(), 1);
+  EXPECT_EQ(tweens.currentValue(id), std::nullopt);
+  ASSERT_TRUE(tweens.currentValue(kept).has_value());
+  EXPECT_NEAR(tweens.currentValue(kept)->x, 44 / 600.f, 1e-4f);
+}
+
 TEST_F(Lifetime, ADestroyedCallbackTargetEndsTheTweenSilently) {
   GameObject* owner = object("Owner");
   GameObject* target = object("Target");
