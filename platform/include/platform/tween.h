@@ -15,8 +15,9 @@
 // - Delay. A tween waits `delay` seconds, then begins. A "To" tween reads its start value when
 //   it begins; a "From" tween puts the object at the given start value at once (so it stays
 //   there during the delay) and goes to the value the object had when the tween was started.
-// - Duration 0 (or less) completes in the first step after the delay: the final value, its value
-//   callback, then the completion callback. It ignores the loop mode.
+// - Duration 0 (or less) completes in the first step after the delay, even at time scale 0: the
+//   final value, its value callback, then the completion callback. It ignores the loop mode.
+//   A delay or duration that is not a finite number counts as 0 (a duration is also logged).
 // - Loop modes. Loop restarts from the start value after each pass; PingPong goes to the end value
 //   and back to the start (one cycle = there and back), retracing the same curve. With
 //   loopCount <= 0 they repeat until stopped and never complete; with loopCount = n they stop
@@ -25,9 +26,11 @@
 //   as a 3D vector with z = 0, positions, scales and rotations as their full vector), onComplete
 //   once, with no argument, after the last value callback. Both go to every component of
 //   `callbackTarget` (default: the owner) that has the named operation when the tween starts;
-//   a name that no component has is logged and ignored. Operations taking an int receive the
-//   value truncated towards zero. Callbacks reach the components whether or not the object is
-//   active: tweens keep running on inactive objects.
+//   a name that no component has is logged and ignored, and so is an operation whose argument
+//   cannot take the value (a string; a vector for a number tween, or a number for a vector).
+//   Operations taking an int receive the value truncated towards zero; operations taking nothing
+//   are called without it. Callbacks reach the components whether or not the object is active:
+//   tweens keep running on inactive objects. Main thread only, like everything in the scene.
 // - Lifetime. A destroyed owner or callback target ends its tweens silently, without callbacks;
 //   a destroyed component simply stops receiving them. stop and stopAll end tweens without
 //   callbacks.

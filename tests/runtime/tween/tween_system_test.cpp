@@ -111,6 +111,25 @@ TEST_F(Callbacks, MismatchedOrUnknownOperationsAreLoggedAndTheTweenStillRuns) {
   EXPECT_NE(logged.find("NoSuchOperation"), std::string::npos) << logged;
 }
 
+TEST_F(Callbacks, TweensStartedByACallbackBeginOnTheNextFrame) {
+  GameObject* o = object();
+  Receiver* r = receiverOn(o);
+  Tween::value(*o, 0.f, 1.f, 0.1f, {.onUpdate = "OnValue", .onComplete = "Chain"});
+  Tween::value(*o, 0.f, 1.f, 0.2f, {.onUpdate = "OnInt", .onComplete = "OnDone"});
+  frames(6);  // the first completes and starts 101 tweens; the second still steps this frame
+  ASSERT_GE(r->calls.size(), 2u);
+  EXPECT_EQ(r->calls[r->calls.size() - 2], "Chain");
+  EXPECT_EQ(r->calls.back(), "OnInt");
+  EXPECT_EQ(r->ints.size(), 6u);
+  EXPECT_EQ(o->transform().position(), Vec3(0)) << "started during this frame's tween step";
+  EXPECT_EQ(Tween::count(), 1 + 100 + 1);
+  frames(1);
+  EXPECT_EQ(o->transform().position(), Vec3(7));
+  frames(6);
+  EXPECT_EQ(r->completions, 1) << "the tween stepped after the callback went on as before";
+  EXPECT_EQ(r->ints.size(), 12u);
+}
+
 TEST_F(Callbacks, ReachComponentsOfInactiveObjects) {
   GameObject* o = object();
   Receiver* r = receiverOn(o);

@@ -34,6 +34,12 @@ class Receiver : public sw::Component {
     valuesAtCompletion = static_cast<int>(values.size() + vectors.size());
     calls.push_back("OnDone");
   }
+  // Starts tweens from inside a callback: enough of them to make the tween tables grow.
+  void Chain() {
+    for (int i = 0; i < 100; ++i) sw::Tween::value(*gameObject(), 0.f, 1.f, 1.f);
+    sw::Tween::moveTo(*gameObject(), sw::Vec3(7), 0.f);
+    calls.push_back("Chain");
+  }
   // Stops every tween of its own object from inside a callback.
   void StopMine(float v) {
     values.push_back(v);
@@ -47,6 +53,7 @@ class Receiver : public sw::Component {
     t.op("OnText", &Receiver::OnText);
     t.op("OnDone", &Receiver::OnDone);
     t.op("StopMine", &Receiver::StopMine);
+    t.op("Chain", &Receiver::Chain);
   }
 };
 
