@@ -59,8 +59,10 @@ PhysicsSystem::PhysicsSystem(PhysicsSettings settings)
 }
 
 PhysicsSystem::~PhysicsSystem() {
-  for (StepListener* l : std::vector<StepListener*>(listeners_))
+  for (StepListener* l : std::vector<StepListener*>(listeners_)) {
     for (auto& b : bodies_) l->bodyGone(b->object.get());
+    l->physicsGone();
+  }
   listeners_.clear();
   for (auto& b : bodies_) {
     world_->remove(*b->object);

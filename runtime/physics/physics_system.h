@@ -35,6 +35,8 @@ class StepListener {
   virtual void afterStep(float /*dt*/) {}
   // The Bullet body is about to be deleted: drop everything that points at it.
   virtual void bodyGone(btRigidBody* /*body*/) {}
+  // The system is going away: forget it (it calls bodyGone for every body first).
+  virtual void physicsGone() {}
 };
 
 struct PhysicsSettings {

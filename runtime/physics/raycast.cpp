@@ -6,25 +6,12 @@
 #include "runtime/physics/bullet_world.h"
 #include "runtime/physics/convert.h"
 #include "runtime/physics/physics_system.h"
+#include "runtime/physics/ray_query.h"
 
 namespace sw::rt {
 
 namespace {
-
 constexpr float kMaxRayLength = 100000.0f;  // metres: stands in for "no limit"
-
-// The closest hit, with the compound child that was hit (which collider of a body).
-struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
-  ClosestHit(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {
-    m_collisionFilterGroup = group::Query;
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  int child = -1;
-};
-
 }  // namespace
 
 bool PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
@@ -35,14 +22,13 @@ bool PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
   float reach = std::isfinite(maxDistance) ? std::min(maxDistance, kMaxRayLength) : kMaxRayLength;
   btVector3 from = toBt(origin);
   btVector3 to = toBt(origin + direction / len * reach);
-  ClosestHit cb(from, to);
-  world_->dynamics().rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  hit.collider = colliderOf(cb.m_collisionObject, cb.child);
+  RayQueryHit q;
+  if (!castRay(world_->dynamics(), from, to, group::Query, q)) return false;
+  hit.collider = colliderOf(q.object, q.child);
   if (!hit.collider) return false;
-  hit.point = toVec(cb.m_hitPointWorld);
-  hit.normal = toVec(cb.m_hitNormalWorld.normalized());
-  hit.distance = cb.m_closestHitFraction * reach;
+  hit.point = toVec(from.lerp(to, q.fraction));
+  hit.normal = toVec(q.normal);
+  hit.distance = q.fraction * reach;
   return true;
 }
 

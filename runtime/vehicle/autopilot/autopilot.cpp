@@ -1,0 +1,172 @@
+#include "runtime/vehicle/autopilot/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "runtime/core/world.h"
+#include "runtime/vehicle/engine_model.h"
+#include "runtime/vehicle/vehicle_tuning.h"
+
+namespace sw::rt {
+
+namespace {
+
+constexpr float kStuckSpeed = 1.0f;  // m/s
+constexpr std::size_t kSearchWindow = 12;  // segments ahead searched for the vehicle's spot
+
+// The time the plan takes: each segment at the mean of its end speeds (at least 3 m/s).
+float planTime(const PathLine& line) {
+  float t = 0;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    float v = std::max(3.0f, 0.5f * (line.speed(i - 1) + line.speed(i)));
+    t += (line.distanceTo(i) - line.distanceTo(i - 1)) / v;
+  }
+  return t;
+}
+
+}  // namespace
+
+const char* Autopilot::reasonName(Reason r) {
+  switch (r) {
+    case Reason::None: return "none";
+    case Reason::Stuck: return "stuck";
+    case Reason::Fell: return "fell";
+    case Reason::Timeout: return "timeout";
+    case Reason::NoPath: return "no path";
+    case Reason::NoVehicle: return "no vehicle";
+  }
+  return "none";
+}
+
+std::string Autopilot::status() const {
+  switch (state_) {
+    case State::Off: return "off";
+    case State::Driving: return "driving";
+    case State::Finished: return "finished";
+    case State::GaveUp: return std::string("gave up: ") + reasonName(reason_);
+  }
+  return "off";
+}
+
+void Autopilot::engage(AutopilotPath* path) {
+  if (!path) path = findObjectOfType<AutopilotPath>();
+  path_ = path;
+  elapsed_ = 0;
+  stuckFor_ = 0;
+  progress_ = 0;
+  reason_ = Reason::None;
+  state_ = State::Driving;
+  if (!path || path->points.size() < 2) {
+    giveUp(Reason::NoPath);
+    return;
+  }
+  line_ = PathLine(*path);
+  plannedTime_ = planTime(line_);
+  PathLine::Spot s = line_.closest(transform().position(), 0, line_.size());
+  segment_ = s.segment;
+  progress_ = line_.length() > 0 ? s.along / line_.length() : 0;
+}
+
+void Autopilot::disengage() {
+  if (auto* v = gameObject()->getComponent<VehicleController>()) v->clearInput(DriveSource::Autopilot);
+  state_ = State::Off;
+}
+
+void Autopilot::onDisable() {
+  if (state_ == State::Driving || state_ == State::Finished)
+    if (auto* v = gameObject()->getComponent<VehicleController>()) v->clearInput(DriveSource::Autopilot);
+}
+
+void Autopilot::giveUp(Reason r) {
+  state_ = State::GaveUp;
+  reason_ = r;
+  if (auto* v = gameObject()->getComponent<VehicleController>()) v->clearInput(DriveSource::Autopilot);
+  log::info("autopilot on '{}' gave up ({}) at {:.0f}% after {:.1f} s", gameObject()->name(), reasonName(r),
+            progress_ * 100, elapsed_);
+}
+
+void Autopilot::fixedUpdate() {
+  if (state_ != State::Driving) return;
+  auto* v = gameObject()->getComponent<VehicleController>();
+  if (!v) {
+    giveUp(Reason::NoVehicle);
+    return;
+  }
+  float dt = World::kFixedStep;
+  elapsed_ += dt;
+  drive(*v, dt);
+}
+
+void Autopilot::drive(VehicleController& v, float dt) {
+  const Transform& t = transform();
+  Vec3 pos = t.position();
+  PathLine::Spot spot = line_.closest(pos, segment_, kSearchWindow);
+  segment_ = spot.segment;
+  progress_ = std::max(progress_, line_.length() > 0 ? spot.along / line_.length() : 1.0f);
+
+  if (line_.length() - spot.along <= arriveDistance || progress_ >= 1) {
+    progress_ = 1;
+    state_ = State::Finished;
+    v.setInput(DriveSource::Autopilot, {0, 0, 1});
+    log::info("autopilot on '{}' finished in {:.1f} s", gameObject()->name(), elapsed_);
+    return;
+  }
+  if (spot.position.y - pos.y > fallDepth) {
+    giveUp(Reason::Fell);
+    return;
+  }
+  float limit = timeoutSeconds > 0 ? timeoutSeconds : 2 * plannedTime_ + 20;
+  if (elapsed_ > limit) {
+    giveUp(Reason::Timeout);
+    return;
+  }
+  auto* rb = gameObject()->getComponent<RigidBody>();
+  bool frozen = (rb && rb->isKinematic()) || !v.enabled();
+  float speed = v.speed();
+  // A frozen vehicle or one handed to a script is not stuck: it waits.
+  if (!frozen && std::abs(speed) < kStuckSpeed) stuckFor_ += dt;
+  else stuckFor_ = 0;
+  if (stuckFor_ > stuckSeconds) {
+    giveUp(Reason::Stuck);
+    return;
+  }
+
+  const VehicleTuning& tuning = vehicleTuning(v.tuning());
+  DriveInput in;
+  if (v.grounded()) {
+    // Pure pursuit: aim at the path a little ahead; the look-ahead grows with speed.
+    float lookAhead = std::clamp(4.0f + 0.45f * std::abs(speed), 6.0f, 18.0f);
+    Vec3 aim = t.inverseTransformPoint(line_.at(spot.along + lookAhead));
+    // The transform's inverse includes its scale; only the direction matters here.
+    float alpha = std::atan2(aim.x, aim.z);
+    float curvature = 2 * std::sin(alpha) / lookAhead;
+    float wanted = std::atan(tuning.wheelBase * curvature);
+    float limitAngle = steerTarget(tuning, 1, speed);
+    in.steer = limitAngle > 0 ? std::clamp(wanted / limitAngle, -1.0f, 1.0f) : 0;
+  }
+  float target = std::min(line_.speedLimit(spot.along, deceleration, 120), tuning.topSpeed);
+  float err = target - speed;
+  if (err >= 0) {
+    in.throttle = std::clamp(0.3f + 0.35f * err, 0.0f, 1.0f);
+  } else if (err > -1.5f) {
+    in.throttle = std::clamp(0.3f + 0.35f * err, 0.0f, 1.0f);
+  } else {
+    in.brake = std::clamp(-0.25f * err, 0.0f, 1.0f);
+  }
+  v.setInput(DriveSource::Autopilot, in);
+}
+
+void Autopilot::describe(TypeBuilder<Autopilot>& t) {
+  t.field("timeoutSeconds", &Autopilot::timeoutSeconds);
+  t.field("stuckSeconds", &Autopilot::stuckSeconds);
+  t.field("fallDepth", &Autopilot::fallDepth);
+  t.field("arriveDistance", &Autopilot::arriveDistance);
+  t.property<float>("progress", [](Autopilot& a) { return a.progress(); });
+  t.property<std::string>("status", [](Autopilot& a) { return a.status(); });
+  t.op("Engage", &Autopilot::engageScenePath);
+  t.op("Disengage", &Autopilot::disengage);
+}
+
+}  // namespace sw::rt

@@ -1,0 +1,66 @@
+#pragma once
+// A driver for the vehicle it sits on: follows an AutopilotPath to its end, steering by pure
+// pursuit and holding the path's speed plan, braking ahead of slow waypoints. It reports its
+// progress along the path and gives up, saying why, when the vehicle stands still too long,
+// falls well below the path, or the time runs out. Registered type name: "Autopilot".
+//
+// It drives from its fixedUpdate, before the physics step; while it drives, its input
+// overrides the other sources of the vehicle's controller.
+#include <string>
+
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/vehicle.h"
+#include "runtime/vehicle/autopilot/autopilot_path.h"
+
+namespace sw::rt {
+
+class Autopilot final : public Component {
+ public:
+  enum class State { Off, Driving, Finished, GaveUp };
+  enum class Reason { None, Stuck, Fell, Timeout, NoPath, NoVehicle };
+
+  // Starts from the spot of the path nearest the vehicle. Null: the first active AutopilotPath
+  // of the scene.
+  void engage(AutopilotPath* path = nullptr);
+  void engageScenePath() { engage(nullptr); }
+  // Stops driving and hands the vehicle back to its other inputs.
+  void disengage();
+
+  State state() const { return state_; }
+  Reason reason() const { return reason_; }
+  // "off", "driving", "finished", or "gave up: stuck" (fell, timeout, no path, no vehicle).
+  std::string status() const;
+  static const char* reasonName(Reason r);
+  // 0 .. 1: the share of the path's length behind the vehicle.
+  float progress() const { return progress_; }
+  float elapsed() const { return elapsed_; }
+  float plannedTime() const { return plannedTime_; }
+
+  float timeoutSeconds = 0;  // 0: twice the path's planned time, plus 20 s
+  float stuckSeconds = 4;    // below 1 m/s this long on the ground is stuck
+  float fallDepth = 5;       // m below the path is a fall
+  float arriveDistance = 3;  // m from the end counts as there
+  float deceleration = 5;    // m/s^2 it plans to brake at
+
+  void fixedUpdate() override;
+  void onDisable() override;
+
+  static void describe(TypeBuilder<Autopilot>& t);
+
+ private:
+  void giveUp(Reason r);
+  void drive(VehicleController& v, float dt);
+
+  State state_ = State::Off;
+  Reason reason_ = Reason::None;
+  Ref<AutopilotPath> path_;
+  PathLine line_;
+  std::size_t segment_ = 0;
+  float progress_ = 0;
+  float elapsed_ = 0;
+  float stuckFor_ = 0;
+  float plannedTime_ = 0;
+};
+
+}  // namespace sw::rt
