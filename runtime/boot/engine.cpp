@@ -15,6 +15,7 @@
 #include "runtime/physics/physics_module.h"
 #include "runtime/physics/physics_system.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
+#include "runtime/vehicle/vehicle_module.h"
 #include "runtime/render/render_module.h"
 #include "runtime/render/render_system.h"
 #include "runtime/ui/movie_system.h"
@@ -51,6 +52,7 @@ void registerRuntimeTypes() {
   registerAudioTypes();
   registerRenderTypes();
   registerPhysicsTypes();
+  registerVehicleTypes();
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
@@ -83,6 +85,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   registerRenderConsole();
   registerTweenConsole();
   registerPhysicsConsole();
+  registerVehicleConsole();
 
   // Input first: the drag system and the movie read this frame's touches.
   systems_.push_back(std::make_unique<InputSystem>());

@@ -19,10 +19,10 @@ bool inside(const GameObject* o, const std::vector<GameObject*>& roots) {
   return false;
 }
 
-float tidy(float f) {
+double tidy(float f) {
   // Round away float noise (1e-7 and the like) so files stay readable and stable.
-  float r = std::round(f * 10000.0f) / 10000.0f;
-  return r == 0.0f ? 0.0f : r;
+  double r = std::round(double(f) * 10000.0) / 10000.0;
+  return r == 0.0 ? 0.0 : r;
 }
 
 json vec(std::initializer_list<float> v) {
@@ -126,6 +126,54 @@ json writeSceneFile(const std::vector<GameObject*>& roots, const std::string& na
   if (!settings.is_null()) j["settings"] = settings;
   j["objects"] = writeObjects(roots);
   return j;
+}
+
+}  // namespace sw::rt
+
+namespace sw::rt {
+namespace {
+
+bool flat(const json& a) {
+  for (auto& e : a)
+    if (e.is_structured()) return false;
+  return true;
+}
+
+void dumpInto(const json& j, std::string& out, int depth) {
+  std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
+  std::string inner(static_cast<std::size_t>(depth + 1) * 2, ' ');
+  if (j.is_object() && !j.empty()) {
+    out += "{\n";
+    std::size_t i = 0;
+    for (auto& [k, v] : j.items()) {
+      out += inner + json(k).dump() + ": ";
+      dumpInto(v, out, depth + 1);
+      out += ++i < j.size() ? ",\n" : "\n";
+    }
+    out += pad + "}";
+  } else if (j.is_array() && !j.empty() && !flat(j)) {
+    out += "[\n";
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      out += inner;
+      dumpInto(j[i], out, depth + 1);
+      out += i + 1 < j.size() ? ",\n" : "\n";
+    }
+    out += pad + "]";
+  } else if (j.is_array()) {
+    out += "[";
+    for (std::size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + j[i].dump();
+    out += "]";
+  } else {
+    out += j.dump();
+  }
+}
+
+}  // namespace
+
+std::string dumpContent(const json& j) {
+  std::string out;
+  dumpInto(j, out, 0);
+  return out + "\n";
 }
 
 }  // namespace sw::rt

@@ -18,4 +18,7 @@ nlohmann::json writeObjects(const std::vector<GameObject*>& roots);
 nlohmann::json writeSceneFile(const std::vector<GameObject*>& roots, const std::string& name = {},
                               const nlohmann::json& settings = nullptr);
 
+// Indented JSON with arrays of plain values kept on one line: easy to read and to diff.
+std::string dumpContent(const nlohmann::json& j);
+
 }  // namespace sw::rt

@@ -15,7 +15,8 @@ World* g_current = nullptr;
 
 World::World(WorldConfig config)
     : config_(std::move(config)), scheduler_(std::make_unique<Scheduler>()) {
-  if (g_current) log::warning("a second world replaces the current one");
+  // A nested world (a tool building content beside a running game) is current until it goes.
+  previous_ = g_current;
   g_current = this;
   scenes_ = std::make_unique<SceneManagerImpl>(*this);
 }
@@ -26,7 +27,7 @@ World::~World() {
     if (!o->parent()) requestDestroy(o.get());
   flushDestroys();
   scheduler_.reset();
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) g_current = previous_;
 }
 
 World* World::current() { return g_current; }

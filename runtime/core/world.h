@@ -103,6 +103,7 @@ class World {
   void destroyNow(GameObject* o);
 
   WorldConfig config_;
+  World* previous_ = nullptr;
   std::vector<System*> systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;

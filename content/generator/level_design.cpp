@@ -1,0 +1,128 @@
+#include "level_design.h"
+
+#include <algorithm>
+#include <random>
+
+#include "level/save_point_manager.h"
+#include "platform/render.h"
+#include "runtime/vehicle/track/track_builder.h"
+
+namespace levelgen {
+
+namespace {
+
+// A small generator of our own so the plans never change with the standard library.
+struct Rng {
+  std::uint64_t s;
+  explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ULL + 1) {}
+  std::uint64_t next() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return s;
+  }
+  float uniform(float lo, float hi) { return lo + (hi - lo) * float(next() % 100000) / 100000.0f; }
+  int pick(int n) { return int(next() % std::uint64_t(n)); }
+};
+
+sw::GameObject* particles(sw::GameObject* zone, bool loop) {
+  sw::GameObject* p = sw::GameObject::create("Particles", zone);
+  auto* ps = p->addComponent<sw::ParticleSystem>();
+  ps->setLoop(loop);
+  ps->setDuration(1.5f);
+  ps->setPlayOnAwake(false);
+  return p;
+}
+
+}  // namespace
+
+LevelPlan planLevel(int n, int attempt) {
+  LevelPlan plan;
+  plan.number = n;
+  plan.savePointHelp = n == 2;
+  const float d = float(n - 1) / 99.0f * std::max(0.4f, 1.0f - 0.15f * float(attempt));  // difficulty 0..1
+  Rng rng{static_cast<std::uint64_t>(n + 1000 * attempt)};
+  const int count = 3 + n / 7;  // level 1: 3 pieces, level 100: 17
+  bool lastWasGap = false;
+  for (int i = 0; i < count; ++i) {
+    Piece p{};
+    int roll = rng.pick(100);
+    // Gaps from level 3, narrow sections from level 5; never two gaps in a row.
+    if (n >= 3 && !lastWasGap && roll < 15 + int(20 * d)) {
+      p.kind = Piece::Gap;
+      p.a = 5.0f + 7.0f * d + rng.uniform(0, 2);
+    } else if (n >= 5 && roll < 30 + int(20 * d)) {
+      p.kind = Piece::Narrow;
+      p.a = rng.uniform(20, 35);
+      p.b = 7.0f - 3.0f * d;
+    } else if (roll < 55 + int(10 * d)) {
+      p.kind = Piece::Curve;
+      p.a = 60.0f - 25.0f * d + rng.uniform(0, 10);
+      float deg = 30.0f + 50.0f * d * rng.uniform(0.5f, 1.0f);
+      p.b = rng.pick(2) ? deg : -deg;
+    } else if (roll < 75) {
+      p.kind = Piece::Ramp;
+      p.a = rng.uniform(20, 30);
+      p.b = (rng.pick(2) ? 1.0f : -1.0f) * (1.5f + 3.0f * d);
+    } else {
+      p.kind = Piece::Straight;
+      p.a = rng.uniform(25, 45);
+    }
+    lastWasGap = p.kind == Piece::Gap;
+    plan.pieces.push_back(p);
+  }
+  // A save point after every third piece, and at least one in every level.
+  for (std::size_t i = 1; i < plan.pieces.size(); i += 3) plan.pieces[i].savePointAfter = true;
+  return plan;
+}
+
+sw::Vec3 startPosition() {
+  sw::GameObject* probe = sw::GameObject::create("probe");
+  probe->setActive(false);
+  sw::rt::TrackBuilder b(probe);
+  b.straight(30);
+  sw::Vec3 p = b.startPosition();
+  sw::Component::destroy(probe);
+  return p;
+}
+
+sw::GameObject* buildLevel(const LevelPlan& plan) {
+  sw::GameObject* root = sw::GameObject::create("Level_" + std::to_string(plan.number));
+  // Built inactive: a template never simulates; the level manager activates its copy.
+  root->setActive(false);
+  auto* spm = root->addComponent<SavePointManager>();
+  sw::rt::TrackBuilder b(root);
+  b.straight(plan.runUp);
+  for (const Piece& p : plan.pieces) {
+    switch (p.kind) {
+      case Piece::Straight: b.straight(p.a); break;
+      case Piece::Curve: b.curve(p.a, p.b); break;
+      case Piece::Ramp: b.ramp(p.a, p.b); break;
+      case Piece::Gap: b.gap(p.a); break;
+      case Piece::Narrow: b.narrow(p.a, p.b); break;
+    }
+    if (!p.savePointAfter) continue;
+    // Save point on a short straight, with the start-particle zone around it and the end
+    // particles a little further on.
+    b.straight(6);
+    sw::GameObject* start = b.particleZone(true);
+    spm->ListOfStartParticles.push_back(particles(start, true)->getComponent<sw::ParticleSystem>());
+    b.savePoint();
+    if (plan.savePointHelp && spm->ListOfStartParticles.size() == 1) {
+      b.straight(4);
+      b.savePointHelp();
+    }
+    b.straight(10);
+    sw::GameObject* end = b.particleZone(false);
+    spm->ListOfEndParticles.push_back(particles(end, false)->getComponent<sw::ParticleSystem>());
+    b.straight(10);
+  }
+  b.straight(20);
+  b.finish();
+  b.failVolume();
+  b.attachPath();
+  for (sw::GameObject* cam : b.finishCameraPoints()) spm->CameraRotateObj.push_back(cam);
+  return root;
+}
+
+}  // namespace levelgen
