@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "commands.h"
+#include "game_console.h"
 #include "game_types.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/console.h"
@@ -57,6 +58,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
     o.registerGameTypes = registerGameTypes;
     o.resetGameProcessState = resetGameProcessState;
     sw::rt::Engine engine(o);
+    registerGameConsole();
     std::string out;
     exitCode = engine.console().runScript(text.str(), script, out);
     std::cout << out;

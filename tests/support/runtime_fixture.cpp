@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "game_console.h"
 #include "game_types.h"
 
 namespace sw::test {
@@ -45,6 +46,7 @@ void EngineTest::start(std::uint64_t seed) {
   o.resetGameProcessState = resetGameProcessState;
   logStart_ = rt::logRecordCount();
   engine_ = std::make_unique<rt::Engine>(o);
+  registerGameConsole();
 }
 
 void EngineTest::run(const std::string& script) {
