@@ -18,6 +18,9 @@ constexpr int kWheels = 4;
 constexpr float kGravity = 9.81f;
 // A spring may carry this many times its share of the vehicle's weight (landings).
 constexpr float kSuspensionForceReserve = 6.0f;
+// Where the vehicle's origin rests above the ground, m: rays cast down from it (ground probes)
+// start above the deck.
+constexpr float kOriginRestHeight = 0.05f;
 
 }  // namespace
 
@@ -46,7 +49,9 @@ void VehicleLink::bodyGone(btRigidBody* body) {
 Vec3 VehicleLink::wheelLocalPosition(int wheel) const {
   float x = (wheel % 2 == 0 ? -0.5f : 0.5f) * tuning.trackWidth;
   float z = (wheel < 2 ? 0.5f : -0.5f) * tuning.wheelBase;
-  return {x, tuning.wheelRadius + tuning.suspensionRestLength, z};
+  // At rest each spring is compressed by its share of the weight: g / (4 x stiffness).
+  float sag = kGravity / (kWheels * tuning.suspensionStiffness);
+  return {x, tuning.wheelRadius + tuning.suspensionRestLength - sag - kOriginRestHeight, z};
 }
 
 void VehicleLink::applyTuning() {

@@ -23,6 +23,7 @@ struct VehicleTuning {
   float highSpeedSteerAngle = 9;   // degrees, at top speed
   float steerRate = 5;             // full steering travels per second
   Vec3 chassisSize{1.8f, 0.6f, 4.0f};  // m: width, height, length of the chassis box
+  // The vehicle's origin rests about 5 cm above the ground, between its wheels.
   float groundClearance = 0.35f;   // m from the vehicle's origin to the chassis bottom
   float centerOfMassHeight = 0.45f;  // m above the vehicle's origin
   float wheelRadius = 0.36f;       // m

@@ -24,6 +24,23 @@ TEST_F(DriveTest, DrivesAHundredMetresOnAFlatBox) {
   EXPECT_GT(v->speed(), 15);
 }
 
+TEST_F(DriveTest, EveryVehicleRestsWithItsOriginJustAboveTheGround) {
+  // Ground probes are cast down from points on the vehicle: they must start above the deck.
+  for (int tuning = 0; tuning < 11; ++tuning) {
+    GameObject* d = deck(20, 10, {float(tuning) * 20, 0, 0});
+    VehicleController* v = vehicle({float(tuning) * 20, 0.5f, 10}, tuning);
+    world.runSeconds(3);
+    EXPECT_NEAR(v->transform().position().y, 0.05f, 0.03f) << v->tuningName();
+    EXPECT_EQ(v->wheelsOnGround(), 4) << v->tuningName();
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::raycast(v->transform().position(), {0, -1, 0}, 2, hit)) << v->tuningName();
+    EXPECT_EQ(hit.gameObject(), d) << v->tuningName();
+    Component::destroy(d);
+    Component::destroy(v->gameObject());
+    world.step();
+  }
+}
+
 TEST_F(DriveTest, SteersTheWayTheInputSays) {
   for (float steer : {1.0f, -1.0f}) {
     GameObject* pad = box("Pad", {0, -0.5f, 0}, {200, 1, 200});
