@@ -29,6 +29,7 @@ struct ColliderLink {
   std::uint64_t syncedVersion = 0;      // transform version the object was placed at
   Vec3 syncedScale{1, 1, 1};
   bool moving = false;  // a static collider seen moving: it now follows its transform each step
+  int stillSteps = 0;   // steps since a moving static collider last moved
   bool dirty = false;
   bool dead = false;  // removed; freed once no dispatch can reach it
 };

@@ -163,13 +163,34 @@ void PhysicsSystem::syncBeforeStep(float dt) {
       world_->dynamics().updateSingleAabb(b->object.get());
     }
   }
-  for (ColliderLink* l : movers_) followTransform(*l, dt);
+  std::vector<ColliderLink*> settled;
+  for (ColliderLink* l : movers_) {
+    if (followTransform(*l, dt)) l->stillSteps = 0;
+    else if (l->kind == ColliderLink::Kind::Static && ++l->stillSteps > settings_.settleSteps) settled.push_back(l);
+  }
+  for (ColliderLink* l : settled) settle(*l);
 }
 
-void PhysicsSystem::followTransform(ColliderLink& l, float dt) {
+void PhysicsSystem::settle(ColliderLink& l) {
+  // Back among the static pieces: asleep, its bounds no longer refreshed.
+  eraseValue(movers_, &l);
+  world_->remove(*l.object);
+  l.object->setCollisionFlags((l.object->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
+                              btCollisionObject::CF_STATIC_OBJECT);
+  l.object->setLinearVelocity(btVector3(0, 0, 0));
+  l.object->setAngularVelocity(btVector3(0, 0, 0));
+  l.object->forceActivationState(ACTIVE_TAG);
+  if (l.group == group::Kinematic) l.group = group::Static;
+  world_->add(*l.object, l.group);
+  l.moving = false;
+  l.stillSteps = 0;
+  statics_.push_back(&l);
+}
+
+bool PhysicsSystem::followTransform(ColliderLink& l, float dt) {
   const Transform& t = l.collider->transform();
   std::uint64_t v = t.version();
-  if (v == l.syncedVersion) return;
+  if (v == l.syncedVersion) return false;
   l.syncedVersion = v;
   Vec3 scale = t.lossyScale();
   if (scale != l.syncedScale) {
@@ -180,6 +201,7 @@ void PhysicsSystem::followTransform(ColliderLink& l, float dt) {
     world_->add(*l.object, l.group);
   }
   moveKinematic(*l.object, colliderPose(*l.collider), dt);
+  return true;
 }
 
 void PhysicsSystem::checkStatics() {
@@ -196,6 +218,7 @@ void PhysicsSystem::checkStatics() {
     statics_[staticCursor_] = statics_.back();
     statics_.pop_back();
     l->moving = true;
+    l->stillSteps = 0;
     world_->remove(*l->object);
     setKinematicFlags(*l->object);
     if (l->group == group::Static) l->group = group::Kinematic;

@@ -42,8 +42,10 @@ class StepListener {
 struct PhysicsSettings {
   Vec3 gravity{0, -9.81f, 0};
   // Static colliders checked for moves per step; the whole set is covered every
-  // (count / staticChecksPerStep) steps.
+  // (count / staticChecksPerStep) steps. One found moving follows its transform on every step
+  // until it has stood still for `settleSteps` steps.
   int staticChecksPerStep = 64;
+  int settleSteps = 100;
 };
 
 class PhysicsSystem final : public System {
@@ -88,6 +90,8 @@ class PhysicsSystem final : public System {
   std::size_t colliderCount() const { return colliders_.size(); }
   std::size_t bodyCount() const { return bodies_.size(); }
   std::size_t overlapCount() const { return triggers_.overlapCount(); }
+  // Colliders without a body of their own that follow their transform on every step.
+  std::size_t followerCount() const { return movers_.size(); }
 
  private:
   friend class TriggerTracker;
@@ -96,7 +100,8 @@ class PhysicsSystem final : public System {
   void syncBeforeStep(float dt);
   void writeBack();
   void checkStatics();
-  void followTransform(ColliderLink& l, float dt);
+  bool followTransform(ColliderLink& l, float dt);
+  void settle(ColliderLink& l);
   void freeDead();
 
   ColliderLink* createColliderLink(Collider& c);

@@ -34,7 +34,8 @@ void notifySide(ColliderLink& self, ColliderLink& other, bool enter) {
     for (const auto& c : o->components()) targets.push_back(c->handle());
     for (Handle h : targets) {
       auto* c = dynamic_cast<Component*>(resolve(h));
-      if (!c || !isAlive(other.handle) || other.dead) continue;
+      // Nothing reaches a component once it has had its onDestroy.
+      if (!c || c->life().destroyed || !isAlive(other.handle) || other.dead) continue;
       if (enter) c->onTriggerEnter(*other.collider);
       else c->onTriggerExit(*other.collider);
     }

@@ -2,6 +2,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -19,11 +20,19 @@ namespace {
 
 std::size_t slot(DriveSource s) { return static_cast<std::size_t>(s); }
 
+// Every controller in existence, in creation order.
+std::vector<VehicleController*>& controllers() {
+  static std::vector<VehicleController*> all;
+  return all;
+}
+
 DriveInput clamped(DriveInput in) {
   return {std::clamp(in.throttle, -1.0f, 1.0f), std::clamp(in.steer, -1.0f, 1.0f), std::clamp(in.brake, 0.0f, 1.0f)};
 }
 
 }  // namespace
+
+VehicleController::VehicleController() { controllers().push_back(this); }
 
 void VehicleController::awake() {
   if (!link_) link_ = new VehicleLink(*this);
@@ -36,7 +45,10 @@ void VehicleController::onDestroy() {
   link_ = nullptr;
 }
 
-VehicleController::~VehicleController() { delete link_; }
+VehicleController::~VehicleController() {
+  delete link_;
+  std::erase(controllers(), this);
+}
 
 void VehicleController::setTuning(int index) {
   index = std::clamp(index, 0, rt::kVehicleTuningCount - 1);
@@ -163,8 +175,9 @@ Vec3 VehicleController::wheelPosition(int wheel) const {
 }
 
 VehicleController* VehicleController::driven() {
-  for (VehicleController* v : findObjectsOfType<VehicleController>(true))
-    if (v->gameObject()->activeInHierarchy() && !v->gameObject()->destroyRequested()) return v;
+  for (VehicleController* v : controllers())
+    if (GameObject* o = v->gameObject(); o && o->activeInHierarchy() && !o->destroyRequested() && !v->life().destroyed)
+      return v;
   return nullptr;
 }
 

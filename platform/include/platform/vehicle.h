@@ -46,7 +46,10 @@ class VehicleController final : public Component {
   DriveInput appliedInput() const;
   // Whether the controller reads the keyboard (arrows or WASD, space to brake, R to reset).
   bool readKeys() const { return readKeys_; }
-  void setReadKeys(bool on) { readKeys_ = on; }
+  void setReadKeys(bool on) {
+    readKeys_ = on;
+    if (!on) clearInput(DriveSource::Keys);
+  }
 
   // Puts the vehicle back on its wheels where it is, 1 m up, heading kept, at rest.
   void resetVehicle();
@@ -83,6 +86,7 @@ class VehicleController final : public Component {
   // (enabled or not). Null when there is none.
   static VehicleController* driven();
 
+  VehicleController();
   void awake() override;
   void update() override;
   void onDestroy() override;

@@ -36,6 +36,26 @@ TEST_F(PushTest, MovingObstaclesPushDynamicBodies) {
   }
 }
 
+TEST_F(PushTest, AStaticColliderMovedOnceSettlesBackAmongTheStaticOnes) {
+  GameObject* block = staticBox("Block", {0, 0, 0}, {2, 2, 2});
+  world.runSeconds(0.5f);
+  ASSERT_EQ(physics.followerCount(), 0u);
+  block->transform().setPosition({20, 0, 0});
+  world.runSeconds(0.5f);
+  EXPECT_EQ(physics.followerCount(), 1u);
+  world.runSeconds(3);
+  EXPECT_EQ(physics.followerCount(), 0u);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({20, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.gameObject(), block);
+  // One that keeps moving keeps following.
+  block->addComponent<Slider>();
+  world.runSeconds(3);
+  EXPECT_EQ(physics.followerCount(), 1u);
+  ASSERT_TRUE(Physics::raycast({block->transform().position().x, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.gameObject(), block);
+}
+
 TEST_F(PushTest, KinematicBodyFollowsItsTransformEachStep) {
   GameObject* w = wall(true);
   world.step(rt::World::kFixedStep);
