@@ -1,5 +1,7 @@
 #include "game_types.h"
 
+#include "audio/audio_types.h"
+#include "frontend/loading/loading_types.h"
 #include "level/level_types.h"
 #include "state/state_types.h"
 
@@ -9,6 +11,12 @@ void registerGameTypes() {
   done = true;
   registerStateTypes();
   registerLevelTypes();
+  registerAudioTypes();
+  registerLoadingTypes();
 }
 
-void resetGameProcessState() { resetStateProcessState(); }
+void resetGameProcessState() {
+  resetStateProcessState();
+  resetAudioProcessState();
+  resetLoadingProcessState();
+}
