@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs.h"
 #include "platform/tween.h"
 #include "ui_anim/page_tweens.h"
 #include "ui_anim_fixture.h"
@@ -293,17 +294,30 @@ TEST_F(PageTweenTest, TheLevelSelectionRefreshesTheStampsWheneverItIsEnabled) {
   EXPECT_TRUE(find("/Canvas/Page")->activeSelf());
   Tween_LS::instance->Call_TweenOut();
 
-  if (const sw::TypeInfo* t = sw::registry().find("LevelComplettion"); t && t->cppType != typeid(LevelComplettionProbe))
-    GTEST_SKIP() << "the game's own LevelComplettion is registered; its tests cover the refresh";
-  if (!sw::registry().find("LevelComplettion")) sw::registry().add<LevelComplettionProbe>("LevelComplettion");
-  loadMenu(R"([{"name": "Canvas", "children": [
-                 {"name": "Page", "components": [{"type": "Tween_LS"}, {"type": "LevelComplettion"}]}]}])");
-  LevelComplettionProbe::calls = 0;
+  const sw::TypeInfo* keeper = sw::registry().find("LevelComplettion");
+  if (!keeper || keeper->cppType == typeid(LevelComplettionProbe)) {
+    if (!keeper) sw::registry().add<LevelComplettionProbe>("LevelComplettion");
+    loadMenu(R"([{"name": "Canvas", "children": [{"name": "Page", "components": [{"type": "Tween_LS"}]},
+                                                 {"name": "Record", "components": [{"type": "LevelComplettion"}]}]}])");
+    LevelComplettionProbe::calls = 0;
+    Tween_LS::instance->Call_TweenIn();
+    EXPECT_EQ(LevelComplettionProbe::calls, 1);
+    Tween_LS::instance->Call_TweenOut();
+    Tween_LS::instance->Call_TweenIn();
+    EXPECT_EQ(LevelComplettionProbe::calls, 2);
+    return;
+  }
+  // The game's keeper: the stamp of a level completed since it last looked appears on opening.
+  loadMenu(R"([{"name": "Canvas", "children": [{"name": "Page", "components": [{"type": "Tween_LS"}]},
+                 {"name": "Stamp3", "active": false},
+                 {"name": "Record", "components": [{"type": "LevelComplettion",
+                    "_completeStamp": [null, null, null, "/Canvas/Stamp3"]}]}]}])");
+  std::string record = "9" + std::string(100, '0');
+  record[3] = '1';
+  sw::Prefs::setString("LevelsStamp", record);
+  ASSERT_FALSE(find("/Canvas/Stamp3")->activeSelf());
   Tween_LS::instance->Call_TweenIn();
-  EXPECT_EQ(LevelComplettionProbe::calls, 1);
-  Tween_LS::instance->Call_TweenOut();
-  Tween_LS::instance->Call_TweenIn();
-  EXPECT_EQ(LevelComplettionProbe::calls, 2);
+  EXPECT_TRUE(find("/Canvas/Stamp3")->activeSelf());
 }
 
 }  // namespace
