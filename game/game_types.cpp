@@ -4,6 +4,7 @@
 #include "frontend/loading/loading_types.h"
 #include "level/level_types.h"
 #include "state/state_types.h"
+#include "ui_anim/ui_anim_types.h"
 
 void registerGameTypes() {
   static bool done = false;
@@ -13,10 +14,12 @@ void registerGameTypes() {
   registerLevelTypes();
   registerAudioTypes();
   registerLoadingTypes();
+  registerUiAnimTypes();
 }
 
 void resetGameProcessState() {
   resetStateProcessState();
   resetAudioProcessState();
   resetLoadingProcessState();
+  resetUiAnimProcessState();
 }

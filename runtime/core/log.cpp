@@ -7,9 +7,14 @@
 namespace sw {
 namespace {
 
+// Records kept in memory; a long run drops the oldest half when the cap is reached, and the
+// indices handed out stay valid (they count every record since the start).
+constexpr std::size_t kMaxRecords = 200000;
+
 struct LogState {
   std::mutex mutex;
   std::vector<rt::LogRecord> records;
+  std::size_t dropped = 0;  // records removed from the front
   bool echoInfo = false;
   bool echoWarnings = true;
   std::shared_ptr<spdlog::logger> console = spdlog::stderr_logger_st("stuntway");
@@ -37,6 +42,10 @@ spdlog::level::level_enum toSpd(LogLevel l) {
 void log::write(LogLevel level, std::string_view message) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
+  if (s.records.size() >= kMaxRecords) {
+    s.records.erase(s.records.begin(), s.records.begin() + static_cast<long>(kMaxRecords / 2));
+    s.dropped += kMaxRecords / 2;
+  }
   s.records.push_back({level, std::string(message)});
   bool echo = level == LogLevel::Info ? s.echoInfo : s.echoWarnings;
   if (echo) s.console->log(toSpd(level), "{}", message);
@@ -54,16 +63,18 @@ std::vector<LogRecord> logRecords() {
 }
 std::size_t logRecordCount() {
   std::lock_guard lock(state().mutex);
-  return state().records.size();
+  return state().dropped + state().records.size();
 }
 std::vector<LogRecord> logRecordsSince(std::size_t index) {
   std::lock_guard lock(state().mutex);
   auto& r = state().records;
-  if (index >= r.size()) return {};
-  return {r.begin() + static_cast<long>(index), r.end()};
+  std::size_t from = index > state().dropped ? index - state().dropped : 0;
+  if (from >= r.size()) return {};
+  return {r.begin() + static_cast<long>(from), r.end()};
 }
 void clearLogRecords() {
   std::lock_guard lock(state().mutex);
+  state().dropped += state().records.size();
   state().records.clear();
 }
 void setLogEcho(bool infoToo, bool warningsToo) {
