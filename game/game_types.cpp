@@ -2,6 +2,7 @@
 
 #include "audio/audio_types.h"
 #include "frontend/loading/loading_types.h"
+#include "ingame_ui/ingame_ui_types.h"
 #include "level/level_types.h"
 #include "state/state_types.h"
 #include "ui_anim/ui_anim_types.h"
@@ -12,6 +13,7 @@ void registerGameTypes() {
   done = true;
   registerStateTypes();
   registerLevelTypes();
+  registerInGameUiTypes();
   registerAudioTypes();
   registerLoadingTypes();
   registerUiAnimTypes();
@@ -19,6 +21,7 @@ void registerGameTypes() {
 
 void resetGameProcessState() {
   resetStateProcessState();
+  resetInGameUiProcessState();
   resetAudioProcessState();
   resetLoadingProcessState();
   resetUiAnimProcessState();

@@ -1,0 +1,30 @@
+#pragma once
+// What the in-game interface asks of other subsystems. Each call is skipped when the manager it
+// needs is not present.
+#include <string>
+
+namespace ingame {
+
+// "Level_" followed by the selected level number.
+std::string levelName();
+// One of the analytics service's level events with its level parameter, straight to the
+// service (not through the analytics behaviour): sent whether or not that behaviour is ready.
+void logLevelEvent(const char* event);
+
+// Asks the rate-us prompt whether it shows itself now; false when there is no prompt.
+bool rateUsShown();
+// Calls a no-argument operation of the ad manager.
+void adManager(const char* operation);
+
+// The sound manager: stop all of its sounds, or play one of its sources by field name.
+void stopAllSounds();
+void playSound(const char* source);
+
+// Opens or closes a page through its page script ("Tween_LC"...).
+void openPage(const char* script);
+void closePage(const char* script);
+
+// Writes the loading screen's pending scene and changes to the loading scene.
+void goToLoadingScene(const std::string& target);
+
+}  // namespace ingame

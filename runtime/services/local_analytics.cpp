@@ -1,0 +1,136 @@
+#include "runtime/services/local_analytics.h"
+
+#include <limits>
+
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/time.h"
+#include "runtime/core/log_capture.h"
+
+namespace sw::rt {
+
+namespace {
+
+constexpr std::size_t kEarlierRun = std::numeric_limits<std::size_t>::max();
+
+std::string summary(const AnalyticsRecord& r) {
+  std::string s = std::string(kindName(r.kind));
+  if (!r.name.empty()) s += " " + r.name;
+  if (r.kind == AnalyticsRecord::Kind::Event) {
+    s += " {";
+    for (std::size_t i = 0; i < r.parameters.size(); ++i)
+      s += (i ? ", " : "") + r.parameters[i].name + ": " + parameterText(r.parameters[i]);
+    s += "}";
+  } else {
+    s += " = " + r.value;
+  }
+  return s;
+}
+
+}  // namespace
+
+LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)), mainThread_(std::this_thread::get_id()) {
+  std::size_t bad = 0;
+  records_ = readAnalyticsLog(path_, &bad);
+  logIndex_.assign(records_.size(), kEarlierRun);
+  if (bad > 0) log::warning("analytics log {}: {} unreadable line(s) skipped", path_, bad);
+  file_.open(path_, std::ios::app);
+  if (!file_) log::warning("analytics log {} cannot be opened; records are kept in memory only", path_);
+}
+
+LocalAnalytics::~LocalAnalytics() {
+  if (Analytics::service() == this) Analytics::setService(nullptr);
+  std::vector<std::thread> workers;
+  {
+    std::lock_guard lock(mutex_);
+    workers.swap(workers_);
+  }
+  for (auto& t : workers) t.join();
+}
+
+LocalAnalytics* LocalAnalytics::installed() { return dynamic_cast<LocalAnalytics*>(Analytics::service()); }
+
+void LocalAnalytics::checkDependencies(std::function<void(AnalyticsDependencies)> answer) {
+  if (!answer) return;
+  AnalyticsDependencies status = dependencyAnswer_.load();
+  std::lock_guard lock(mutex_);
+  workers_.emplace_back([answer = std::move(answer), status] { answer(status); });
+}
+
+void LocalAnalytics::append(AnalyticsRecord r) {
+  if (std::this_thread::get_id() == mainThread_) r.gameTime = Time::time();
+  r.wallClock = App::now().toString();
+  const std::string line = toJsonLine(r);
+  std::lock_guard lock(mutex_);
+  logIndex_.push_back(logRecordCount());
+  log::info("analytics: {}", summary(r));
+  if (file_) {
+    file_ << line << '\n';
+    file_.flush();
+  }
+  records_.push_back(std::move(r));
+}
+
+void LocalAnalytics::logEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+  if (!analyticsOn_.load()) return;
+  AnalyticsRecord r;
+  r.kind = AnalyticsRecord::Kind::Event;
+  r.name = name;
+  r.parameters = parameters;
+  append(std::move(r));
+}
+
+void LocalAnalytics::setUserProperty(std::string_view name, std::string_view value) {
+  if (!analyticsOn_.load()) return;
+  AnalyticsRecord r;
+  r.kind = AnalyticsRecord::Kind::UserProperty;
+  r.name = name;
+  r.value = value;
+  append(std::move(r));
+}
+
+void LocalAnalytics::setCrashUserId(std::string_view id) {
+  if (!crashOn_.load()) return;
+  AnalyticsRecord r;
+  r.kind = AnalyticsRecord::Kind::CrashUserId;
+  r.value = id;
+  append(std::move(r));
+}
+
+void LocalAnalytics::setCrashKey(std::string_view key, std::string_view value) {
+  if (!crashOn_.load()) return;
+  AnalyticsRecord r;
+  r.kind = AnalyticsRecord::Kind::CrashKey;
+  r.name = key;
+  r.value = value;
+  append(std::move(r));
+}
+
+void LocalAnalytics::recordNonFatal(std::string_view description) {
+  if (!crashOn_.load()) return;
+  AnalyticsRecord r;
+  r.kind = AnalyticsRecord::Kind::NonFatal;
+  r.value = description;
+  append(std::move(r));
+}
+
+std::vector<AnalyticsRecord> LocalAnalytics::records(std::size_t index) const {
+  std::lock_guard lock(mutex_);
+  if (index >= records_.size()) return {};
+  return {records_.begin() + static_cast<std::ptrdiff_t>(index), records_.end()};
+}
+
+std::size_t LocalAnalytics::count() const {
+  std::lock_guard lock(mutex_);
+  return records_.size();
+}
+
+std::vector<AnalyticsRecord> LocalAnalytics::recordsSinceLogIndex(std::size_t logRecordIndex) const {
+  std::lock_guard lock(mutex_);
+  std::vector<AnalyticsRecord> out;
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    if (logIndex_[i] != kEarlierRun && logIndex_[i] >= logRecordIndex) out.push_back(records_[i]);
+  return out;
+}
+
+}  // namespace sw::rt
