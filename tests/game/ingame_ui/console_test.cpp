@@ -4,6 +4,7 @@
 
 #include "ingame_fixture.h"
 #include "platform/prefs.h"
+#include "platform/ui.h"
 #include "runtime/core/scene_manager_impl.h"
 
 namespace ingame_test {
@@ -71,6 +72,31 @@ TEST_F(ConsoleOnTheLevel, FailuresSayWhatWasExpectedAndWhatWasSeen) {
   EXPECT_EQ(command("press /OurCanvas/HUD").code, sw::rt::CommandResult::Unresolved) << "no button there";
   EXPECT_EQ(command("expect event").code, sw::rt::CommandResult::Unresolved);
   EXPECT_EQ(command("expect event a b").code, sw::rt::CommandResult::Unresolved) << "a parameter needs its value";
+}
+
+TEST_F(ConsoleOnTheLevel, PressIgnoresAButtonAPlayerCouldNotTap) {
+  run("scene Scn_Levels_New");
+  sw::GameObject* pause = at("/OurCanvas/HUD/PauseButton");
+  auto* button = pause->getComponent<sw::Button>();
+  button->setInteractable(false);
+  EXPECT_EQ(command("press /OurCanvas/HUD/PauseButton").code, sw::rt::CommandResult::Ok);
+  EXPECT_EQ(gm().CurrentGameState, GameManager::GameState::GamePlay);
+  EXPECT_EQ(command("click /OurCanvas/HUD/PauseButton").code, sw::rt::CommandResult::Unmet) << "click is the strict form";
+  button->setInteractable(true);
+  at("/OurCanvas/HUD")->setActive(false);
+  EXPECT_EQ(command("press /OurCanvas/HUD/PauseButton").code, sw::rt::CommandResult::Ok);
+  EXPECT_EQ(gm().CurrentGameState, GameManager::GameState::GamePlay);
+  at("/OurCanvas/HUD")->setActive(true);
+  EXPECT_EQ(command("press /OurCanvas/HUD/PauseButton").code, sw::rt::CommandResult::Ok);
+  EXPECT_EQ(gm().CurrentGameState, GameManager::GameState::Pause);
+}
+
+TEST_F(ConsoleOnTheLevel, AnalyticsPrintsTheRecordsOfTheScript) {
+  run("scene Scn_Levels_New");
+  auto r = command("analytics");
+  ASSERT_EQ(r.code, sw::rt::CommandResult::Ok);
+  EXPECT_NE(r.output.find(R"("name":"level_start","parameters":{"level_name":"Level_1"})"), std::string::npos)
+      << r.output;
 }
 
 TEST_F(ConsoleOnTheLevel, ExpectationsLookOnlyAtRecordsSinceTheScriptBegan) {

@@ -86,15 +86,19 @@ void LevelUiScene::SetUp() {
 void LevelUiScene::TearDown() {
   analytics::setSink(nullptr);
   EngineTest::TearDown();
-  analytics_.reset();
+  ownAnalytics_.reset();
 }
 
 void LevelUiScene::restart() {
   analytics::setSink(nullptr);
+  ownAnalytics_.reset();
   start();
-  analytics_.reset();
-  analytics_ = std::make_unique<sw::rt::LocalAnalytics>(profile_.file("analytics.jsonl"));
-  sw::Analytics::setService(analytics_.get());
+  analytics_ = sw::rt::LocalAnalytics::installed();
+  if (!analytics_) {
+    ownAnalytics_ = std::make_unique<sw::rt::LocalAnalytics>(profile_.file("analytics.jsonl"));
+    sw::Analytics::setService(ownAnalytics_.get());
+    analytics_ = ownAnalytics_.get();
+  }
   analyticsStart_ = analytics_->count();
   analytics::setSink(&sink_);
   sw::Prefs::setInt("introdone", 1);

@@ -52,7 +52,9 @@ class LevelUiScene : public sw::test::EngineTest {
   std::vector<sw::rt::AnalyticsRecord> events(const std::string& name);
   std::vector<sw::rt::AnalyticsRecord> properties(const std::string& name);
 
-  std::unique_ptr<sw::rt::LocalAnalytics> analytics_;
+  // The engine's analytics log when it installs one, else the fixture's own on the profile.
+  sw::rt::LocalAnalytics* analytics_ = nullptr;
+  std::unique_ptr<sw::rt::LocalAnalytics> ownAnalytics_;
   ForwardingSink sink_;
   std::size_t analyticsStart_ = 0;
 };
