@@ -3,6 +3,7 @@
 #include "audio/audio_types.h"
 #include "frontend/loading/loading_types.h"
 #include "ingame_ui/ingame_ui_types.h"
+#include "level/camera_types.h"
 #include "level/level_types.h"
 #include "state/state_types.h"
 #include "ui_anim/ui_anim_types.h"
@@ -13,6 +14,7 @@ void registerGameTypes() {
   done = true;
   registerStateTypes();
   registerLevelTypes();
+  registerCameraTypes();
   registerInGameUiTypes();
   registerAudioTypes();
   registerLoadingTypes();

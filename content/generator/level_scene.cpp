@@ -53,7 +53,9 @@ json levelScene(const SceneInputs& in) {
       {{"name", "PlayerPos"}, {"position", vec(in.start)}},
       {{"name", "Main Camera"},
        {"position", json::array({0, 4, -8})},
-       {"components", json::array({{{"type", "Camera"}, {"fieldOfView", 60}}, {{"type", "ChaseCamera"}}})}},
+       {"components", json::array({{{"type", "Camera"}, {"fieldOfView", 60}},
+                                   {{"type", "ChaseCamera"}},
+                                   {{"type", "LevelCompleteCameraRotation"}}})}},
       {{"name", "Levels"}, {"children", levels}},
       {{"name", "Vehicles"}, {"children", vehicles}},
   });
