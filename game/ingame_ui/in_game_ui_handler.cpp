@@ -7,7 +7,6 @@
 #include "platform/time.h"
 #include "platform/vehicle.h"
 #include "services/analytics_events.h"
-#include "state/managers.h"
 #include "state/static_variables.h"
 
 using State = GameManager::GameState;
