@@ -1,8 +1,9 @@
 // One physics step of one vehicle on a track of 1,000 static pieces with 100 trigger volumes,
 // through the runtime (transform sync, vehicle input, write-back and trigger dispatch included)
 // against the same track built straight on Bullet, tuned the same way; and a raycast through the
-// runtime against Bullet's rayTest on the same worlds. The untuned Bullet world shows what the
-// tuning saves.
+// runtime against Bullet's rayTest on the same worlds. The runtime's wheels and raycasts use an
+// exact box test (runtime/physics/ray_query.h); the raw world with that test for its wheels shows
+// the runtime's own cost on identical physics. The untuned Bullet world shows what the tuning saves.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -95,6 +96,11 @@ void BM_RawStepTuned(benchmark::State& state) {
   driveSteps(state, raw);
 }
 
+void BM_RawStepTunedExactWheelRays(benchmark::State& state) {
+  RawWorld raw(true, true);
+  driveSteps(state, raw);
+}
+
 void BM_RawStepUntuned(benchmark::State& state) {
   RawWorld raw(false);
   driveSteps(state, raw);
@@ -131,6 +137,7 @@ void BM_RawRayTest(benchmark::State& state) {
 
 BENCHMARK(BM_RuntimeStep)->MinTime(2);
 BENCHMARK(BM_RawStepTuned)->MinTime(2);
+BENCHMARK(BM_RawStepTunedExactWheelRays)->MinTime(2);
 BENCHMARK(BM_RawStepUntuned)->MinTime(2);
 BENCHMARK(BM_RuntimeRaycast)->MinTime(1);
 BENCHMARK(BM_RawRayTest)->MinTime(1);

@@ -1,5 +1,6 @@
 #include "raw_world.h"
 
+#include "runtime/physics/ray_query.h"
 #include "track_layout.h"
 
 namespace sw::bench {
@@ -34,11 +35,26 @@ struct Raycaster : btVehicleRaycaster {
   const btCollisionObject* self;
 };
 
+struct ExactRaycaster : btVehicleRaycaster {
+  ExactRaycaster(btDynamicsWorld& w, const btCollisionObject* self) : world(w), self(self) {}
+  static bool solid(const btCollisionObject* o, const void* self) { return o != self && o->hasContactResponse(); }
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& r) override {
+    rt::RayQueryHit hit;
+    if (!rt::castRay(world, from, to, btBroadphaseProxy::DefaultFilter, hit, solid, self)) return nullptr;
+    r.m_hitPointInWorld = from.lerp(to, hit.fraction);
+    r.m_hitNormalInWorld = hit.normal;
+    r.m_distFraction = hit.fraction;
+    return const_cast<btCollisionObject*>(hit.object);
+  }
+  btDynamicsWorld& world;
+  const btCollisionObject* self;
+};
+
 constexpr float kMass = 1000;
 
 }  // namespace
 
-RawWorld::RawWorld(bool tuned) {
+RawWorld::RawWorld(bool tuned, bool exactWheelRays) {
   world_.setGravity(btVector3(0, -9.81f, 0));
   world_.setForceUpdateAllAabbs(!tuned);
   auto addStatic = [&](const BoxSpec& b, bool trigger) {
@@ -64,7 +80,8 @@ RawWorld::RawWorld(bool tuned) {
   chassis_ = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(kMass, nullptr, chassisShape_.get(), inertia));
   chassis_->setActivationState(DISABLE_DEACTIVATION);
   world_.addRigidBody(chassis_.get());
-  raycaster_ = std::make_unique<Raycaster>(world_, chassis_.get());
+  if (exactWheelRays) raycaster_ = std::make_unique<ExactRaycaster>(world_, chassis_.get());
+  else raycaster_ = std::make_unique<Raycaster>(world_, chassis_.get());
   btRaycastVehicle::btVehicleTuning tuning;
   tuning.m_suspensionStiffness = 20;
   tuning.m_suspensionCompression = 2;

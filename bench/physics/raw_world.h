@@ -11,8 +11,9 @@ namespace sw::bench {
 class RawWorld {
  public:
   // `tuned`: bounds of objects that do not move are not recomputed each step, static objects and
-  // trigger volumes sleep.
-  explicit RawWorld(bool tuned);
+  // trigger volumes sleep. `exactWheelRays`: the wheels cast the runtime's exact box test instead
+  // of Bullet's rayTest, to compare the same physics with and without the runtime around it.
+  explicit RawWorld(bool tuned, bool exactWheelRays = false);
   ~RawWorld();
 
   void step();            // one 0.02 s step with the engine pulling

@@ -31,12 +31,13 @@ BulletWorld::~BulletWorld() {
     world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
 }
 
-void BulletWorld::add(btRigidBody& body, int g) {
-  world_->addRigidBody(&body, g, collisionMask(g));
-  if (body.isStaticObject()) body.forceActivationState(ISLAND_SLEEPING);
+void BulletWorld::add(btCollisionObject& object, int g) {
+  if (btRigidBody* body = btRigidBody::upcast(&object)) world_->addRigidBody(body, g, collisionMask(g));
+  else world_->addCollisionObject(&object, g, collisionMask(g));
+  if (object.isStaticObject()) object.forceActivationState(ISLAND_SLEEPING);
 }
 
-void BulletWorld::remove(btRigidBody& body) { world_->removeRigidBody(&body); }
+void BulletWorld::remove(btCollisionObject& object) { world_->removeCollisionObject(&object); }
 
 void BulletWorld::step(float dt) { world_->stepSimulation(dt, 0); }
 

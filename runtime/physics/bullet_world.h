@@ -9,7 +9,7 @@ class btCollisionDispatcher;
 class btConstraintSolver;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
-class btRigidBody;
+class btCollisionObject;
 
 namespace sw::rt {
 
@@ -36,9 +36,10 @@ class BulletWorld {
   btDiscreteDynamicsWorld& dynamics() { return *world_; }
   btCollisionDispatcher& dispatcher() { return *dispatcher_; }
 
-  // Adds a body in a group; static bodies (mass 0, not kinematic) go in asleep.
-  void add(btRigidBody& body, int group);
-  void remove(btRigidBody& body);
+  // Adds an object (a rigid body or a plain collision object) in a group; static objects go in
+  // asleep.
+  void add(btCollisionObject& object, int group);
+  void remove(btCollisionObject& object);
   // One step of `dt` seconds, no substeps.
   void step(float dt);
 

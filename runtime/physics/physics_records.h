@@ -24,8 +24,10 @@ struct ColliderLink {
   Kind kind = Kind::Static;
   BodyLink* body = nullptr;  // Part and BodyTrigger
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btRigidBody> object;  // Static and BodyTrigger
-  int group = 0;                        // collision group of `object`
+  // Static and BodyTrigger: a plain collision object, or a kinematic rigid body while a static
+  // collider is moving (so that it pushes).
+  std::unique_ptr<btCollisionObject> object;
+  int group = 0;  // collision group of `object`
   std::uint64_t syncedVersion = 0;      // transform version the object was placed at
   Vec3 syncedScale{1, 1, 1};
   bool moving = false;  // a static collider seen moving: it now follows its transform each step

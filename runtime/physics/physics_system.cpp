@@ -26,7 +26,7 @@ btTransform bodyFrame(const RigidBody& b) {
   return toBt(t.position() + r * b.centerOfMass(), r);
 }
 
-void setKinematicFlags(btRigidBody& o) {
+void setKinematicFlags(btCollisionObject& o) {
   o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                       btCollisionObject::CF_KINEMATIC_OBJECT);
   o.forceActivationState(DISABLE_DEACTIVATION);
@@ -34,7 +34,7 @@ void setKinematicFlags(btRigidBody& o) {
 
 // Moves a kinematic object to `pose` for the coming step; Bullet derives its velocity from the
 // move, so it pushes what it meets. Jumps are teleports.
-void moveKinematic(btRigidBody& o, const btTransform& pose, float dt) {
+void moveKinematic(btCollisionObject& o, const btTransform& pose, float dt) {
   btVector3 jump = pose.getOrigin() - o.getWorldTransform().getOrigin();
   o.setWorldTransform(pose);
   if (jump.length() > kMaxFollowSpeed * dt) o.setInterpolationWorldTransform(pose);
@@ -135,10 +135,11 @@ void PhysicsSystem::physicsStep(float dt) {
   flushDirty();
   syncBeforeStep(dt);
   checkStatics();
-  for (StepListener* l : std::vector<StepListener*>(listeners_)) l->beforeStep(dt);
+  // By index: a listener may leave (or another join) during the calls.
+  for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->beforeStep(dt);
   world_->step(dt);
   writeBack();
-  for (StepListener* l : std::vector<StepListener*>(listeners_)) l->afterStep(dt);
+  for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->afterStep(dt);
   triggers_.collect(world_->dispatcher());
   ++notifying_;
   triggers_.dispatch();
@@ -174,14 +175,8 @@ void PhysicsSystem::syncBeforeStep(float dt) {
 void PhysicsSystem::settle(ColliderLink& l) {
   // Back among the static pieces: asleep, its bounds no longer refreshed.
   eraseValue(movers_, &l);
-  world_->remove(*l.object);
-  l.object->setCollisionFlags((l.object->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
-                              btCollisionObject::CF_STATIC_OBJECT);
-  l.object->setLinearVelocity(btVector3(0, 0, 0));
-  l.object->setAngularVelocity(btVector3(0, 0, 0));
-  l.object->forceActivationState(ACTIVE_TAG);
   if (l.group == group::Kinematic) l.group = group::Static;
-  world_->add(*l.object, l.group);
+  makeObject(l, false);
   l.moving = false;
   l.stillSteps = 0;
   statics_.push_back(&l);
@@ -219,14 +214,9 @@ void PhysicsSystem::checkStatics() {
     statics_.pop_back();
     l->moving = true;
     l->stillSteps = 0;
-    world_->remove(*l->object);
-    setKinematicFlags(*l->object);
     if (l->group == group::Static) l->group = group::Kinematic;
-    world_->add(*l->object, l->group);
+    makeObject(*l, true);
     movers_.push_back(l);
-    l->syncedVersion = 0;
-    followTransform(*l, World::kFixedStep);
-    l->object->setInterpolationWorldTransform(l->object->getWorldTransform());
   }
 }
 
@@ -360,20 +350,9 @@ void PhysicsSystem::placeCollider(ColliderLink& l) {
   }
   l.syncedScale = c.transform().lossyScale();
   l.shape = buildShape(c, l.syncedScale);
-  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, l.shape.get());
-  l.object = std::make_unique<btRigidBody>(info);
-  l.object->setUserIndex(kColliderObject);
-  l.object->setUserPointer(&l);
-  btTransform pose = colliderPose(c);
-  l.object->setWorldTransform(pose);
-  l.object->setInterpolationWorldTransform(pose);
-  l.syncedVersion = c.transform().version();
-  if (c.isTrigger())
-    l.object->setCollisionFlags(l.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (b) {
     l.kind = ColliderLink::Kind::BodyTrigger;
     l.group = group::MovingTrigger;
-    setKinematicFlags(*l.object);
     b->triggers.push_back(&l);
     movers_.push_back(&l);
   } else {
@@ -381,6 +360,29 @@ void PhysicsSystem::placeCollider(ColliderLink& l) {
     l.group = c.isTrigger() ? group::Trigger : group::Static;
     statics_.push_back(&l);
   }
+  makeObject(l, false);
+}
+
+void PhysicsSystem::makeObject(ColliderLink& l, bool pushes) {
+  if (l.object) world_->remove(*l.object);
+  const Collider& c = *l.collider;
+  if (pushes) {
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, l.shape.get());
+    l.object = std::make_unique<btRigidBody>(info);
+  } else {
+    l.object = std::make_unique<btCollisionObject>();
+    l.object->setCollisionShape(l.shape.get());
+  }
+  l.object->setUserIndex(kColliderObject);
+  l.object->setUserPointer(&l);
+  btTransform pose = colliderPose(c);
+  l.object->setWorldTransform(pose);
+  l.object->setInterpolationWorldTransform(pose);
+  l.syncedVersion = c.transform().version();
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  l.object->setCollisionFlags(flags);
+  if (pushes || l.kind == ColliderLink::Kind::BodyTrigger) setKinematicFlags(*l.object);
   world_->add(*l.object, l.group);
 }
 

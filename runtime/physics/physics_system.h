@@ -108,7 +108,9 @@ class PhysicsSystem final : public System {
   void destroyColliderLink(ColliderLink* l, bool dispatchExits);
   void placeCollider(ColliderLink& l);
   void unplaceCollider(ColliderLink& l);
-  void makeStaticObject(ColliderLink& l);
+  // (Re)creates the collider's own Bullet object at its transform; `pushes`: a kinematic rigid
+  // body that moves what it meets.
+  void makeObject(ColliderLink& l, bool pushes);
   BodyLink* createBodyLink(RigidBody& b);
   void destroyBodyLink(BodyLink* b, bool replaceMembers);
   void rebuildBody(BodyLink& b);
