@@ -113,6 +113,11 @@ void VehicleLink::teardown() {
 }
 
 void VehicleLink::beforeStep(float dt) {
+  // The vehicles parked inactive in a scene cost one test each.
+  if (!controller.gameObject()->activeInHierarchy()) {
+    if (chassis) teardown();
+    return;
+  }
   RigidBody* rb = controller.gameObject()->getComponent<RigidBody>();
   btRigidBody* body = rb ? system->bodyOf(*rb) : nullptr;
   if (!body) {
