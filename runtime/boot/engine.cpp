@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "runtime/core/app_services.h"
@@ -17,6 +18,9 @@
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "runtime/vehicle/vehicle_module.h"
 #include "runtime/render/render_module.h"
+#include "runtime/services/local_analytics.h"
+#include "runtime/services/services_module.h"
+#include "runtime/ui/press_command.h"
 #include "runtime/render/render_system.h"
 #include "runtime/ui/movie_system.h"
 #include "runtime/ui/ui_module.h"
@@ -71,6 +75,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   std::filesystem::create_directories(options_.profileDir, ec);
   prefs_ = std::make_unique<SqlitePrefBackend>(options_.profileDir + "/prefs.db");
   Prefs::setBackend(prefs_.get());
+  analytics_ = std::make_unique<LocalAnalytics>(options_.profileDir + "/analytics.jsonl");
+  Analytics::setService(analytics_.get());
 
   WorldConfig wc;
   wc.buildList = options_.buildList;
@@ -80,6 +86,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   console_->onLaunch = [this] { launch(); };
   // Console words of the modules; after the first console, which sets up the core's own.
   registerUiConsole();
+  registerPressCommand();
+  registerServicesConsole();
   registerAudioConsole();
   registerInputConsole();
   registerRenderConsole();
@@ -103,6 +111,7 @@ Engine::~Engine() {
   console_.reset();
   world_.reset();
   systems_.clear();
+  analytics_.reset();  // uninstalls itself
   Prefs::setBackend(nullptr);
   prefs_.reset();
   app_.reset();

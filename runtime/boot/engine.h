@@ -16,6 +16,7 @@ class Console;
 class ManualClock;
 class AppServicesImpl;
 class SqlitePrefBackend;
+class LocalAnalytics;
 
 struct EngineOptions {
   std::string profileDir;                 // the player's profile folder (created if missing)
@@ -48,6 +49,7 @@ class Engine {
   std::unique_ptr<ManualClock> clock_;
   std::unique_ptr<AppServicesImpl> app_;
   std::unique_ptr<SqlitePrefBackend> prefs_;
+  std::unique_ptr<LocalAnalytics> analytics_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Console> console_;
   // Runtime modules' systems, created in engine.cpp (one block per module).

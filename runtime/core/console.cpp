@@ -283,7 +283,8 @@ std::optional<Resolved> resolve(World& w, const std::string& address, std::strin
   }
   const FieldInfo* f = type->field(first);
   Component* inst = nullptr;
-  if (!type->isStatic) {
+  // Static fields need no instance; everything else is read on the live one.
+  if (!type->isStatic && !(f && f->isStatic)) {
     inst = liveInstance(w, *type);
     if (!inst) {
       error = "no live instance of " + typeName;
