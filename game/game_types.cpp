@@ -4,7 +4,9 @@
 #include "frontend/loading/loading_types.h"
 #include "ingame_ui/ingame_ui_types.h"
 #include "level/camera_types.h"
+#include "level/hazards/hazard_types.h"
 #include "level/level_types.h"
+#include "level/traffic/traffic_types.h"
 #include "state/state_types.h"
 #include "ui_anim/ui_anim_types.h"
 
@@ -14,6 +16,8 @@ void registerGameTypes() {
   done = true;
   registerStateTypes();
   registerLevelTypes();
+  registerHazardTypes();
+  registerTrafficTypes();
   registerCameraTypes();
   registerInGameUiTypes();
   registerAudioTypes();

@@ -1,0 +1,3 @@
+#pragma once
+// The scripted traffic: cars and planes on waypoint loops, crossing cars, appearing objects.
+void registerTrafficTypes();

@@ -1,0 +1,30 @@
+#include "level/traffic/waypoint_loop.h"
+
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace traffic {
+
+void driveLoop(sw::GameObject& self, const std::array<sw::GameObject*, 4>& waypoints, const std::array<bool*, 4>& legs,
+               const std::array<sw::Quat, 4>& headings, bool& warned) {
+  sw::Transform& t = self.transform();
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (!*legs[k]) continue;
+    const sw::GameObject* target = waypoints[k];
+    if (!target) {
+      if (!warned) sw::log::warning("'{}' heads for waypoint {}, which is not set; it waits", self.name(), k + 1);
+      warned = true;
+      continue;
+    }
+    const sw::Vec3 goal = target->transform().position();
+    const sw::Vec3 d = t.position() - goal;
+    if (glm::dot(d, d) < 1e-10f) {
+      for (std::size_t j = 0; j < 4; ++j) *legs[j] = j == (k + 1) % 4;
+      continue;
+    }
+    t.setRotation(headings[k]);
+    t.setPosition(sw::math::moveTowards(t.position(), goal, kTrafficSpeed * sw::Time::deltaTime()));
+  }
+}
+
+}  // namespace traffic

@@ -1,0 +1,19 @@
+#pragma once
+// The scripted drive of the traffic: straight towards a waypoint at a fixed speed, with a fixed
+// heading per leg, round a loop of four waypoints.
+#include <array>
+
+#include "platform/scene.h"
+
+namespace traffic {
+
+inline constexpr float kTrafficSpeed = 10;  // units per second of game time
+
+// One frame of the loop. Legs are handled in the order 1 to 4: a leg that starts in this frame
+// is driven in it too, except leg 1 restarted by leg 4, which is driven from the next frame.
+// A leg whose waypoint is missing is skipped (the object waits there); `warned` limits the
+// warning to one per object.
+void driveLoop(sw::GameObject& self, const std::array<sw::GameObject*, 4>& waypoints, const std::array<bool*, 4>& legs,
+               const std::array<sw::Quat, 4>& headings, bool& warned);
+
+}  // namespace traffic
