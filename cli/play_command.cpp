@@ -1,13 +1,143 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
 #include "commands.h"
+#include "game_console.h"
+#include "game_types.h"
+#include "play/auto_player.h"
+#include "runtime/boot/engine.h"
+#include "runtime/core/log_capture.h"
+#include "runtime/prefs/sqlite_pref_backend.h"
+#include "state/pref_keys.h"
+#include "state/static_variables.h"
+
+namespace {
+
+nlohmann::json progressJson() {
+  std::string stamp = Keys::LevelsStamp.present() ? Keys::LevelsStamp.get() : emptyLevelsStamp();
+  nlohmann::json done = nlohmann::json::array();
+  for (std::size_t i = 1; i < stamp.size(); ++i)
+    if (stamp[i] == '1') done.push_back(i);
+  return {{"coins", StaticVariables::_iTotalCoins()},
+          {"unlockedLevels", StaticVariables::_iUnlockedLevels()},
+          {"selectedVehicle", StaticVariables::_iSelectedVechicle()},
+          {"unlockedCars", Keys::UnlockedCars.get()},
+          {"completedLevels", done},
+          {"levelsStamp", stamp}};
+}
+
+nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds) {
+  nlohmann::json levels = nlohmann::json::array();
+  for (const LevelRun& r : player.runs())
+    levels.push_back({{"level", r.level},
+                      {"vehicle", r.vehicle},
+                      {"outcome", r.outcome},
+                      {"reason", r.reason},
+                      {"gameSeconds", r.gameSeconds},
+                      {"savePoints", r.savePoints},
+                      {"falls", r.falls},
+                      {"revives", r.revives},
+                      {"retries", r.retries},
+                      {"coinsBefore", r.coinsBefore},
+                      {"coinsAfter", r.coinsAfter}});
+  return {{"completed", ok},
+          {"stopReason", player.stopReason()},
+          {"firstLevel", player.firstLevel()},
+          {"lastLevel", player.lastLevel()},
+          {"levels", levels},
+          {"gameSeconds", player.gameSeconds()},
+          {"wallSeconds", wallSeconds},
+          {"progress", progressJson()}};
+}
+
+int fail(const std::string& message) {
+  std::cerr << "stuntway play: " << message << "\n";
+  return 2;
+}
+
+}  // namespace
 
 void addPlayCommand(CLI::App& app, int& exitCode) {
   auto* sub = app.add_subcommand("play", "Play the game by autopilot and print what happens");
   static CommonOptions common;
+  static PlayOptions o;
+  static int level = 0;
+  static std::string levels;
+  static int vehicle = -1;
+  static CLI::Option* levelOpt = sub->add_option("--level", level, "Play this level only (1..100)");
+  sub->add_option("--levels", levels, "Play levels A to B, e.g. 1-3");
+  static CLI::Option* vehicleOpt =
+      sub->add_option("--vehicle", vehicle, "Drive this vehicle (0..10); default: the profile's");
+  sub->add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
+  sub->add_option("--report", o.report, "Write a JSON report to this file");
+  sub->add_flag("--quiet", o.quiet, "No progress lines while driving");
   addCommonOptions(*sub, common);
   sub->callback([&exitCode] {
-    std::cerr << "stuntway play: the autopilot is not available yet\n";
-    exitCode = 1;
+    exitCode = [&]() -> int {
+      if (levelOpt->count() && !levels.empty()) return fail("give --level or --levels, not both");
+      if (levelOpt->count()) {
+        if (level < 1 || level > 100) return fail("levels are 1 to 100");
+        o.first = o.last = level;
+      }
+      if (!levels.empty() && !parseLevelRange(levels, o.first, o.last))
+        return fail("--levels takes A-B, for example 1-3");
+      if (o.first || o.last) {
+        if (o.first < 1 || o.first > 100 || o.last < 1 || o.last > 100)
+          return fail("levels are 1 to 100");
+        if (o.first > o.last) return fail("--levels A-B needs A <= B");
+      }
+      if (vehicleOpt->count()) {
+        if (vehicle < 0 || vehicle > 10) return fail("vehicles are 0 to 10");
+        o.vehicle = vehicle;
+      }
+      std::error_code ec;
+      if (std::filesystem::exists(common.profile, ec) && !std::filesystem::is_directory(common.profile, ec))
+        return fail("the profile " + common.profile + " is not a folder");
+      std::filesystem::create_directories(common.profile, ec);
+      if (ec) return fail("cannot create the profile " + common.profile + ": " + ec.message());
+
+      sw::rt::setLogEcho(false, false);
+      sw::rt::setLogFile(common.profile + "/debug.log");
+      sw::rt::EngineOptions eo;
+      eo.profileDir = common.profile;
+      eo.contentDir = common.content;
+      eo.seed = o.seed;
+      eo.registerGameTypes = registerGameTypes;
+      eo.resetGameProcessState = resetGameProcessState;
+      sw::rt::Engine engine(eo);
+      registerGameConsole();
+      if (!engine.prefs().persistent())
+        return fail("the profile " + common.profile + " cannot be opened (is another stuntway using it?)");
+
+      Timeline timeline(!o.quiet && ::isatty(STDOUT_FILENO));
+      AutoPlayer player(engine, o, timeline);
+      auto t0 = std::chrono::steady_clock::now();
+      bool ok = player.run();
+      double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      timeline.clearProgress();
+
+      nlohmann::json report = reportJson(player, ok, wall);
+      const auto& p = report["progress"];
+      timeline.line(fmt::format("-- {}: {} of {} levels completed", ok ? "done" : "stopped",
+                                std::count_if(player.runs().begin(), player.runs().end(),
+                                              [](const LevelRun& r) { return r.outcome == "completed"; }),
+                                player.lastLevel() - player.firstLevel() + 1));
+      if (!ok) timeline.line("   reason: " + player.stopReason());
+      timeline.line(fmt::format("   coins {}, unlocked levels {}, completed {}", p["coins"].get<int>(),
+                                p["unlockedLevels"].get<int>(), p["completedLevels"].dump()));
+      timeline.line(fmt::format("   {:.1f} s of game time in {:.2f} s ({:.0f}x real time)", player.gameSeconds(), wall,
+                                wall > 0 ? player.gameSeconds() / wall : 0.0));
+      if (!o.report.empty()) {
+        std::ofstream out(o.report);
+        out << report.dump(2) << "\n";
+        if (!out) return fail("cannot write the report " + o.report);
+      }
+      return ok ? 0 : 1;
+    }();
   });
 }

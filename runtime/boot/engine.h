@@ -39,6 +39,7 @@ class Engine {
   Console& console() { return *console_; }
   ManualClock& clock();
   AppServicesImpl& app() { return *app_; }
+  SqlitePrefBackend& prefs() { return *prefs_; }
   const EngineOptions& options() const { return options_; }
 
   // Starts the game as a process start does: the scene at build index 0.

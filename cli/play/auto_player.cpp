@@ -1,0 +1,364 @@
+#include "play/auto_player.h"
+
+#include <algorithm>
+
+#include "frontend/loading/loading_manager.h"
+#include "ingame_ui/in_game_ui_handler.h"
+#include "level/collision_handler.h"
+#include "level/game_manager.h"
+#include "platform/movie.h"
+#include "platform/prefs.h"
+#include "platform/scene_manager.h"
+#include "platform/ui.h"
+#include "runtime/boot/engine.h"
+#include "runtime/services/local_analytics.h"
+#include "runtime/vehicle/autopilot/autopilot.h"
+#include "state/pref_keys.h"
+#include "state/static_variables.h"
+
+namespace {
+
+using State = GameManager::GameState;
+
+constexpr float kLevelTimeout = 600;  // game seconds a level may take before the play gives up
+
+const char* stateName(State s) {
+  switch (s) {
+    case State::GamePlay: return "GamePlay";
+    case State::LevelComplete: return "LevelComplete";
+    case State::LevelFaild: return "LevelFaild";
+    case State::Pause: return "Pause";
+    case State::Revive: return "Revive";
+  }
+  return "?";
+}
+
+sw::GameObject* findPath(const std::string& path) {
+  // "/Root/Child/...": the first active root of that name, then down by names.
+  std::string rest = path.substr(path[0] == '/' ? 1 : 0);
+  auto slash = rest.find('/');
+  sw::GameObject* root = sw::GameObject::find(rest.substr(0, slash));
+  if (!root || slash == std::string::npos) return root;
+  return root->findChild(rest.substr(slash + 1));
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(sw::rt::Engine& engine, const PlayOptions& options, Timeline& timeline)
+    : engine_(engine), options_(options), timeline_(timeline) {}
+
+double AutoPlayer::gameSeconds() const { return engine_.world().timePrecise(); }
+
+void AutoPlayer::step() {
+  engine_.world().step();
+  observe();
+}
+
+bool AutoPlayer::waitUntil(const std::function<bool()>& done, float seconds) {
+  int frames = static_cast<int>(seconds * 60.0f);
+  for (int i = 0; i < frames; ++i) {
+    if (done()) return true;
+    step();
+  }
+  return done();
+}
+
+bool AutoPlayer::pageOpen(const std::string& name) const {
+  sw::GameObject* page = findPath("/OurCanvas/" + name);
+  return page && page->activeInHierarchy();
+}
+
+bool AutoPlayer::press(const std::string& path) {
+  sw::GameObject* o = findPath(path);
+  auto* button = o ? o->getComponent<sw::Button>() : nullptr;
+  if (!button || !button->click()) {
+    timeline_.event(gameSeconds(), "could not press {}", path);
+    return false;
+  }
+  timeline_.event(gameSeconds(), "press {}", path);
+  return true;
+}
+
+void AutoPlayer::observe() {
+  const double t = gameSeconds();
+  bool movie = sw::Movie::isPlaying();
+  if (movie != movie_) {
+    movie_ = movie;
+    timeline_.event(t, "intro movie {}", movie ? "playing" : "over");
+  }
+  std::string scene = sw::SceneManager::activeSceneName();
+  if (scene != scene_) {
+    scene_ = scene;
+    pages_.clear();
+    timeline_.event(t, "scene {}", scene);
+  }
+  int coins = StaticVariables::_iTotalCoins();
+  if (coins != coins_) {
+    timeline_.event(t, "coins {:+} -> balance {}", coins - coins_, coins);
+    coins_ = coins;
+  }
+  int unlocked = StaticVariables::_iUnlockedLevels();
+  if (unlocked != unlocked_) {
+    timeline_.event(t, "level {} unlocked", unlocked);
+    unlocked_ = unlocked;
+  }
+  std::string cars = Keys::UnlockedCars.get();
+  if (cars != cars_) {
+    for (std::size_t i = 0; i < cars.size(); ++i)
+      if (cars[i] == '1' && (i >= cars_.size() || cars_[i] != '1')) timeline_.event(t, "vehicle {} unlocked", i);
+    cars_ = cars;
+  }
+  // Pages: the direct children of the game canvas, as they open.
+  if (sw::GameObject* canvas = findPath("/OurCanvas")) {
+    for (sw::GameObject* page : canvas->children()) {
+      if (page->name() == "HUD") continue;
+      bool open = page->activeSelf();
+      auto it = std::find_if(pages_.begin(), pages_.end(), [&](auto& p) { return p.first == page->name(); });
+      if (it == pages_.end()) {
+        pages_.emplace_back(page->name(), open);
+        if (open) timeline_.event(t, "page {} opened", page->name());
+      } else if (it->second != open) {
+        it->second = open;
+        if (open) timeline_.event(t, "page {} opened", page->name());
+      }
+    }
+  }
+  if (auto* log = sw::rt::LocalAnalytics::installed()) {
+    std::size_t n = log->count();
+    if (n > analyticsSeen_) {
+      for (const auto& r : log->records(analyticsSeen_)) {
+        std::string params;
+        for (const auto& p : r.parameters) params += " " + p.name + "=" + sw::rt::parameterText(p);
+        if (r.kind == sw::rt::AnalyticsRecord::Kind::Event) timeline_.event(t, "analytics event {}{}", r.name, params);
+        else if (r.kind == sw::rt::AnalyticsRecord::Kind::UserProperty)
+          timeline_.event(t, "analytics property {} = {}", r.name, r.value);
+      }
+      analyticsSeen_ = n;
+    }
+  }
+  GameManager* gm = GameManager::Instance;
+  if (gm && gm->CurrentLevel) {
+    const sw::GameObject* sp = gm->CurrentLevel->LastSavePointPos.get();
+    if (sp && sp != lastSavePoint_) {
+      sw::Vec3 p = sp->transform().position();
+      timeline_.event(t, "save point {} at ({:.1f}, {:.1f}, {:.1f})", sp->name(), p.x, p.y, p.z);
+      ++savePointsThisRun_;
+    }
+    lastSavePoint_ = sp;
+    if (driving_ && gm->CurrentVehile)
+      if (auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>())
+        timeline_.progress(t, currentLevel_, pilot->progress());
+  }
+}
+
+bool AutoPlayer::enterLevel(int level) {
+  // The way the level map starts a level: store it, name the level scene, go to the loading screen.
+  StaticVariables::_iSelectedLevel(level);
+  if (options_.vehicle) StaticVariables::_iSelectedVechicle(*options_.vehicle);
+  LoadingManager::SceneName = "Scn_Levels_New";
+  sw::SceneManager::loadScene("LoadingScene");
+  return waitForLevelStart(level);
+}
+
+bool AutoPlayer::waitForLevelStart(int level) {
+  lastSavePoint_ = nullptr;
+  // Leave the current level scene first (a retry reloads it), then wait for the new run.
+  GameManager* old = GameManager::Instance;
+  bool ok = waitUntil(
+      [old] {
+        GameManager* gm = GameManager::Instance;
+        return gm && gm != old && gm->CurrentVehile && sw::SceneManager::activeSceneName() == "Scn_Levels_New";
+      },
+      90);
+  if (!ok) {
+    stopReason_ = "level " + std::to_string(level) + " did not start";
+    return false;
+  }
+  step();  // the interface's first frame
+  lastSavePoint_ = nullptr;
+  savePointsThisRun_ = 0;
+  GameManager* gm = GameManager::Instance;
+  timeline_.event(gameSeconds(), "level {} start: vehicle {} ({})", level, gm->vehicleToDrive(), gm->CurrentVehile->name());
+  return true;
+}
+
+void AutoPlayer::answerHelp() {
+  if (pageOpen("Help")) press("/OurCanvas/Help/Continue");
+  if (pageOpen("SavepointHelp")) press("/OurCanvas/SavepointHelp/Close");
+}
+
+bool AutoPlayer::handleRevive(LevelRun& run) {
+  waitUntil([this] { return pageOpen("Revive"); }, 5);
+  if (!pageOpen("Revive")) return false;
+  GameManager* gm = GameManager::Instance;
+  if (StaticVariables::_iTotalCoins() >= 500) {
+    press("/OurCanvas/Revive/Panel/ReviveCoins");
+    step();
+    if (gm->CurrentGameState == State::Revive) {
+      // Without the reward dispatch in the scene the button has no effect; pay as it would.
+      StaticVariables::addCoins(-500);
+      timeline_.event(gameSeconds(), "revive paid: 500 coins, balance {}", StaticVariables::_iTotalCoins());
+      gm->Call_ResumeGameplay();
+    }
+    ++run.revives;
+    timeline_.event(gameSeconds(), "revived at {}", gm->CurrentLevel && gm->CurrentLevel->LastSavePointPos
+                                                         ? gm->CurrentLevel->LastSavePointPos->name()
+                                                         : std::string("the last save point"));
+    return true;
+  }
+  timeline_.event(gameSeconds(), "revive declined: {} coins, 500 needed", StaticVariables::_iTotalCoins());
+  press("/OurCanvas/Revive/Panel/NoThanks");
+  return false;
+}
+
+AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
+  GameManager* gm = GameManager::Instance;
+  auto engage = [&] {
+    if (auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>()) pilot->engage();
+  };
+  engage();
+  driving_ = true;
+  const double start = gameSeconds();
+  State last = gm->CurrentGameState;
+  float stuckFor = 0;
+  while (gameSeconds() - start < kLevelTimeout) {
+    step();
+    answerHelp();
+    gm = GameManager::Instance;
+    if (!gm) break;
+    State s = gm->CurrentGameState;
+    if (s != last) {
+      timeline_.event(gameSeconds(), "state {}", stateName(s));
+      last = s;
+    }
+    if (s == State::LevelComplete) {
+      driving_ = false;
+      run.gameSeconds = static_cast<float>(gameSeconds() - start);
+      timeline_.event(gameSeconds(), "finish: level {} in {:.1f} s", run.level, run.gameSeconds);
+      return LevelEnd::Completed;
+    }
+    if (s == State::Revive) {
+      ++run.falls;
+      timeline_.event(gameSeconds(), "fell after save point {}", run.savePoints);
+      if (!handleRevive(run)) {
+        driving_ = false;
+        run.reason = "fell and could not afford the revive";
+        return LevelEnd::Failed;
+      }
+      engage();
+      last = GameManager::Instance->CurrentGameState;
+      continue;
+    }
+    if (s == State::LevelFaild) {
+      ++run.falls;
+      driving_ = false;
+      run.reason = "fell before any save point";
+      return LevelEnd::Failed;
+    }
+    auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>();
+    if (pilot && pilot->state() == sw::rt::Autopilot::State::GaveUp) {
+      // A fall ends on the fail volume a moment later; anything else ends the run here.
+      stuckFor += sw::Time::deltaTime();
+      if (pilot->reason() != sw::rt::Autopilot::Reason::Fell || stuckFor > 10) {
+        driving_ = false;
+        run.reason = "autopilot " + pilot->status();
+        return LevelEnd::GaveUp;
+      }
+    } else {
+      stuckFor = 0;
+    }
+    run.savePoints = savePointsThisRun_;
+  }
+  driving_ = false;
+  run.reason = "timeout after " + std::to_string(int(kLevelTimeout)) + " s";
+  return LevelEnd::GaveUp;
+}
+
+bool AutoPlayer::finishPages(LevelRun& run) {
+  // The double-reward offer (not on every level): declined, with no ads to watch.
+  waitUntil([this] { return pageOpen("DoubleRewardOffer") || pageOpen("LevelComplete"); }, 5);
+  if (pageOpen("DoubleRewardOffer") && !pageOpen("LevelComplete")) {
+    waitUntil([] { return false; }, 0.6f);  // let its entrance play, as a player would
+    press("/OurCanvas/DoubleRewardOffer/Panel/NoThanks");
+  }
+  if (!waitUntil([this] { return pageOpen("LevelComplete"); }, 5)) {
+    stopReason_ = "the level-complete page did not open";
+    return false;
+  }
+  // The count-up: wait until the shown coins stop changing.
+  auto* ui = InGameUIHandler::Instance;
+  std::string shown;
+  int steady = 0;
+  waitUntil(
+      [&] {
+        std::string now = ui && ui->TxtTotalScoreLC ? ui->TxtTotalScoreLC->text() : "";
+        steady = now == shown ? steady + 1 : 0;
+        shown = now;
+        return steady > 45;
+      },
+      10);
+  timeline_.event(gameSeconds(), "level complete page shows {} coins", shown);
+  run.coinsAfter = StaticVariables::_iTotalCoins();
+  for (int i = 0; i < 2; ++i) {
+    waitUntil([] { return false; }, 1.2f);  // a page that opens a second later (new vehicle, rate)
+    if (pageOpen("NewVehicle")) press("/OurCanvas/NewVehicle/Panel/Ok");
+    if (pageOpen("RatePage")) press("/OurCanvas/RatePage/Panel/Later");
+  }
+  return true;
+}
+
+bool AutoPlayer::run() {
+  // Earlier runs' analytics records are in the log already; only this run's are shown.
+  if (auto* log = sw::rt::LocalAnalytics::installed()) analyticsSeen_ = log->count();
+  engine_.launch();
+  coins_ = StaticVariables::_iTotalCoins();
+  unlocked_ = StaticVariables::_iUnlockedLevels();
+  cars_ = Keys::UnlockedCars.get();
+  observe();
+  if (!waitUntil([] { return sw::SceneManager::activeSceneName() == "Scn_Menu"; }, 30)) {
+    stopReason_ = "the menu did not open";
+    return false;
+  }
+  first_ = options_.first ? options_.first : std::clamp(StaticVariables::_iUnlockedLevels(), 1, 100);
+  last_ = options_.first ? options_.last : std::min(first_ + 2, 100);
+  timeline_.event(gameSeconds(), "playing levels {} to {}", first_, last_);
+
+  bool entered = enterLevel(first_);
+  for (int level = first_; entered && level <= last_; ++level) {
+    currentLevel_ = level;
+    LevelRun run;
+    run.level = level;
+    run.vehicle = GameManager::Instance->vehicleToDrive();
+    run.coinsBefore = StaticVariables::_iTotalCoins();
+    LevelEnd end = drive(run);
+    while (end == LevelEnd::Failed && run.retries == 0) {
+      // The level-failed page: retry once.
+      if (!waitUntil([this] { return pageOpen("LevelFailed"); }, 5)) break;
+      waitUntil([] { return false; }, 0.6f);
+      ++run.retries;
+      timeline_.event(gameSeconds(), "retry level {} ({})", level, run.reason);
+      press("/OurCanvas/LevelFailed/Panel/Retry");
+      if (!waitForLevelStart(level)) break;
+      end = drive(run);
+    }
+    run.coinsAfter = StaticVariables::_iTotalCoins();
+    if (end != LevelEnd::Completed) {
+      run.outcome = end == LevelEnd::Failed ? "failed" : "gave up";
+      timeline_.event(gameSeconds(), "level {} not completed: {}", level, run.reason);
+      stopReason_ = "level " + std::to_string(level) + ": " + run.reason;
+      runs_.push_back(run);
+      return false;
+    }
+    run.outcome = "completed";
+    bool pagesOk = finishPages(run);
+    runs_.push_back(run);
+    if (!pagesOk) return false;
+    if (level == last_) break;
+    // Next leads to the following level once it is unlocked; otherwise enter it from the map.
+    if (level + 1 <= StaticVariables::_iUnlockedLevels() && press("/OurCanvas/LevelComplete/Panel/Next"))
+      entered = waitForLevelStart(level + 1);
+    else
+      entered = enterLevel(level + 1);
+  }
+  return entered && stopReason_.empty();
+}

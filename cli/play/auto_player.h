@@ -1,0 +1,67 @@
+#pragma once
+// Plays the game as a player would, with the autopilot at the wheel: enters each level the way
+// the level map does, drives it, answers the pages that open (help, revive, level failed, the
+// double-reward offer, level complete) and carries on to the next level, writing a timeline.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "play/level_run.h"
+#include "play/play_options.h"
+#include "play/timeline.h"
+
+namespace sw {
+class GameObject;
+namespace rt {
+class Engine;
+}
+}  // namespace sw
+
+class AutoPlayer {
+ public:
+  AutoPlayer(sw::rt::Engine& engine, const PlayOptions& options, Timeline& timeline);
+
+  // Plays the levels; true when every one was completed.
+  bool run();
+  const std::vector<LevelRun>& runs() const { return runs_; }
+  int firstLevel() const { return first_; }
+  int lastLevel() const { return last_; }
+  double gameSeconds() const;
+  // Why the play stopped early ("" when it did not).
+  const std::string& stopReason() const { return stopReason_; }
+
+ private:
+  enum class LevelEnd { Completed, Failed, GaveUp };
+
+  void step();
+  void observe();
+  bool waitUntil(const std::function<bool()>& done, float seconds);
+  bool enterLevel(int level);
+  bool waitForLevelStart(int level);
+  LevelEnd drive(LevelRun& run);
+  bool finishPages(LevelRun& run);
+  bool handleRevive(LevelRun& run);
+  bool press(const std::string& path);
+  bool pageOpen(const std::string& name) const;
+  void answerHelp();
+
+  sw::rt::Engine& engine_;
+  PlayOptions options_;
+  Timeline& timeline_;
+  std::vector<LevelRun> runs_;
+  int first_ = 1, last_ = 1;
+  std::string stopReason_;
+
+  // What the timeline last saw.
+  std::string scene_;
+  int coins_ = 0;
+  int unlocked_ = 0;
+  std::string cars_;
+  std::vector<std::pair<std::string, bool>> pages_;
+  std::size_t analyticsSeen_ = 0;
+  const sw::GameObject* lastSavePoint_ = nullptr;
+  int savePointsThisRun_ = 0;
+  bool driving_ = false;
+  bool movie_ = false;
+  int currentLevel_ = 0;
+};

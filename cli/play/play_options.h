@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct PlayOptions {
+  std::string profile;
+  std::string content;
+  int first = 0;  // 0: from the profile's highest unlocked level
+  int last = 0;
+  std::optional<int> vehicle;
+  std::uint64_t seed = 1;
+  std::string report;  // JSON report file, empty: none
+  bool quiet = false;
+};
+
+// Parses "A-B" (or "N") into first and last; false when it is not a range of numbers.
+bool parseLevelRange(const std::string& text, int& first, int& last);
