@@ -12,13 +12,13 @@ using rt::TweenKind;
 using rt::TweenSpec;
 using rt::TweenSystem;
 
-TweenId run(GameObject& owner, const TweenSpec& spec, const TweenParams& p) {
+TweenId run(GameObject& owner, const TweenSpec& def, const TweenParams& p) {
   TweenSystem* system = TweenSystem::instance();
   if (!system) {
     log::warning("tween on '{}' not started: no tween system is running", owner.name());
     return {};
   }
-  return system->start(owner, spec, p);
+  return system->start(owner, def, p);
 }
 
 TweenSpec valueSpec(TweenKind kind, Vec3 from, Vec3 to, float seconds) {

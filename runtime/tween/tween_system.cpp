@@ -151,20 +151,20 @@ void TweenSystem::compact() {
   dead_ = 0;
 }
 
-TweenId TweenSystem::start(GameObject& owner, const TweenSpec& spec, const TweenParams& p) {
+TweenId TweenSystem::start(GameObject& owner, const TweenSpec& def, const TweenParams& p) {
   Hot h;
   Cold c;
-  h.kind = spec.kind;
-  h.from = spec.from;
-  h.to = spec.to;
+  h.kind = def.kind;
+  h.from = def.from;
+  h.to = def.to;
   c.owner = owner.handle();
-  c.axes = spec.axes;
-  c.fromGiven = spec.fromGiven;
+  c.axes = def.axes;
+  c.fromGiven = def.fromGiven;
   c.object = &owner;
   c.order = nextOrder_++;
-  if (!isValue(spec.kind)) h.flags |= kWrites;
+  if (!isValue(def.kind)) h.flags |= kWrites;
 
-  float seconds = spec.seconds;
+  float seconds = def.seconds;
   if (!std::isfinite(seconds)) {
     log::warning("tween on '{}': duration {} is not a number of seconds; taking 0", owner.name(), seconds);
     seconds = 0;
@@ -206,7 +206,7 @@ TweenId TweenSystem::start(GameObject& owner, const TweenSpec& spec, const Tween
   linkOwner(slot, c.owner);
   ++live_;
 
-  if (spec.applyFrom) {
+  if (def.applyFrom) {
     const std::size_t i = hot_.size() - 1;
     hot_[i].current = hot_[i].from;
     write(i);

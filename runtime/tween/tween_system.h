@@ -71,7 +71,7 @@ class TweenSystem final : public System {
 
   void animate(float scaledDt, float unscaledDt) override;
 
-  TweenId start(GameObject& owner, const TweenSpec& spec, const TweenParams& params);
+  TweenId start(GameObject& owner, const TweenSpec& def, const TweenParams& params);
   void stop(TweenId id);
   void stopAll(const GameObject& owner);
   bool isActive(TweenId id) const;
