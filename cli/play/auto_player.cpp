@@ -33,15 +33,6 @@ const char* stateName(State s) {
   return "?";
 }
 
-sw::GameObject* findPath(const std::string& path) {
-  // "/Root/Child/...": the first active root of that name, then down by names.
-  std::string rest = path.substr(path[0] == '/' ? 1 : 0);
-  auto slash = rest.find('/');
-  sw::GameObject* root = sw::GameObject::find(rest.substr(0, slash));
-  if (!root || slash == std::string::npos) return root;
-  return root->findChild(rest.substr(slash + 1));
-}
-
 }  // namespace
 
 AutoPlayer::AutoPlayer(sw::rt::Engine& engine, const PlayOptions& options, Timeline& timeline)
@@ -64,12 +55,12 @@ bool AutoPlayer::waitUntil(const std::function<bool()>& done, float seconds) {
 }
 
 bool AutoPlayer::pageOpen(const std::string& name) const {
-  sw::GameObject* page = findPath("/OurCanvas/" + name);
+  sw::GameObject* page = sw::GameObject::findPath("/OurCanvas/" + name);
   return page && page->activeInHierarchy();
 }
 
 bool AutoPlayer::press(const std::string& path) {
-  sw::GameObject* o = findPath(path);
+  sw::GameObject* o = sw::GameObject::findPath(path);
   auto* button = o ? o->getComponent<sw::Button>() : nullptr;
   if (!button || !button->click()) {
     timeline_.event(gameSeconds(), "could not press {}", path);
@@ -109,7 +100,7 @@ void AutoPlayer::observe() {
     cars_ = cars;
   }
   // Pages: the direct children of the game canvas, as they open.
-  if (sw::GameObject* canvas = findPath("/OurCanvas")) {
+  if (sw::GameObject* canvas = sw::GameObject::findPath("/OurCanvas")) {
     for (sw::GameObject* page : canvas->children()) {
       if (page->name() == "HUD") continue;
       bool open = page->activeSelf();

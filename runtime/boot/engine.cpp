@@ -20,7 +20,6 @@
 #include "runtime/render/render_module.h"
 #include "runtime/services/local_analytics.h"
 #include "runtime/services/services_module.h"
-#include "runtime/ui/press_command.h"
 #include "runtime/render/render_system.h"
 #include "runtime/ui/movie_system.h"
 #include "runtime/ui/ui_module.h"
@@ -86,7 +85,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   console_->onLaunch = [this] { launch(); };
   // Console words of the modules; after the first console, which sets up the core's own.
   registerUiConsole();
-  registerPressCommand();
   registerServicesConsole();
   registerAudioConsole();
   registerInputConsole();

@@ -35,6 +35,20 @@ GameObject* GameObject::find(std::string_view name) {
   return nullptr;
 }
 
+GameObject* GameObject::findPath(std::string_view path) {
+  rt::World* w = rt::World::current();
+  if (!w || path.empty()) return nullptr;
+  std::string_view rest = path[0] == '/' ? path.substr(1) : path;
+  auto slash = rest.find('/');
+  std::string_view first = rest.substr(0, slash);
+  for (auto& o : w->objects()) {
+    if (o->parent() || o->name() != first || o->destroyRequested()) continue;
+    if (slash == std::string_view::npos) return o.get();
+    if (GameObject* hit = o->findChild(rest.substr(slash + 1))) return hit;
+  }
+  return nullptr;
+}
+
 std::vector<GameObject*> GameObject::findWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
   rt::World* w = rt::World::current();

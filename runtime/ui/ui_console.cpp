@@ -7,18 +7,6 @@
 namespace sw::rt {
 namespace {
 
-GameObject* findByPath(World& world, const std::string& path) {
-  std::string rest = path.substr(1);
-  auto slash = rest.find('/');
-  std::string first = rest.substr(0, slash);
-  for (GameObject* root : world.roots()) {
-    if (root->name() != first) continue;
-    if (slash == std::string::npos) return root;
-    if (GameObject* hit = root->findChild(rest.substr(slash + 1))) return hit;
-  }
-  return nullptr;
-}
-
 Button* buttonOf(Object* o) {
   if (auto* b = dynamic_cast<Button*>(o)) return b;
   if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject()->getComponent<Button>();
@@ -26,23 +14,26 @@ Button* buttonOf(Object* o) {
   return nullptr;
 }
 
-CommandResult click(Console& console, const std::vector<std::string>& a) {
-  if (a.size() < 2) return CommandResult::unresolved("usage: click /Object/Path | click Type.Field");
+// `click` and `press` tap a button as a player would. `click` fails when the button does not
+// take the tap (inactive, disabled, not interactable); `press` then does nothing, as for a player.
+CommandResult tap(Console& console, const std::vector<std::string>& a, bool strict) {
+  const std::string verb = strict ? "click" : "press";
+  if (a.size() != 2) return CommandResult::unresolved("usage: " + verb + " /Object/Path | " + verb + " Type.Field");
   const std::string& what = a[1];
   Object* target = nullptr;
   if (!what.empty() && what[0] == '/') {
-    target = findByPath(console.world(), what);
-    if (!target) return CommandResult::unresolved("click: no object at " + what);
+    target = GameObject::findPath(what);
+    if (!target) return CommandResult::unresolved(verb + ": no object at " + what);
   } else {
     std::string error;
     auto v = console.read(what, error);
-    if (!v) return CommandResult::unresolved("click " + what + ": " + error);
+    if (!v) return CommandResult::unresolved(verb + " " + what + ": " + error);
     target = refTarget(*v);
-    if (!target) return CommandResult::unresolved("click " + what + ": refers to nothing");
+    if (!target) return CommandResult::unresolved(verb + " " + what + ": refers to nothing");
   }
   Button* b = buttonOf(target);
-  if (!b) return CommandResult::unresolved("click " + what + ": no Button there");
-  if (!b->click()) {
+  if (!b) return CommandResult::unresolved(verb + " " + what + ": no Button there");
+  if (!b->click() && strict) {
     const char* why = !b->gameObject()->activeInHierarchy() ? "its object is inactive"
                       : !b->enabled()                      ? "it is disabled"
                                                            : "it is not interactable";
@@ -61,7 +52,8 @@ void registerUiConsole() {
     addWidgetProperty("enabled", type, "enabled");
   addWidgetProperty("interactable", "Button", "interactable");
   addWidgetProperty("anchoredPosition", "RectTransform", "anchoredPosition");
-  Console::addCommand("click", click);
+  Console::addCommand("click", [](Console& c, const std::vector<std::string>& a) { return tap(c, a, true); });
+  Console::addCommand("press", [](Console& c, const std::vector<std::string>& a) { return tap(c, a, false); });
 }
 
 }  // namespace sw::rt

@@ -97,6 +97,8 @@ class GameObject final : public Object {
                                  GameObject* parent = nullptr);
   // First active object with this name in the loaded scenes, or null.
   static GameObject* find(std::string_view name);
+  // The object at "/Root/Child/...": a root of that name (active or not), then down by names.
+  static GameObject* findPath(std::string_view path);
   static std::vector<GameObject*> findWithTag(std::string_view tag);
 
   const std::string& name() const { return name_; }

@@ -8,7 +8,7 @@
 #include "platform/ui.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/services/services_module.h"
-#include "runtime/ui/press_command.h"
+#include "runtime/ui/ui_module.h"
 #include "runtime/vehicle/vehicle_module.h"
 
 namespace ingame_test {
@@ -78,7 +78,7 @@ void ForwardingSink::SetUserProperty(const std::string& name, const std::string&
 void LevelUiScene::SetUp() {
   sw::rt::registerVehicleTypes();
   sw::rt::registerServicesConsole();
-  sw::rt::registerPressCommand();
+  sw::rt::registerUiConsole();
   EngineTest::SetUp();
   restart();
 }
