@@ -1,5 +1,6 @@
 #include "level_check.h"
 
+#include "ingame_ui/in_game_ui_handler.h"
 #include "level/game_manager.h"
 #include "platform/prefs.h"
 #include "runtime/boot/engine.h"
@@ -8,6 +9,14 @@
 #include "state/static_variables.h"
 
 namespace levelgen {
+
+void answerHelp() {
+  // The help overlays wait for the player (the save-point help even freezes the game).
+  InGameUIHandler* ui = InGameUIHandler::Instance;
+  if (!ui) return;
+  if (ui->Help && ui->Help->activeSelf()) ui->Help_Continue();
+  if (ui->SavepointHelp && ui->SavepointHelp->activeSelf()) ui->Hide_SavepointHelp();
+}
 
 CheckResult checkLevel(sw::rt::Engine& engine, int level) {
   sw::Prefs::setInt("introdone", 1);
@@ -25,6 +34,7 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level) {
   const float start = world.time();
   for (int frame = 0; frame < 60 * 400; ++frame) {
     world.step();
+    answerHelp();
     float t = world.time() - start;
     if (gm->CurrentGameState == GameManager::GameState::LevelComplete) return {true, t, ""};
     if (gm->CurrentGameState != GameManager::GameState::GamePlay)

@@ -14,6 +14,10 @@ struct CheckResult {
   std::string why;    // when not completed
 };
 
+// Selects the level and vehicle 0, enters the level scene, lets the autopilot drive and answers
+// the help overlays, until the level is complete, lost or the autopilot gives up.
 CheckResult checkLevel(sw::rt::Engine& engine, int level);
+// Closes the help overlays that are open, as a player would.
+void answerHelp();
 
 }  // namespace levelgen
