@@ -137,6 +137,24 @@ TEST_F(LevelScene, StartParticlesBlinkWhileInsideAndStopOnLeaving) {
   EXPECT_FALSE(blink->isPlaying()) << "no restart after leaving";
 }
 
+TEST_F(LevelScene, ReenteringWithinTwoSecondsStartsASecondChain) {
+  enter();
+  auto* blink = volume("StartZone")->findChild("Blink")->getComponent<sw::ParticleSystem>();
+  driveInto("StartZone");  // chain A: on at 0, off at 2, on at 4...
+  seconds(1.0f);
+  liftOut();
+  driveInto("StartZone");  // chain B, 1 s later: on, off at 3...
+  EXPECT_TRUE(blink->isPlaying());
+  // A's pending "StopParticleOff" was found with the flag set again: both chains run.
+  EXPECT_TRUE(gm().CurrentLevel->isInvoking("StopParticleOff"));
+  seconds(1.1f);
+  EXPECT_FALSE(blink->isPlaying()) << "chain A stops the effects at 2 s";
+  seconds(1.0f);
+  EXPECT_FALSE(blink->isPlaying()) << "chain B stops them again at 3 s";
+  seconds(1.0f);
+  EXPECT_TRUE(blink->isPlaying()) << "chain A plays them at 4 s";
+}
+
 TEST_F(LevelScene, EndParticlesPlayOnEntry) {
   enter();
   auto* burst = volume("EndZone")->findChild("Burst")->getComponent<sw::ParticleSystem>();
