@@ -45,6 +45,23 @@ std::vector<std::string> buildListFrom(const std::string& contentDir) {
   }
 }
 
+// Application identity and URL handling from content/app_settings.json, when present.
+AppSettings appSettingsFrom(const std::string& contentDir) {
+  AppSettings a;
+  const std::string path = contentDir + "/app_settings.json";
+  if (!std::filesystem::exists(path)) return a;
+  try {
+    const auto& j = loadContentJson(path);
+    a.identifier = j.value("identifier", a.identifier);
+    a.productName = j.value("productName", a.productName);
+    a.deviceId = j.value("deviceId", a.deviceId);
+    a.openUrlsWithDesktop = j.value("openUrlsWithDesktop", a.openUrlsWithDesktop);
+  } catch (const std::exception& e) {
+    log::warning("app settings not read, defaults used: {}", e.what());
+  }
+  return a;
+}
+
 }  // namespace
 
 void registerRuntimeTypes() {
@@ -69,7 +86,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   static SystemClock systemClock;
   app_ = std::make_unique<AppServicesImpl>(options_.realClock ? static_cast<Clock&>(systemClock)
                                                               : static_cast<Clock&>(*clock_),
-                                           options_.seed);
+                                           options_.seed, appSettingsFrom(options_.contentDir));
   std::error_code ec;
   std::filesystem::create_directories(options_.profileDir, ec);
   prefs_ = std::make_unique<SqlitePrefBackend>(options_.profileDir + "/prefs.db");
