@@ -154,11 +154,13 @@ bool AutoPlayer::enterLevel(int level) {
 bool AutoPlayer::waitForLevelStart(int level) {
   lastSavePoint_ = nullptr;
   // Leave the current level scene first (a retry reloads it), then wait for the new run.
-  GameManager* old = GameManager::Instance;
+  // By handle: the new manager may well sit at the address the old one had.
+  const sw::Handle old = GameManager::Instance ? GameManager::Instance->handle() : sw::Handle{};
   bool ok = waitUntil(
       [old] {
         GameManager* gm = GameManager::Instance;
-        return gm && gm != old && gm->CurrentVehile && sw::SceneManager::activeSceneName() == "Scn_Levels_New";
+        return gm && gm->handle() != old && gm->CurrentVehile &&
+               sw::SceneManager::activeSceneName() == "Scn_Levels_New";
       },
       90);
   if (!ok) {
