@@ -108,13 +108,14 @@ TEST_F(Lifecycle, ChangesDuringAFrameTakeEffectAsDocumented) {
   // b was started before: it does not start again.
   EXPECT_EQ(std::count(t.begin(), t.end(), "b.start"), 0);
   // Destroying mid-frame: the object still finishes this frame's later hooks, then goes.
+  Ref<Probe> refB(pb);
   pa->onUpdate = [&](Probe&) { Component::destroy(b); };
   world.step();
   pa->onUpdate = nullptr;
   t = take();
   EXPECT_NE(std::find(t.begin(), t.end(), "b.onDestroy"), t.end());
   EXPECT_EQ(t.back(), "b.onDestroy");
-  EXPECT_FALSE(Ref<Probe>(pb)) << "never dereferenced: the ref knows the object is gone";
+  EXPECT_FALSE(refB) << "the ref knows the object is gone";
 }
 
 TEST_F(Lifecycle, RefsToDestroyedObjectsReadNull) {
