@@ -4,8 +4,9 @@
 // (".playing" reads audio sources and particle effects): the types are gathered in one table, so
 // the order in which modules register does not matter.
 //
-// On a component of a listed type the property reads that component; on a scene object, the
-// first listed component of the object, in the order they were added. ".enabled" also reads any
+// On a component of a listed type the property reads that component; on a scene object (or a
+// component of another type, which stands for its object), the first listed component of the
+// object, in the order they were added. ".enabled" also reads any
 // other component's own flag.
 #include <map>
 #include <optional>
@@ -43,7 +44,13 @@ struct Hit {
 
 inline Hit find(Object* target, const std::string& property) {
   const Sources& sources = table()[property];
-  if (auto* c = dynamic_cast<Component*>(target)) return {c, listedField(*c, sources)};
+  if (auto* c = dynamic_cast<Component*>(target)) {
+    // A component of another type (a page script, say) stands for its object, except for
+    // ".enabled", which then reads that component's own flag.
+    const FieldInfo* f = listedField(*c, sources);
+    if (f || property == "enabled") return {c, f};
+    target = c->gameObject();
+  }
   if (auto* g = dynamic_cast<GameObject*>(target))
     for (const auto& c : g->components())
       if (const FieldInfo* f = listedField(*c, sources)) return {c.get(), f};
