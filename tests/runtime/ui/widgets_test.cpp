@@ -72,7 +72,9 @@ class Page : public Behaviour {
   Ref<Text> label;
   Ref<GameObject> bar;
   Ref<GameObject> play;
+  Ref<Page> barScript;
   static void describe(TypeBuilder<Page>& t) {
+    t.field("barScript", &Page::barScript);
     t.field("label", &Page::label);
     t.field("bar", &Page::bar);
     t.field("play", &Page::play);
@@ -137,6 +139,12 @@ TEST_F(WidgetConsoleTest, PropertiesReadAndWriteWidgetsOnComponentsAndObjects) {
   page->setEnabled(false);
   ok("expect Page.label.enabled true");
   EXPECT_EQ(console.execute("get Page.play.fill").code, rt::CommandResult::Unresolved);
+  // A reference to a component of another type stands for its object: the bar's own page
+  // script is such a reference here.
+  page->barScript = bar->addComponent<Page>();
+  ok("expect Page.barScript.fill 1");
+  ok("expect Page.barScript.anchoredPosition (120,-40)");
+  ok("expect Page.barScript.enabled true");
 }
 
 TEST_F(WidgetConsoleTest, ClickPressesAButtonByPathOrAddress) {
