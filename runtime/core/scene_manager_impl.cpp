@@ -115,8 +115,17 @@ void SceneManagerImpl::endOfFrame() {
   if (requested_ >= 0) {
     int index = requested_;
     requested_ = -1;
+    // A direct change drops a background load: the scene that held it is going.
+    if (async_ && !async_->done_) {
+      log::warning("the background load of '{}' is dropped by the change to '{}'", nameOf(async_->index_),
+                   nameOf(index));
+      async_->done_ = true;
+      async_->failed_ = true;
+      async_->doc_.reset();
+      async_.reset();
+    }
     loadNow(index);
-    return;  // a background load in progress carries on next frame
+    return;
   }
   if (!async_ || async_->done_) return;
   AsyncLoad& op = *async_;

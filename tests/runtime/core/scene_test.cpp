@@ -164,6 +164,20 @@ TEST_F(Scenes, BackgroundLoadHoldsActivationBelowNinetyPercent) {
   EXPECT_EQ(SceneManager::activeSceneName(), "B");
 }
 
+TEST_F(Scenes, ADirectChangeDropsAHeldBackgroundLoad) {
+  ASSERT_TRUE(world.scenes().loadNow(0));
+  auto op = SceneManager::loadSceneAsync("B");
+  op->setAllowSceneActivation(false);
+  world.runFrames(20);
+  SceneManager::loadScene("A");
+  world.step();
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(world.scenes().pendingAsync(), nullptr);
+  op->setAllowSceneActivation(true);
+  world.runFrames(3);
+  EXPECT_EQ(SceneManager::activeSceneName(), "A") << "the dropped load never takes over";
+}
+
 TEST_F(Scenes, InstantiateCopiesDeeplyAndRepointsInnerReferences) {
   ASSERT_TRUE(world.scenes().loadNow(0));
   GameObject* root = GameObject::find("Root");
