@@ -1,5 +1,7 @@
 #include "level_check.h"
 
+#include <algorithm>
+
 #include "ingame_ui/in_game_ui_handler.h"
 #include "level/game_manager.h"
 #include "platform/prefs.h"
@@ -10,6 +12,24 @@
 
 namespace levelgen {
 
+namespace {
+
+// The hazard that most likely ended a drive at `reached` metres: the last one at or a little
+// past that point (a blocked vehicle stops short of it), within reach of a hit that throws the
+// vehicle on before it falls.
+int culpritOf(const HazardLayout& hazards, float reached) {
+  int best = -1;
+  float bestAlong = -1;
+  for (const PlacedHazard& h : hazards)
+    if (h.along <= reached + 12 && h.along >= reached - 45 && h.along > bestAlong) {
+      best = h.id;
+      bestAlong = h.along;
+    }
+  return best;
+}
+
+}  // namespace
+
 void answerHelp() {
   // The help overlays wait for the player (the save-point help even freezes the game).
   InGameUIHandler* ui = InGameUIHandler::Instance;
@@ -18,31 +38,64 @@ void answerHelp() {
   if (ui->SavepointHelp && ui->SavepointHelp->activeSelf()) ui->Hide_SavepointHelp();
 }
 
-CheckResult checkLevel(sw::rt::Engine& engine, int level) {
+CheckResult checkLevel(sw::rt::Engine& engine, int level) { return checkLevel(engine, level, {}); }
+
+CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards) {
   sw::Prefs::setInt("introdone", 1);
   StaticVariables::_iSelectedLevel(level);
   StaticVariables::_iSelectedVechicle(0);
   auto& world = engine.world();
+  CheckResult r;
   std::string error;
-  if (!world.scenes().loadNow(2, &error)) return {false, 0, error};
-  world.runFrames(2);
+  if (!world.scenes().loadNow(2, &error)) {
+    r.why = error;
+    return r;
+  }
+  world.runFrames(1);  // the level manager builds the level copy
+  r.timeline.copyTime = world.time();
+  world.runFrames(1);
   GameManager* gm = GameManager::Instance;
-  if (!gm || !gm->CurrentVehile) return {false, 0, "no level in play"};
+  if (!gm || !gm->CurrentVehile) {
+    r.why = "no level in play";
+    return r;
+  }
   auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>();
-  if (!pilot) return {false, 0, "the vehicle has no autopilot"};
+  if (!pilot) {
+    r.why = "the vehicle has no autopilot";
+    return r;
+  }
   pilot->engage();
+  auto* route = gm->CurrentLevelObj ? gm->CurrentLevelObj->getComponent<sw::rt::AutopilotPath>() : nullptr;
+  const float length = route ? sw::rt::PathLine(*route).length() : 0;
   const float start = world.time();
+  auto sample = [&] {
+    r.reached = pilot->progress() * length;
+    r.timeline.along.push_back(r.reached);
+    r.timeline.time.push_back(world.time());
+  };
+  auto finish = [&](bool completed, std::string why) {
+    r.completed = completed;
+    r.seconds = world.time() - start;
+    r.why = std::move(why);
+    HazardLayout inOrder = hazards;
+    std::stable_sort(inOrder.begin(), inOrder.end(),
+                     [](const PlacedHazard& a, const PlacedHazard& b) { return a.along < b.along; });
+    for (const PlacedHazard& h : inOrder)
+      if (completed || h.along < r.reached) r.passed.push_back(h.id);
+    if (!completed) r.culprit = culpritOf(hazards, r.reached);
+    return r;
+  };
+  sample();
   for (int frame = 0; frame < 60 * 400; ++frame) {
     world.step();
     answerHelp();
-    float t = world.time() - start;
-    if (gm->CurrentGameState == GameManager::GameState::LevelComplete) return {true, t, ""};
-    if (gm->CurrentGameState != GameManager::GameState::GamePlay)
-      return {false, t, "fell at " + std::to_string(int(pilot->progress() * 100)) + "% of the path"};
-    if (pilot->state() == sw::rt::Autopilot::State::GaveUp)
-      return {false, t, pilot->status() + " at " + std::to_string(int(pilot->progress() * 100)) + "%"};
+    sample();
+    const std::string where = " at " + std::to_string(int(pilot->progress() * 100)) + "% of the path";
+    if (gm->CurrentGameState == GameManager::GameState::LevelComplete) return finish(true, "");
+    if (gm->CurrentGameState != GameManager::GameState::GamePlay) return finish(false, "fell" + where);
+    if (pilot->state() == sw::rt::Autopilot::State::GaveUp) return finish(false, pilot->status() + where);
   }
-  return {false, world.time() - start, "still driving after 400 s"};
+  return finish(false, "still driving after 400 s");
 }
 
 }  // namespace levelgen

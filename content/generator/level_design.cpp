@@ -86,7 +86,7 @@ sw::Vec3 startPosition() {
   return p;
 }
 
-sw::GameObject* buildLevel(const LevelPlan& plan) {
+sw::GameObject* buildLevel(const LevelPlan& plan, HazardLayout* placed) {
   sw::GameObject* root = sw::GameObject::create("Level_" + std::to_string(plan.number));
   // Built inactive: a template never simulates; the level manager activates its copy.
   root->setActive(false);
@@ -122,6 +122,8 @@ sw::GameObject* buildLevel(const LevelPlan& plan) {
   b.failVolume();
   b.attachPath();
   for (sw::GameObject* cam : b.finishCameraPoints()) spm->CameraRotateObj.push_back(cam);
+  HazardLayout hazards = placeHazards(plan.number, plan.hazards, root, b);
+  if (placed) *placed = std::move(hazards);
   return root;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "hazards.h"
 #include "platform/scene.h"
 
 namespace levelgen {
@@ -19,13 +20,15 @@ struct LevelPlan {
   float runUp = 30;  // metres of straight deck before the first piece
   std::vector<Piece> pieces;
   bool savePointHelp = false;  // the save-point help volume, once, early in the game
+  HazardTuning hazards;        // what the generator's check asks of the hazards
 };
 
 // `attempt` > 0 gives another layout of the same level, a little gentler each time: the
 // generator's answer to a layout the autopilot could not finish.
 LevelPlan planLevel(int number, int attempt = 0);
-// Builds level `number` under a new inactive root "Level_<n>" and returns it.
-sw::GameObject* buildLevel(const LevelPlan& plan);
+// Builds level `number` under a new inactive root "Level_<n>" and returns it; `placed` receives
+// the hazards placed on it.
+sw::GameObject* buildLevel(const LevelPlan& plan, HazardLayout* placed = nullptr);
 // Where every level's vehicle starts (all levels start at the origin, heading along +z).
 sw::Vec3 startPosition();
 

@@ -1,5 +1,7 @@
 // stuntway-levelgen: writes content/levels/level_NNN.json and content/scenes/Scn_Levels_New.json,
-// then drives every level with the autopilot and lays out again each one it cannot finish.
+// then drives every level with the autopilot, times its hazards against the drive, retimes or takes
+// out what blocks it, lays out again each level it cannot finish, and writes the report of the
+// drives to content/levels/report.txt.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "game_types.h"
 #include "level_check.h"
 #include "level_design.h"
+#include "level_proof.h"
 #include "level_scene.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/scene_loader.h"
@@ -27,10 +30,10 @@ bool writeJson(const fs::path& p, const nlohmann::json& j) {
   return bool(out);
 }
 
-bool writeLevel(const fs::path& dir, int n, int attempt) {
+bool writeLevel(const fs::path& dir, const levelgen::LevelPlan& plan, levelgen::HazardLayout* placed = nullptr) {
   sw::rt::World world{sw::rt::WorldConfig{}};
-  sw::GameObject* root = levelgen::buildLevel(levelgen::planLevel(n, attempt));
-  return writeJson(dir / levelgen::levelFileName(n), sw::rt::writeSceneFile({root}));
+  sw::GameObject* root = levelgen::buildLevel(plan, placed);
+  return writeJson(dir / levelgen::levelFileName(plan.number), sw::rt::writeSceneFile({root}));
 }
 
 }  // namespace
@@ -40,16 +43,19 @@ int main(int argc, char** argv) {
   std::string out = "content";
   bool check = true;
   int attempts = 6;
+  int first = 1, last = 100;
   app.add_option("--out", out, "Content folder to write into")->capture_default_str();
-  app.add_flag("!--no-check", check, "Skip driving the levels");
+  app.add_flag("!--no-check", check, "Skip driving the levels (and place only hazards that need no timing)");
   app.add_option("--attempts", attempts, "Layouts to try per level")->capture_default_str();
+  app.add_option("--first", first, "First level to prove (the others keep their untimed hazards)")->capture_default_str();
+  app.add_option("--last", last, "Last level to prove")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   sw::rt::registerRuntimeTypes();
   registerGameTypes();
   fs::path dir(out);
   for (int n = 1; n <= 100; ++n)
-    if (!writeLevel(dir, n, 0)) {
+    if (!writeLevel(dir, levelgen::planLevel(n, 0))) {
       std::cerr << "cannot write level " << n << "\n";
       return 1;
     }
@@ -67,36 +73,38 @@ int main(int argc, char** argv) {
   std::cout << "wrote 100 level templates and the level scene to " << out << "\n";
   if (!check) return 0;
 
-  // Prove each level on the real runtime; lay out again what the autopilot cannot finish.
+  // Prove each level on the real runtime, each drive on an engine of its own.
   fs::path profile = fs::temp_directory_path() / fmt::format("stuntway-levelgen-{}", ::getpid());
-  int failed = 0;
-  {
-    sw::rt::EngineOptions o;
-    o.profileDir = profile.string();
-    o.contentDir = out;
-    o.registerGameTypes = registerGameTypes;
-    o.resetGameProcessState = resetGameProcessState;
-    sw::rt::Engine engine(o);
-    for (int n = 1; n <= 100; ++n) {
-      levelgen::CheckResult r;
-      int attempt = 0;
-      for (; attempt < attempts; ++attempt) {
-        if (attempt > 0) {
-          writeLevel(dir, n, attempt);
-          sw::rt::clearContentCache();
-        }
-        r = levelgen::checkLevel(engine, n);
-        if (r.completed) break;
-        std::cout << fmt::format("level {:3}: layout {} not finished ({})\n", n, attempt, r.why);
-      }
-      if (r.completed)
-        std::cout << fmt::format("level {:3}: finished in {:.1f} s (layout {})\n", n, r.seconds, attempt);
-      else
-        ++failed;
-    }
+  sw::rt::EngineOptions o;
+  o.profileDir = profile.string();
+  o.contentDir = out;
+  o.registerGameTypes = registerGameTypes;
+  o.resetGameProcessState = resetGameProcessState;
+  auto write = [&](const levelgen::LevelPlan& plan) {
+    levelgen::HazardLayout placed;
+    if (!writeLevel(dir, plan, &placed)) std::cerr << "cannot write level " << plan.number << "\n";
+    sw::rt::clearContentCache();
+    return placed;
+  };
+  std::vector<std::string> report;
+  int failed = 0, hazards = 0;
+  float seconds = 0;
+  for (int n = std::max(1, first); n <= std::min(100, last); ++n) {
+    levelgen::Proof p = levelgen::proveLevel(n, attempts, o, write, std::cout);
+    report.push_back(levelgen::reportLine(n, p));
+    std::cout << report.back() << "\n";
+    if (!p.completed) ++failed;
+    hazards += int(p.passed.size());
+    seconds += p.seconds;
   }
   std::error_code ec;
   fs::remove_all(profile, ec);
+  report.push_back(fmt::format("{} levels driven, {} finished, {} hazards passed, {:.1f} s of game time", report.size(),
+                               report.size() - std::size_t(failed), hazards, seconds));
+  std::ofstream file(dir / "levels/report.txt");
+  file << "Autopilot drives of the levels (vehicle 0), game time from the start to the finish, and the\n"
+          "hazards passed on the way.\n";
+  for (const std::string& line : report) file << line << "\n";
   if (failed) std::cerr << failed << " levels could not be finished\n";
   return failed ? 1 : 0;
 }

@@ -56,6 +56,11 @@ json levelScene(const SceneInputs& in) {
        {"components", json::array({{{"type", "Camera"}, {"fieldOfView", 60}},
                                    {{"type", "ChaseCamera"}},
                                    {{"type", "LevelCompleteCameraRotation"}}})}},
+      // The level number decides the sky (the second one above level 50) and, up to level 50, the sun.
+      {{"name", "Sky"},
+       {"components", json::array({{{"type", "SkyBoxDynamic"}, {"sb1", "Sky_Day"}, {"sb2", "Sky_Night"}},
+                                   {{"type", "SkyboxChange"}, {"_sb2", "Sky_Night"}, {"_directionLight", "/Directional Light"}}})}},
+      {{"name", "Directional Light"}, {"active", false}, {"euler", json::array({50, -30, 0})}},
       {{"name", "Levels"}, {"children", levels}},
       {{"name", "Vehicles"}, {"children", vehicles}},
   });

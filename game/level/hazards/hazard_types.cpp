@@ -19,7 +19,7 @@
 #include "level/hazards/round_tank_rotator.h"
 #include "level/hazards/sky_box_dynamic.h"
 #include "level/hazards/skybox_change.h"
-#include "level/hazards/special_car.h"
+#include "level/hazards/new_car_badge.h"
 #include "level/hazards/swing_rule.h"
 #include "level/hazards/wheel_rotation.h"
 #include "level/hazards/wind_turbine_rotator.h"

@@ -1,4 +1,4 @@
-#include "level/hazards/special_car.h"
+#include "level/hazards/new_car_badge.h"
 
 #include "state/pref_keys.h"
 

@@ -1,5 +1,5 @@
 // The new-vehicle badge of the menu: mirrors the timer text until the special vehicle was tried.
-#include "level/hazards/special_car.h"
+#include "level/hazards/new_car_badge.h"
 
 #include "hazard_fixture.h"
 #include "platform/prefs.h"

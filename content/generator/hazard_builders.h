@@ -1,0 +1,105 @@
+#pragma once
+// The scene objects of each kind of hazard, built in the frame of a site on the track: x across
+// the deck (right), y up from the deck's top, z along the track. Moving parts carry kinematic
+// bodies, so the poses their behaviours set push the vehicle.
+#include <cstdint>
+#include <string>
+
+#include "hazards.h"
+#include "runtime/vehicle/autopilot/autopilot_path.h"
+
+namespace levelgen::hz {
+
+enum class Kind {
+  Turbines,
+  Helix,
+  Sign,
+  Bullet,
+  Propellers,
+  Tanks,
+  Cube,
+  Turntable,
+  Plane,
+  Helicopter,
+  Reveal,
+  Doors,
+  Gate,
+  Crumble,
+  Crossing,
+  Flipper,
+  Sweeper,
+  Pendulum,
+  Blade,
+  Slider,
+  LoopCar,
+  Paddles,
+  Crusher,
+};
+const char* kindName(Kind k);
+
+// A small generator of our own so the layouts never change with the standard library.
+struct Rng {
+  std::uint64_t s;
+  explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ULL + 7) {}
+  std::uint64_t next() {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return s;
+  }
+  float uniform(float lo, float hi) { return lo + (hi - lo) * float(next() % 100000) / 100000.0f; }
+  int pick(int n) { return int(next() % std::uint64_t(n)); }
+  int sign() { return pick(2) ? 1 : -1; }
+};
+
+struct Site {
+  sw::Vec3 origin{0, 0, 0};  // on the deck's top surface, level frame
+  float heading = 0;         // degrees about y
+  float width = 10;          // m: deck width
+  float halfLength = 10;     // m of deck usable before and after the origin
+  float along = 0;           // m along the path at the origin
+  int outer = 1;             // the side (+1 right, -1 left) away from a curve's centre
+  float slope = 0;           // rise of the deck per metre along z (ramps)
+};
+
+// When the vehicle passes a place, for the hazards that must be clear of the lane then.
+struct Timing {
+  const HazardTuning* tuning = nullptr;
+  const sw::rt::PathLine* path = nullptr;
+  int nudge = 0;  // retimes asked for this hazard by the check
+  bool known() const { return tuning && !tuning->timeline.empty(); }
+  float passTime(float along) const { return known() ? tuning->timeline.timeAt(along) : 0; }
+  // Seconds of frame-time motion done by then (frame-driven parts start with the level copy).
+  float framesTime(float along) const {
+    return known() ? std::max(0.0f, passTime(along) - tuning->timeline.copyTime) : 0;
+  }
+  // A shift for the nth retime: 0, +1, -1, +2, -2 ... in units of `step`.
+  float shift(float step) const {
+    if (nudge == 0) return 0;
+    float k = float((nudge + 1) / 2);
+    return (nudge % 2 ? k : -k) * step;
+  }
+};
+
+struct Built {
+  sw::GameObject* root = nullptr;
+  sw::Vec3 centre{0, 0, 0};  // of the sweep, level frame
+  float reach = 0;           // m
+  bool blocking = false;
+};
+
+struct BuildContext {
+  sw::GameObject* level = nullptr;  // the level root
+  std::string name;                 // "Hazard_<id>_<Kind>"
+  float difficulty = 0;             // 0 (level 1) .. 1 (level 100)
+  Rng* rng = nullptr;
+  Timing timing;
+};
+
+Built build(Kind kind, const Site& site, BuildContext& ctx);
+
+// Metres of deck each kind needs before and after its site, and its reach from the site.
+float halfLengthNeeded(Kind kind);
+float reachOf(Kind kind);
+
+}  // namespace levelgen::hz

@@ -1,0 +1,40 @@
+#pragma once
+// Proves one level: lays it out, times its bare track with a drive, places the hazards timed
+// against that drive, and drives it again; a hazard that stops the drive is retimed, and taken
+// out if retiming does not clear the way; a layout that cannot be finished is replaced by a
+// gentler one. The last resort is the bare track, which every layout must pass first.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "level_design.h"
+
+namespace sw::rt {
+struct EngineOptions;
+}
+
+namespace levelgen {
+
+struct Proof {
+  bool completed = false;
+  int layout = 0;                   // the attempt of planLevel that was kept
+  float seconds = 0;                // game time of the drive to the finish
+  int hazards = 0;                  // placed in the kept layout
+  std::vector<std::string> passed;  // kinds of the hazards passed on the way, in order
+  int retimes = 0;                  // retimes asked for by blocked drives
+  int removed = 0;                  // hazards taken out
+  bool bare = false;                // no layout with hazards could be finished: the bare track
+  std::string why;                  // when not completed
+};
+
+// Writes the level file for a plan (and forgets cached content) and returns its hazards.
+using LevelWriter = std::function<HazardLayout(const LevelPlan&)>;
+
+Proof proveLevel(int level, int attempts, const sw::rt::EngineOptions& options, const LevelWriter& write,
+                 std::ostream& progress);
+
+// "level  37:  48.2 s  layout 0  9 hazards passed: Blade, Doors, ... (1 retimed)"
+std::string reportLine(int level, const Proof& p);
+
+}  // namespace levelgen
