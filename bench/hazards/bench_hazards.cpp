@@ -2,43 +2,19 @@
 // driving, against the same level with its hazards taken out of the level copy: the difference is
 // what the hazards cost, to be held against a 16.7 ms frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-
-#include "game_types.h"
 #include "level/game_manager.h"
-#include "platform/prefs.h"
-#include "runtime/boot/engine.h"
-#include "runtime/core/log_capture.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "state/static_variables.h"
+#include "support/game_engine.h"
 
 namespace {
 
 bool isHazard(const sw::GameObject& o) { return o.name().rfind("Hazard_", 0) == 0; }
 
-struct Bench {
-  std::filesystem::path profile =
-      std::filesystem::temp_directory_path() / ("stuntway-bench-hazards-" + std::to_string(::getpid()));
-  std::unique_ptr<sw::rt::Engine> engine;
-  Bench() {
-    sw::rt::setLogEcho(false, false);
-    sw::rt::EngineOptions o;
-    o.profileDir = profile.string();
-    o.contentDir = STUNTWAY_CONTENT_DIR;
-    o.registerGameTypes = registerGameTypes;
-    o.resetGameProcessState = resetGameProcessState;
-    engine = std::make_unique<sw::rt::Engine>(o);
-    sw::Prefs::setInt("introdone", 1);
-    StaticVariables::_iSelectedVechicle(0);
-  }
-  ~Bench() {
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(profile, ec);
-  }
+struct Bench : sw::bench::GameEngine {
+  Bench() : GameEngine("stuntway-bench-hazards") { StaticVariables::_iSelectedVechicle(0); }
   // Starts the level with the autopilot driving; without hazards, the level copy loses them first.
   void enter(int level, bool hazards) {
     StaticVariables::_iSelectedLevel(level);

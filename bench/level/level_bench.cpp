@@ -1,40 +1,17 @@
 // The level scene: loading it with its 100 templates and starting a level, and one frame of a
 // level in play with the autopilot driving.
-#include <filesystem>
-
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "game_types.h"
 #include "level/game_manager.h"
-#include "platform/prefs.h"
-#include "runtime/boot/engine.h"
-#include "runtime/core/log_capture.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "state/static_variables.h"
+#include "support/game_engine.h"
 
 namespace {
 
-struct Bench {
-  std::filesystem::path profile =
-      std::filesystem::temp_directory_path() / ("stuntway-bench-" + std::to_string(::getpid()));
-  std::unique_ptr<sw::rt::Engine> engine;
-  Bench() {
-    sw::rt::setLogEcho(false, false);
-    sw::rt::EngineOptions o;
-    o.profileDir = profile.string();
-    o.contentDir = STUNTWAY_CONTENT_DIR;
-    o.registerGameTypes = registerGameTypes;
-    o.resetGameProcessState = resetGameProcessState;
-    engine = std::make_unique<sw::rt::Engine>(o);
-    sw::Prefs::setInt("introdone", 1);
-  }
-  ~Bench() {
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(profile, ec);
-  }
+struct Bench : sw::bench::GameEngine {
+  Bench() : GameEngine("stuntway-bench") {}
   void enter(int level) {
     StaticVariables::_iSelectedLevel(level);
     engine->world().scenes().loadNow(2);

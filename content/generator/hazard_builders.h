@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hazards.h"
+#include "rng.h"
 #include "runtime/vehicle/autopilot/autopilot_path.h"
 
 namespace levelgen::hz {
@@ -37,19 +38,9 @@ enum class Kind {
 };
 const char* kindName(Kind k);
 
-// A small generator of our own so the layouts never change with the standard library.
-struct Rng {
-  std::uint64_t s;
-  explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ULL + 7) {}
-  std::uint64_t next() {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return s;
-  }
-  float uniform(float lo, float hi) { return lo + (hi - lo) * float(next() % 100000) / 100000.0f; }
-  int pick(int n) { return int(next() % std::uint64_t(n)); }
-  int sign() { return pick(2) ? 1 : -1; }
+// The hazards' stream of random numbers.
+struct Rng : levelgen::Rng {
+  explicit Rng(std::uint64_t seed) : levelgen::Rng(seed, 7) {}
 };
 
 struct Site {

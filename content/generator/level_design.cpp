@@ -1,9 +1,9 @@
 #include "level_design.h"
 
 #include <algorithm>
-#include <random>
 
 #include "level/save_point_manager.h"
+#include "rng.h"
 #include "platform/render.h"
 #include "runtime/vehicle/track/track_builder.h"
 
@@ -11,19 +11,8 @@ namespace levelgen {
 
 namespace {
 
-// A small generator of our own so the plans never change with the standard library.
-struct Rng {
-  std::uint64_t s;
-  explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ULL + 1) {}
-  std::uint64_t next() {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return s;
-  }
-  float uniform(float lo, float hi) { return lo + (hi - lo) * float(next() % 100000) / 100000.0f; }
-  int pick(int n) { return int(next() % std::uint64_t(n)); }
-};
+// The plans' stream of random numbers.
+Rng planRng(int seed) { return Rng(static_cast<std::uint64_t>(seed), 1); }
 
 sw::GameObject* particles(sw::GameObject* zone, bool loop) {
   sw::GameObject* p = sw::GameObject::create("Particles", zone);
@@ -41,7 +30,7 @@ LevelPlan planLevel(int n, int attempt) {
   plan.number = n;
   plan.savePointHelp = n == 2;
   const float d = float(n - 1) / 99.0f * std::max(0.4f, 1.0f - 0.15f * float(attempt));  // difficulty 0..1
-  Rng rng{static_cast<std::uint64_t>(n + 1000 * attempt)};
+  Rng rng = planRng(n + 1000 * attempt);
   const int count = 3 + n / 7;  // level 1: 3 pieces, level 100: 17
   bool lastWasGap = false;
   for (int i = 0; i < count; ++i) {

@@ -1,0 +1,41 @@
+#pragma once
+// A whole game engine on a throwaway profile with the shipped content, for benchmarks that run
+// the game itself. The intro is marked as seen so that the level scene starts straight away.
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game_types.h"
+#include "platform/prefs.h"
+#include "runtime/boot/engine.h"
+#include "runtime/core/log_capture.h"
+
+namespace sw::bench {
+
+struct GameEngine {
+  std::filesystem::path profile;
+  std::unique_ptr<sw::rt::Engine> engine;
+
+  explicit GameEngine(const std::string& name)
+      : profile(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    sw::rt::setLogEcho(false, false);
+    sw::rt::EngineOptions o;
+    o.profileDir = profile.string();
+    o.contentDir = STUNTWAY_CONTENT_DIR;
+    o.registerGameTypes = registerGameTypes;
+    o.resetGameProcessState = resetGameProcessState;
+    engine = std::make_unique<sw::rt::Engine>(o);
+    sw::Prefs::setInt("introdone", 1);
+  }
+  ~GameEngine() {
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(profile, ec);
+  }
+  GameEngine(const GameEngine&) = delete;
+  GameEngine& operator=(const GameEngine&) = delete;
+};
+
+}  // namespace sw::bench
