@@ -1,4 +1,5 @@
 // `stuntway play` end to end: the program on a temp profile, its report and its exit codes.
+#include <ostream>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -67,6 +68,8 @@ struct BadArgs {
   const char* args;
   const char* message;
 };
+void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.args; }
+
 
 class PlayArguments : public ::testing::TestWithParam<BadArgs> {};
 

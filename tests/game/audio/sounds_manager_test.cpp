@@ -1,5 +1,6 @@
 // The id-addressed sound bank on the menu scene's real content: each id's volume rule and
 // timing, fading out without stopping, and how fades that meet on one source resolve.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "audio/sounds_manager.h"
@@ -41,6 +42,8 @@ struct Rule {
   Field source;
   float target, fadeSeconds, delaySeconds;
 };
+void PrintTo(const Rule& c, std::ostream* os) { *os << "id " << static_cast<int>(c.id) << ", target " << c.target; }
+
 
 const Rule kRules[] = {
     {Id::MenuBG, &SoundsManager::Sound_MenuBG, 0.65f, 0.5f, 1.0f},

@@ -1,5 +1,6 @@
 // The level completion record on a level-selection page given as scene text: the stamps it
 // shows, the first-opening fill from the last selected level and the marking of one level.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -63,6 +64,8 @@ struct FirstOpening {
   std::string before;  // stored record ("" : absent)
   std::string after;   // stored record after the opening
 };
+void PrintTo(const FirstOpening& c, std::ostream* os) { *os << c.name; }
+
 
 class FirstOpeningFill : public CompletionRecord, public ::testing::WithParamInterface<FirstOpening> {};
 
@@ -153,6 +156,8 @@ struct OddRecord {
   int stamps;
   std::string shown;  // stamps active after the opening
 };
+void PrintTo(const OddRecord& c, std::ostream* os) { *os << c.name; }
+
 
 class OddStoredRecord : public CompletionRecord, public ::testing::WithParamInterface<OddRecord> {};
 

@@ -1,5 +1,6 @@
 // The touch orbit camera on a rig built from scene text, driven by touches queued through the
 // console's touch command as a device would deliver them.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -60,6 +61,8 @@ struct Drag {
   float yawSpeed;         // degrees per frame set by the drag, before damping
   float pitchSpeed;
 };
+void PrintTo(const Drag& c, std::ostream* os) { *os << c.name; }
+
 
 class OrbitDrag : public OrbitCamera, public ::testing::WithParamInterface<Drag> {};
 
@@ -116,6 +119,8 @@ struct PitchCase {
   float dy;  // one-frame drag, pixels
   float first;  // pitch after the drag frame
 };
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.name; }
+
 
 class OrbitPitchLimits : public OrbitCamera, public ::testing::WithParamInterface<PitchCase> {};
 
@@ -198,6 +203,8 @@ struct Threshold {
   float dx;
   float speed;  // yaw speed after the frame
 };
+void PrintTo(const Threshold& c, std::ostream* os) { *os << c.name; }
+
 
 class OrbitThreshold : public OrbitCamera, public ::testing::WithParamInterface<Threshold> {};
 

@@ -1,5 +1,6 @@
 // The driving HUD, the pause page and leaving the level, the help overlays, the control switch,
 // the engine sound and the level-start event, on the game's own level interface.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "ingame_fixture.h"
@@ -103,6 +104,8 @@ struct LeaveCase {
   const char* target;
   const char* homeOrGarage;  // null: not written
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.button; }
+
 
 class LeavingTheLevel : public LevelUiScene, public ::testing::WithParamInterface<LeaveCase> {};
 

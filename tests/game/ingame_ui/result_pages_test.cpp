@@ -1,6 +1,7 @@
 // Winning and losing a level on the game's own level interface: the double-reward offer, the
 // coin count-up, unlocks, the vehicles won at levels 5 and 12, the rate page, the revive page
 // and the level-failed page, with the analytics records they leave.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "ingame_fixture.h"
@@ -58,6 +59,8 @@ struct WinCase {
   bool watched;  // the doubling video paid
   int paid, unlockedAfter;
 };
+void PrintTo(const WinCase& c, std::ostream* os) { *os << "level " << c.level << ", unlocked " << c.unlocked << (c.watched ? ", doubled" : ""); }
+
 
 class WinningALevel : public ResultPages, public ::testing::WithParamInterface<WinCase> {};
 
@@ -128,6 +131,8 @@ struct VehicleCase {
   int vehicle;  // selected afterwards
   const char* picture;
 };
+void PrintTo(const VehicleCase& c, std::ostream* os) { *os << "level " << c.level << (c.record ? ", recorded" : ""); }
+
 
 class VehicleLevels : public ResultPages, public ::testing::WithParamInterface<VehicleCase> {};
 
@@ -186,6 +191,8 @@ struct NextCase {
   const char* scene;
   const char* funnel;
 };
+void PrintTo(const NextCase& c, std::ostream* os) { *os << "level " << c.level << ", unlocked " << c.unlocked; }
+
 
 class NextButton : public ResultPages, public ::testing::WithParamInterface<NextCase> {};
 
@@ -242,6 +249,8 @@ struct LossCase {
   State state;
   bool opens;
 };
+void PrintTo(const LossCase& c, std::ostream* os) { *os << "state " << static_cast<int>(c.state); }
+
 
 class LevelLostFrom : public ResultPages, public ::testing::WithParamInterface<LossCase> {};
 

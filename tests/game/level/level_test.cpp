@@ -1,5 +1,6 @@
 // One play of a level on the real runtime: building the level, placing the vehicle, the trigger
 // rules, save points, resets and the revive.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "level/save_point_manager.h"
@@ -40,6 +41,8 @@ struct BadChoice {
   const char* builds;
   int drives;
 };
+void PrintTo(const BadChoice& c, std::ostream* os) { *os << "level " << c.level << ", vehicle " << c.vehicle << ", unlocked " << c.unlocked; }
+
 
 class BadStoredChoice : public LevelScene, public ::testing::WithParamInterface<BadChoice> {};
 

@@ -1,4 +1,5 @@
 // The console: addresses in the game's vocabulary, typed literals, exit codes and messages.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "probe.h"
@@ -62,6 +63,8 @@ struct ScriptCase {
   int code;
   const char* message;
 };
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.message; }
+
 
 class ConsoleErrors : public ConsoleTest, public ::testing::WithParamInterface<ScriptCase> {};
 

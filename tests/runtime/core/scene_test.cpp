@@ -1,4 +1,5 @@
 // Scene files, scene changes with held activation, survivors, duplicates and instantiate.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "platform/scene_manager.h"
@@ -92,6 +93,8 @@ struct BadScene {
   const char* json;
   const char* message;
 };
+void PrintTo(const BadScene& c, std::ostream* os) { *os << c.message; }
+
 
 class SceneErrors : public Scenes, public ::testing::WithParamInterface<BadScene> {};
 

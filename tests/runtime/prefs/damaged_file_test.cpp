@@ -1,4 +1,5 @@
 // Opening a store whose file is damaged, foreign or cannot be opened at all.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,6 +34,8 @@ struct DamagedFile {
   const char* name;
   std::function<void(const fs::path&)> make;
 };
+void PrintTo(const DamagedFile& c, std::ostream* os) { *os << c.name; }
+
 
 class DamagedFiles : public ::testing::TestWithParam<DamagedFile> {
  protected:
@@ -182,6 +185,8 @@ struct Unopenable {
   const char* name;
   std::function<fs::path(const fs::path& folder)> make;  // returns the store path
 };
+void PrintTo(const Unopenable& c, std::ostream* os) { *os << c.name; }
+
 
 class UnopenablePaths : public ::testing::TestWithParam<Unopenable> {};
 

@@ -1,4 +1,5 @@
 // The SQLite store itself: what survives a reopen, key names, rows edited from outside.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -102,6 +103,8 @@ struct EditedRow {
   const char* type;
   const char* valueSql;
 };
+void PrintTo(const EditedRow& c, std::ostream* os) { *os << c.name; }
+
 
 class EditedRows : public SqliteStore, public ::testing::WithParamInterface<EditedRow> {};
 

@@ -1,4 +1,5 @@
 // The tween system on a real world stepped at 60 frames a second.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,6 +152,8 @@ struct LoopCase {
   int completesOnFrame;                         // 0: never
   float finalValue;
 };
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Loops : public TweenWorld, public ::testing::WithParamInterface<LoopCase> {};
 

@@ -1,5 +1,6 @@
 // The frame-time rotators: each turns its object about the named local axis at its speed, and
 // nothing turns while the time scale is 0.
+#include <ostream>
 #include <fmt/format.h>
 
 #include "hazard_fixture.h"
@@ -15,6 +16,8 @@ struct RotatorCase {
   sw::Vec3 axis;  // local axis
   float degreesPerSecond;
 };
+void PrintTo(const RotatorCase& c, std::ostream* os) { *os << c.name; }
+
 
 const RotatorCase kRotators[] = {
     {"WheelRotation", R"({"type": "WheelRotation", "SpeedOfWheel": 45})", "/Spinner", {0, 1, 0}, 45},

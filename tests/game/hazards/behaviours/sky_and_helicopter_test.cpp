@@ -1,4 +1,6 @@
 // The sky behaviours by level number, and the helicopter that flies once the vehicle arrives.
+#include <ostream>
+
 #include "hazard_fixture.h"
 #include "level/hazards/move_heli_copter.h"
 #include "platform/render.h"
@@ -13,6 +15,8 @@ struct SkyCase {
   const char* sky;
   bool lightOn;
 };
+void PrintTo(const SkyCase& c, std::ostream* os) { *os << "level " << c.level; }
+
 
 class Skies : public HazardScene, public ::testing::WithParamInterface<SkyCase> {
  protected:

@@ -1,4 +1,5 @@
 // The scripted traffic: waypoint loops, the crossing car and the appearing object.
+#include <ostream>
 #include <fmt/format.h>
 
 #include "hazard_fixture.h"
@@ -22,6 +23,8 @@ struct LoopKind {
   sw::Vec3 headings[4];
   const char* extra;
 };
+void PrintTo(const LoopKind& c, std::ostream* os) { *os << c.type; }
+
 
 const LoopKind kLoops[] = {
     {"AICarHandler1", {{0, -90, 0}, {0, 0, 0}, {0, 90, 0}, {0, 180, 0}}, ""},
