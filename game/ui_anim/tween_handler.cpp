@@ -122,6 +122,25 @@ void TweenHandler::Set_InitialPos() {
   }
 }
 
+void TweenHandler::fade(const char* step, sw::TweenParams p, float to, float seconds, const char* textDone,
+                        const char* spriteDone) {
+  float from = 0;
+  if (mb_IsText) {
+    sw::Text* text = requireText(step);
+    if (!text) return;
+    from = text->alpha();
+    p.onUpdate = "TextFade";
+    p.onComplete = textDone;
+  } else {
+    sw::Image* image = requireImage(step);
+    if (!image) return;
+    from = image->alpha();
+    p.onUpdate = "SpriteFade";
+    p.onComplete = spriteDone;
+  }
+  sw::Tween::value(*gameObject(), from, to, seconds, p);
+}
+
 void TweenHandler::Call_Anim() {
   sw::GameObject& self = *gameObject();
   switch (m_EffectType) {
@@ -141,22 +160,8 @@ void TweenHandler::Call_Anim() {
       sw::Tween::scaleTo(self, 1.f, 1.f, mf_Time, params(mf_Delay, effectType, loopType));
       break;
     case e_EffectType::AlphaFade: {
-      sw::TweenParams p = params(mf_Delay, effectType, sw::LoopMode::None);
-      float from = 0;
-      if (mb_IsText) {
-        sw::Text* text = requireText("the entrance");
-        if (!text) return;
-        from = text->alpha();
-        p.onUpdate = "TextFade";
-        p.onComplete = "OnTextFadeComplete";
-      } else {
-        sw::Image* image = requireImage("the entrance");
-        if (!image) return;
-        from = image->alpha();
-        p.onUpdate = "SpriteFade";
-        p.onComplete = "OnSpriteFadeComplete";
-      }
-      sw::Tween::value(self, from, mf_AlphaVal, mf_Time - kFadeShortening, p);
+      fade("the entrance", params(mf_Delay, effectType, sw::LoopMode::None), mf_AlphaVal, mf_Time - kFadeShortening,
+           "OnTextFadeComplete", "OnSpriteFadeComplete");
       break;
     }
     case e_EffectType::ImageFill: {
@@ -211,22 +216,8 @@ void TweenHandler::Reverse_Anim() {
       break;
     case e_EffectType::AlphaFade: {
       // Both a text and an image fade out to nothing, as their completions leave them.
-      sw::TweenParams p = params(mf_RevDelay, effectType, once);
-      float from = 0;
-      if (mb_IsText) {
-        sw::Text* text = requireText("the exit");
-        if (!text) return;
-        from = text->alpha();
-        p.onUpdate = "TextFade";
-        p.onComplete = "OnTextFadeReverseComplete";
-      } else {
-        sw::Image* image = requireImage("the exit");
-        if (!image) return;
-        from = image->alpha();
-        p.onUpdate = "SpriteFade";
-        p.onComplete = "OnSpriteFadeReverseComplete";
-      }
-      sw::Tween::value(self, from, 0.f, mf_Time, p);
+      fade("the exit", params(mf_RevDelay, effectType, once), 0.f, mf_Time, "OnTextFadeReverseComplete",
+           "OnSpriteFadeReverseComplete");
       break;
     }
     case e_EffectType::ImageFill: {

@@ -66,6 +66,8 @@ class TweenHandler final : public sw::Behaviour {
   bool displacedBySlide() const;
   sw::Text* requireText(const char* step) const;
   sw::Image* requireImage(const char* step) const;
+  // Fades the element's text or image from its alpha to `to`, ending in the matching completion.
+  void fade(const char* step, sw::TweenParams p, float to, float seconds, const char* textDone, const char* spriteDone);
   sw::TweenParams params(float delay, sw::Ease ease, sw::LoopMode loop) const;
 
   bool positionRecorded_ = false;

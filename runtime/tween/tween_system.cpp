@@ -295,13 +295,7 @@ void TweenSystem::begin(std::size_t index) {
     return;
   }
   h.t *= h.invDuration;  // the time past the delay, in passes
-  if (h.t >= passLimit(h.loop)) {
-    passEnd(index);
-    return;
-  }
-  const float e = ease(h.ease, h.t < 1.f ? h.t : 2.f - h.t);
-  h.current = h.from * (1.f - e) + h.to * e;
-  apply(index);
+  advanceTo(index);
 }
 
 void TweenSystem::takeOver(std::size_t index) {
@@ -371,10 +365,16 @@ void TweenSystem::step(std::size_t index, float dt, bool sweep) {
   // Held by time scale 0: the value has not changed, so nothing is written or sent.
   if (dt == 0) return;
   h.t += dt * h.invDuration;
+  advanceTo(index);
+}
+
+void TweenSystem::advanceTo(std::size_t index) {
+  Hot& h = hot_[index];
   if (h.t >= passLimit(h.loop)) {
     passEnd(index);
     return;
   }
+  // Past 1 only in PingPong: the way back retraces the curve.
   const float e = ease(h.ease, h.t < 1.f ? h.t : 2.f - h.t);
   h.current = h.from * (1.f - e) + h.to * e;
   apply(index);

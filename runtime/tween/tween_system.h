@@ -152,6 +152,8 @@ class TweenSystem final : public System {
   void step(std::size_t index, float dt, bool sweep);
   void begin(std::size_t index);
   void takeOver(std::size_t index);
+  // Ends the pass when the record's time reached its end, else writes the eased value there.
+  void advanceTo(std::size_t index);
   void passEnd(std::size_t index);
   void finish(std::size_t index, float t);
   void apply(std::size_t index);
