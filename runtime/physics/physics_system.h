@@ -95,15 +95,19 @@ class PhysicsSystem final : public System {
 
  private:
   friend class TriggerTracker;
+  // The step (physics_system.cpp).
   void adoptExisting();
   void flushDirty();
+  void freeDead();
+
+  // Scene and Bullet in step (transform_sync.cpp).
   void syncBeforeStep(float dt);
   void writeBack();
   void checkStatics();
   bool followTransform(ColliderLink& l, float dt);
   void settle(ColliderLink& l);
-  void freeDead();
 
+  // Collider records (collider_links.cpp).
   ColliderLink* createColliderLink(Collider& c);
   void destroyColliderLink(ColliderLink* l, bool dispatchExits);
   void placeCollider(ColliderLink& l);
@@ -111,11 +115,13 @@ class PhysicsSystem final : public System {
   // (Re)creates the collider's own Bullet object at its transform; `pushes`: a kinematic rigid
   // body that moves what it meets.
   void makeObject(ColliderLink& l, bool pushes);
+  BodyLink* nearestBody(const GameObject* o) const;
+
+  // Body records (body_links.cpp).
   BodyLink* createBodyLink(RigidBody& b);
   void destroyBodyLink(BodyLink* b, bool replaceMembers);
   void rebuildBody(BodyLink& b);
   void applyBodyMode(BodyLink& b);
-  BodyLink* nearestBody(const GameObject* o) const;
 
   PhysicsSettings settings_;
   std::unique_ptr<BulletWorld> world_;
