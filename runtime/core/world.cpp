@@ -38,9 +38,13 @@ void World::addSystem(System* s) {
 void World::removeSystem(System* s) { std::erase(systems_, s); }
 
 void World::setTimeScale(float s) {
-  if (!(s >= 0) || !std::isfinite(s)) {
+  if (!(s >= 0)) {
     log::warning("time scale {} ignored", s);
     return;
+  }
+  if (s > kMaxTimeScale) {
+    log::warning("time scale {} above the maximum, {} used", s, kMaxTimeScale);
+    s = kMaxTimeScale;
   }
   timeScale_ = s;
 }
@@ -48,6 +52,11 @@ void World::setTimeScale(float s) {
 void World::step() { step(config_.frameSeconds); }
 
 void World::step(float dt) {
+  if (!(dt >= 0) || !std::isfinite(dt)) {
+    // The clocks and the step accumulator must stay finite: such a frame passes no time.
+    log::warning("frame length {} ignored, 0 used", dt);
+    dt = 0;
+  }
   for (System* s : systems_)
     if (s->blocksFrames()) {
       // A blocking system (the movie) still needs its input and its clock.
@@ -103,12 +112,24 @@ void World::runStartQueue() {
 void World::runFixedSteps() {
   fixedAccumulator_ += deltaTime_;
   // A small tolerance keeps 0.02 s steps from drifting by float rounding.
-  while (fixedAccumulator_ >= kFixedStep - 1e-7) {
+  constexpr double kDue = kFixedStep - 1e-7;
+  int steps = 0;
+  while (fixedAccumulator_ >= kDue && steps < kMaxFixedStepsPerFrame) {
     fixedAccumulator_ -= kFixedStep;
+    ++steps;
     inFixedStep_ = true;
     dispatch(fixedList_, kHookFixedUpdate);
     for (System* s : systems_) s->physicsStep(kFixedStep);
     inFixedStep_ = false;
+  }
+  lastFixedSteps_ = steps;
+  // Behind by more than the cap allows: the simulation gives up the missing steps rather than
+  // spiral (each frame would owe more than it can run). Whole steps go; the part of a step
+  // already gathered is kept, so the step phase stays where it was.
+  if (fixedAccumulator_ >= kDue) {
+    droppedFixedSteps_ += static_cast<long>(std::min(std::floor(fixedAccumulator_ / kFixedStep), 1e15));
+    fixedAccumulator_ = std::fmod(fixedAccumulator_, static_cast<double>(kFixedStep));
+    if (fixedAccumulator_ >= kDue) fixedAccumulator_ = 0;
   }
 }
 

@@ -64,7 +64,16 @@ class World {
   void setTimeScale(float s);
   long frameCount() const { return frameCount_; }
   static constexpr float kFixedStep = 0.02f;
+  // At most this many fixed steps run in one frame (up to 0.16 s of scaled time, a time scale of
+  // about 9.6 at 60 Hz); a frame owing more drops the rest, so a huge time scale or a long frame
+  // costs a bounded time instead of stalling the program.
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+  // setTimeScale takes 0..kMaxTimeScale; above is clamped, negative or NaN ignored (both logged).
+  static constexpr float kMaxTimeScale = 100.0f;
   bool inFixedStep() const { return inFixedStep_; }
+  // Fixed steps run in the last frame, and those dropped by the cap since the world began.
+  int lastFixedSteps() const { return lastFixedSteps_; }
+  long droppedFixedSteps() const { return droppedFixedSteps_; }
 
   Scheduler& scheduler() { return *scheduler_; }
   SceneManagerImpl& scenes() { return *scenes_; }
@@ -120,6 +129,8 @@ class World {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
   double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
   bool inFixedStep_ = false;
+  int lastFixedSteps_ = 0;
+  long droppedFixedSteps_ = 0;
   long frameCount_ = 0;
 };
 

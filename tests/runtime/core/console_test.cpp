@@ -110,5 +110,16 @@ expect log warning "time scale -1 ignored"
   EXPECT_EQ(engine().clock().now().toString(), "2026-12-24 22:00:00");
 }
 
+TEST_F(ConsoleTest, AHugeTimeScaleStillLetsAFrameReturn) {
+  // The fixed steps owed by such a frame once made `frames 1` run for hours.
+  run(R"(
+set Time.timeScale 1e8
+expect Time.timeScale 100
+frames 1
+expect log warning "above the maximum"
+)");
+  EXPECT_EQ(world().lastFixedSteps(), rt::World::kMaxFixedStepsPerFrame);
+}
+
 }  // namespace
 }  // namespace sw::test
