@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "level/hazards/auto_rotate.h"
 #include "level/hazards/concrete_handler.h"
@@ -45,6 +46,14 @@ constexpr float kChassisAhead = 2.8f;    // m from the vehicle's origin to where
 constexpr float kTrafficSpeed = 10;      // m/s, as the traffic behaviours drive
 
 Quat yaw(float degrees) { return sw::math::fromEuler({0, degrees, 0}); }
+
+// "Blade" and 2 -> "Blade2". Appended rather than concatenated from the literal: g++ 12 sees a
+// false overlap in `"literal" + std::to_string(n)` under -O3 (-Werror=restrict).
+std::string numbered(const char* stem, int n) {
+  std::string name(stem);
+  name += std::to_string(n);
+  return name;
+}
 
 float wrap(float v, float period) {
   float r = std::fmod(v, period);
@@ -160,13 +169,13 @@ Built turbines(const Site& s, BuildContext& c) {
   farm->TurbineSpeed = (35 + 70 * c.difficulty) * c.rng->uniform(0.8f, 1.2f);
   for (int i = 0; i < 3; ++i) {
     const float z = float(i - 1) * 9;
-    solid(node(root, "Tower" + std::to_string(i), {side * (s.width / 2 + 1.6f), 0, z}), {0.8f, 9, 0.8f},
+    solid(node(root, numbered("Tower", i), {side * (s.width / 2 + 1.6f), 0, z}), {0.8f, 9, 0.8f},
           {0, hub - 4.5f, 0});
     GameObject* rotor =
-        node(root, "Rotor" + std::to_string(i), {side * (s.width / 2 - inset), hub, z}, {c.rng->uniform(0, 120), 0, 0});
+        node(root, numbered("Rotor", i), {side * (s.width / 2 - inset), hub, z}, {c.rng->uniform(0, 120), 0, 0});
     kinematic(rotor);
     for (int b = 0; b < 3; ++b)
-      solid(node(rotor, "Blade" + std::to_string(b), {0, 0, 0}, {120.0f * float(b), 0, 0}), {0.3f, 3.9f, 0.7f},
+      solid(node(rotor, numbered("Blade", b), {0, 0, 0}, {120.0f * float(b), 0, 0}), {0.3f, 3.9f, 0.7f},
             {0, 2.2f, 0});
     farm->NumberOfTurbines.push_back(rotor);
   }
@@ -180,7 +189,7 @@ Built helix(const Site& s, BuildContext& c) {
   h->addComponent<HelixModelRoate>()->HelixSpeed = (40 + 60 * c.difficulty) * float(c.rng->sign());
   solid(h, {0.6f, 9, 0.6f}, {0, 4.5f, 0});
   for (int k = 0; k < 8; ++k)
-    solid(node(h, "Step" + std::to_string(k), {0, 0.9f + 0.95f * float(k), 0}, {0, 45.0f * float(k), 0}),
+    solid(node(h, numbered("Step", k), {0, 0.9f + 0.95f * float(k), 0}, {0, 45.0f * float(k), 0}),
           {2.6f, 0.3f, 0.6f}, {1.1f, 0, 0});
   return {root, levelPoint(s, {s.outer * (s.width / 2 + 3.5f), 0, 0}), 3, false};
 }
@@ -261,7 +270,7 @@ Built turntable(const Site& s, BuildContext& c) {
   const int discs = c.difficulty < 0.5f ? 1 : 2;
   for (int i = 0; i < discs; ++i) {
     const float z = discs == 1 ? 0 : (i == 0 ? -4.5f : 4.5f);
-    GameObject* disc = node(root, "Disc" + std::to_string(i), {0, 0, z}, {0, c.rng->uniform(0, 45), 0});
+    GameObject* disc = node(root, numbered("Disc", i), {0, 0, z}, {0, c.rng->uniform(0, 45), 0});
     kinematic(disc, 5000);
     prism(disc, 3.4f, -0.3f, 0.03f, 16);
     spin->FloorSegment.push_back(disc);
@@ -340,7 +349,7 @@ template <class Handler>
 void setLoop(Handler* h, GameObject* rider, GameObject* root, const Loop& l, float startMetres) {
   std::array<GameObject*, 4> w{};
   for (int k = 0; k < 4; ++k) {
-    w[std::size_t(k)] = GameObject::create("W" + std::to_string(k + 1), root);
+    w[std::size_t(k)] = GameObject::create(numbered("W", k + 1), root);
     w[std::size_t(k)]->transform().setPosition(l.w[std::size_t(k)]);
   }
   h->TargetObject1 = w[0];
@@ -427,7 +436,7 @@ Built reveal(const Site& s, BuildContext& c) {
   int n = 0;
   for (Vec3 at : {Vec3(-(s.width / 2 - inset), 0, 6), Vec3(s.width / 2 - inset, 0, 6),
                   Vec3(c.rng->sign() * (s.width / 2 - inset), 0, 9.5f)})
-    solid(node(barrels, "Barrel" + std::to_string(n++), at), {1.1f, 1.4f, 1.1f}, {0, 0.7f, 0});
+    solid(node(barrels, numbered("Barrel", n++), at), {1.1f, 1.4f, 1.1f}, {0, 0.7f, 0});
   volumeAhead(root, c, s.along - 14, s.width)->addComponent<AIHandler>()->AIObject = barrels;
   return {root, levelPoint(s, {0, 0, 7}), 6, false};
 }
@@ -632,7 +641,7 @@ Built loopCar(const Site& s, BuildContext& c) {
   const Loop l = loopAround(s, s.width / 2 + 4.5f, 4.5f, 0);
   for (int k = 0; k < 4; ++k) {
     const Vec3 a = k == 0 ? l.w[3] : l.w[std::size_t(k - 1)], b = l.w[std::size_t(k)];
-    GameObject* road = GameObject::create("Road" + std::to_string(k + 1), root);
+    GameObject* road = GameObject::create(numbered("Road", k + 1), root);
     road->transform().setPosition(0.5f * (a + b) - Vec3(0, 0.5f, 0));
     road->transform().setRotation({1, 0, 0, 0});
     const Vec3 span = glm::abs(b - a);
@@ -664,7 +673,7 @@ Built paddles(const Site& s, BuildContext& c) {
   kinematic(drum, 3000);
   solid(drum, {s.width + 0.6f, 0.6f, 0.6f});
   for (int p = 0; p < (two ? 2 : 1); ++p)
-    solid(node(drum, "Paddle" + std::to_string(p), {0, 0, 0}, {180.0f * float(p), 0, 0}), {s.width - 0.8f, 3.6f, 0.35f},
+    solid(node(drum, numbered("Paddle", p), {0, 0, 0}, {180.0f * float(p), 0, 0}), {s.width - 0.8f, 3.6f, 0.35f},
           {0, -2.0f, 0});
   auto* spin = root->addComponent<RotateCylinder>();
   spin->RotateObject = drum;
@@ -690,153 +699,58 @@ Built crusher(const Site& s, BuildContext& c) {
   return {root, levelPoint(s, {0, 2, 0}), s.width / 2 + 0.5f, true};
 }
 
+// One row per kind, in the order the placer draws them: the kinds that stand on the deck, the
+// scenery beside the curves, then the air hazards the placer puts up by rules of its own.
+constexpr KindRow kRows[] = {
+    // On the first levels nothing stands in the lane; sweepers, flippers and sliders reach into it
+    // as the levels go on.
+    //  kind             name          builder     half  from  weights     where                                 timed
+    {Kind::Sweeper,    "Sweeper",    sweeper,    5,    1,    3, 3,       OnDeck,                                true},
+    {Kind::Turbines,   "Turbines",   turbines,   12,   1,    3, 1,       OnDeck,                                false},
+    {Kind::Doors,      "Doors",      doors,      3,    1,    3, 1.5f,    OnDeck | OnCurve | OnRamp,             false},
+    {Kind::Flipper,    "Flipper",    flipper,    5,    2,    3, 3,       OnDeck,                                true},
+    {Kind::Gate,       "Gate",       gate,       8,    2,    3, 1.5f,    OnDeck | OnCurve | OnRamp,             false},
+    {Kind::Slider,     "Slider",     slider,     3,    3,    2.5f, 3,    OnDeck,                                true},
+    {Kind::Propellers, "Propellers", propellers, 3,    3,    2, 1.5f,    OnDeck | OnNarrow | OnCurve | OnRamp,  false},
+    {Kind::Reveal,     "Reveal",     reveal,     10,   4,    2, 1,       OnDeck,                                false},
+    {Kind::Cube,       "Cube",       cube,       3,    4,    2, 1,       OnDeck | OnCurve | OnRamp,             false},
+    {Kind::Tanks,      "Tanks",      tanks,      7,    5,    2, 1,       OnDeck,                                false},
+    {Kind::Crumble,    "Crumble",    crumble,    3,    5,    4, 4,       OnNarrow,                              false},
+    {Kind::Crossing,   "Crossing",   crossing,   4,    6,    2, 2,       OnDeck,                                true},
+    {Kind::Turntable,  "Turntable",  turntable,  8,    7,    1.5f, 1.5f, OnDeck,                                false},
+    {Kind::Pendulum,   "Pendulum",   pendulum,   3,    8,    2, 3.5f,    OnDeck | OnRamp,                       true},
+    {Kind::Blade,      "Blade",      blade,      3,    10,   2, 3.5f,    OnDeck | OnRamp,                       true},
+    {Kind::LoopCar,    "LoopCar",    loopCar,    9,    14,   1.5f, 2.5f, OnDeck,                                true},
+    {Kind::Paddles,    "Paddles",    paddles,    3,    22,   1.5f, 2.5f, OnDeck,                                true},
+    {Kind::Crusher,    "Crusher",    crusher,    3,    30,   1.5f, 2.5f, OnDeck | OnRamp,                       true},
+    // Scenery beside the curves: it does not count towards a level's hazards.
+    {Kind::Sign,       "Sign",       sign,       3,    1,    2, 1,       OnCurve,                               false, true},
+    {Kind::Helix,      "Helix",      helix,      3,    2,    2, 1,       OnCurve,                               false, true},
+    {Kind::Bullet,     "Bullet",     bullet,     3,    7,    1, 1,       OnCurve,                               false, true},
+    // Over the track.
+    {Kind::Plane,      "Plane",      plane,      9},
+    {Kind::Helicopter, "Helicopter", helicopter, 3},
+};
+
+// Every kind has exactly one row.
+constexpr bool oneRowEach() {
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    int n = 0;
+    for (const KindRow& r : kRows) n += std::size_t(r.kind) == k;
+    if (n != 1) return false;
+  }
+  return std::size(kRows) == kKindCount;
+}
+static_assert(oneRowEach(), "each kind of hazard needs exactly one row");
+
 }  // namespace
 
-const char* kindName(Kind k) {
-  switch (k) {
-    case Kind::Turbines:
-      return "Turbines";
-    case Kind::Helix:
-      return "Helix";
-    case Kind::Sign:
-      return "Sign";
-    case Kind::Bullet:
-      return "Bullet";
-    case Kind::Propellers:
-      return "Propellers";
-    case Kind::Tanks:
-      return "Tanks";
-    case Kind::Cube:
-      return "Cube";
-    case Kind::Turntable:
-      return "Turntable";
-    case Kind::Plane:
-      return "Plane";
-    case Kind::Helicopter:
-      return "Helicopter";
-    case Kind::Reveal:
-      return "Reveal";
-    case Kind::Doors:
-      return "Doors";
-    case Kind::Gate:
-      return "Gate";
-    case Kind::Crumble:
-      return "Crumble";
-    case Kind::Crossing:
-      return "Crossing";
-    case Kind::Flipper:
-      return "Flipper";
-    case Kind::Sweeper:
-      return "Sweeper";
-    case Kind::Pendulum:
-      return "Pendulum";
-    case Kind::Blade:
-      return "Blade";
-    case Kind::Slider:
-      return "Slider";
-    case Kind::LoopCar:
-      return "LoopCar";
-    case Kind::Paddles:
-      return "Paddles";
-    case Kind::Crusher:
-      return "Crusher";
-  }
-  return "Hazard";
-}
+std::span<const KindRow> kindRows() { return kRows; }
 
-float halfLengthNeeded(Kind k) {
-  switch (k) {
-    case Kind::Turbines:
-      return 12;
-    case Kind::Tanks:
-      return 7;
-    case Kind::Turntable:
-      return 8;
-    case Kind::Reveal:
-      return 10;
-    case Kind::Gate:
-      return 8;
-    case Kind::LoopCar:
-    case Kind::Plane:
-      return 9;
-    case Kind::Crossing:
-      return 4;
-    case Kind::Flipper:
-      return 5;
-    case Kind::Sweeper:
-      return 5;
-    default:
-      return 3;
-  }
-}
-
-float reachOf(Kind k) {
-  switch (k) {
-    case Kind::Turbines:
-      return 14;
-    case Kind::Plane:
-      return 24;
-    case Kind::LoopCar:
-      return 14;
-    case Kind::Crossing:
-      return 13.5f;
-    case Kind::Pendulum:
-      return 8.5f;
-    default:
-      return 8;
-  }
-}
-
-Built build(Kind kind, const Site& site, BuildContext& ctx) {
-  switch (kind) {
-    case Kind::Turbines:
-      return turbines(site, ctx);
-    case Kind::Helix:
-      return helix(site, ctx);
-    case Kind::Sign:
-      return sign(site, ctx);
-    case Kind::Bullet:
-      return bullet(site, ctx);
-    case Kind::Propellers:
-      return propellers(site, ctx);
-    case Kind::Tanks:
-      return tanks(site, ctx);
-    case Kind::Cube:
-      return cube(site, ctx);
-    case Kind::Turntable:
-      return turntable(site, ctx);
-    case Kind::Plane:
-      return plane(site, ctx);
-    case Kind::Helicopter:
-      return helicopter(site, ctx);
-    case Kind::Reveal:
-      return reveal(site, ctx);
-    case Kind::Doors:
-      return doors(site, ctx);
-    case Kind::Gate:
-      return gate(site, ctx);
-    case Kind::Crumble:
-      return crumble(site, ctx);
-    case Kind::Crossing:
-      return crossing(site, ctx);
-    case Kind::Flipper:
-      return flipper(site, ctx);
-    case Kind::Sweeper:
-      return sweeper(site, ctx);
-    case Kind::Pendulum:
-      return pendulum(site, ctx);
-    case Kind::Blade:
-      return blade(site, ctx);
-    case Kind::Slider:
-      return slider(site, ctx);
-    case Kind::LoopCar:
-      return loopCar(site, ctx);
-    case Kind::Paddles:
-      return paddles(site, ctx);
-    case Kind::Crusher:
-      return crusher(site, ctx);
-  }
-  return {};
+const KindRow& kindRow(Kind k) {
+  for (const KindRow& r : kRows)
+    if (r.kind == k) return r;
+  return kRows[0];  // unreachable: every kind has a row
 }
 
 }  // namespace levelgen::hz

@@ -2,7 +2,9 @@
 // The scene objects of each kind of hazard, built in the frame of a site on the track: x across
 // the deck (right), y up from the deck's top, z along the track. Moving parts carry kinematic
 // bodies, so the poses their behaviours set push the vehicle.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "hazards.h"
@@ -36,7 +38,10 @@ enum class Kind {
   Paddles,
   Crusher,
 };
-const char* kindName(Kind k);
+inline constexpr std::size_t kKindCount = std::size_t(Kind::Crusher) + 1;
+
+// Where on the track a site is (a kind lists those it may stand on).
+enum Where : unsigned { OnDeck = 1, OnNarrow = 2, OnCurve = 4, OnRamp = 8 };
 
 // The hazards' stream of random numbers.
 struct Rng : levelgen::Rng {
@@ -87,10 +92,23 @@ struct BuildContext {
   Timing timing;
 };
 
-Built build(Kind kind, const Site& site, BuildContext& ctx);
+// Everything that varies from one kind of hazard to another.
+struct KindRow {
+  Kind kind;
+  const char* name;
+  Built (*build)(const Site& site, BuildContext& ctx);
+  float halfLength;  // m of deck it needs before and after its site
+  // How the placer draws it among the others; fromLevel 0: never drawn (the air hazards, which
+  // the placer puts up by rules of its own).
+  int fromLevel = 0;
+  float weightFirst = 0, weightLast = 0;  // at level 1 and level 100
+  unsigned where = 0;                     // Where flags
+  bool timed = false;    // stands in the lane at times: needs a drive to be timed against
+  bool scenery = false;  // a prop beside a curve: does not count towards a level's hazards
+};
 
-// Metres of deck each kind needs before and after its site, and its reach from the site.
-float halfLengthNeeded(Kind kind);
-float reachOf(Kind kind);
+// The rows in the order the placer draws them, and the row of one kind.
+std::span<const KindRow> kindRows();
+const KindRow& kindRow(Kind kind);
 
 }  // namespace levelgen::hz

@@ -1,6 +1,7 @@
 #include "hazards.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "hazard_builders.h"
@@ -44,6 +45,8 @@ PathTimeline PathTimeline::joined(const PathTimeline& rest) const {
 namespace {
 
 using hz::Kind;
+using hz::Where;
+using enum hz::Where;
 using hz::Site;
 using sw::GameObject;
 using sw::Vec3;
@@ -100,8 +103,6 @@ struct Spot {
   float along;
 };
 
-enum Where : unsigned { OnDeck = 1, OnNarrow = 2, OnCurve = 4, OnRamp = 8 };
-
 struct Candidate {
   Site site;
   Where where;
@@ -150,42 +151,6 @@ std::vector<Candidate> candidatesOf(const std::vector<Deck>& decks, float from, 
   std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.site.along < b.site.along; });
   return out;
 }
-
-struct KindInfo {
-  Kind kind;
-  int fromLevel;
-  float weightFirst, weightLast;  // at level 1 and level 100
-  unsigned where;
-  bool timed;  // stands in the lane at times: needs a drive to be timed against
-  bool scenery = false;
-};
-
-const KindInfo kKinds[] = {
-    // On the first levels nothing stands in the lane; sweepers, flippers and sliders reach into it
-    // as the levels go on.
-    {Kind::Sweeper, 1, 3, 3, OnDeck, true},
-    {Kind::Turbines, 1, 3, 1, OnDeck, false},
-    {Kind::Doors, 1, 3, 1.5f, OnDeck | OnCurve | OnRamp, false},
-    {Kind::Flipper, 2, 3, 3, OnDeck, true},
-    {Kind::Gate, 2, 3, 1.5f, OnDeck | OnCurve | OnRamp, false},
-    {Kind::Slider, 3, 2.5f, 3, OnDeck, true},
-    {Kind::Propellers, 3, 2, 1.5f, OnDeck | OnNarrow | OnCurve | OnRamp, false},
-    {Kind::Reveal, 4, 2, 1, OnDeck, false},
-    {Kind::Cube, 4, 2, 1, OnDeck | OnCurve | OnRamp, false},
-    {Kind::Tanks, 5, 2, 1, OnDeck, false},
-    {Kind::Crumble, 5, 4, 4, OnNarrow, false},
-    {Kind::Crossing, 6, 2, 2, OnDeck, true},
-    {Kind::Turntable, 7, 1.5f, 1.5f, OnDeck, false},
-    {Kind::Pendulum, 8, 2, 3.5f, OnDeck | OnRamp, true},
-    {Kind::Blade, 10, 2, 3.5f, OnDeck | OnRamp, true},
-    {Kind::LoopCar, 14, 1.5f, 2.5f, OnDeck, true},
-    {Kind::Paddles, 22, 1.5f, 2.5f, OnDeck, true},
-    {Kind::Crusher, 30, 1.5f, 2.5f, OnDeck | OnRamp, true},
-    // Scenery beside the curves: it does not count towards a level's hazards.
-    {Kind::Sign, 1, 2, 1, OnCurve, false, true},
-    {Kind::Helix, 2, 2, 1, OnCurve, false, true},
-    {Kind::Bullet, 7, 1, 1, OnCurve, false, true},
-};
 
 struct Accepted {
   int id;
@@ -239,7 +204,7 @@ class Placer {
         sw::Component::destroy(a.built.root);
         continue;
       }
-      out.push_back({a.id, hz::kindName(a.kind), a.built.centre, a.built.reach, a.site.along, a.built.blocking});
+      out.push_back({a.id, hz::kindRow(a.kind).name, a.built.centre, a.built.reach, a.site.along, a.built.blocking});
     }
     if (auto* w = sw::rt::World::current()) w->flushDestroysNow();
     return out;
@@ -258,13 +223,14 @@ class Placer {
 
   const Kind* choose(hz::Rng& rng, const Candidate& c, Kind last, bool scenery) const {
     const bool timed = !tuning_.timeline.empty();
+    const std::span<const hz::KindRow> rows = hz::kindRows();
     float total = 0;
-    float weights[std::size(kKinds)];
-    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
-      const KindInfo& info = kKinds[k];
+    std::array<float, hz::kKindCount> weights{};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const hz::KindRow& info = rows[k];
       float w = 0;
-      if (level_ >= info.fromLevel && (info.where & c.where) && (timed || !info.timed) && info.scenery == scenery &&
-          c.site.halfLength >= hz::halfLengthNeeded(info.kind))
+      if (info.fromLevel > 0 && level_ >= info.fromLevel && (info.where & c.where) && (timed || !info.timed) &&
+          info.scenery == scenery && c.site.halfLength >= info.halfLength)
         w = info.weightFirst + (info.weightLast - info.weightFirst) * difficulty_;
       if (info.kind == last) w *= 0.2f;
       weights[k] = w;
@@ -272,8 +238,8 @@ class Placer {
     }
     if (total <= 0) return nullptr;
     float r = rng.uniform(0, total);
-    for (std::size_t k = 0; k < std::size(kKinds); ++k) {
-      if (r < weights[k]) return &kKinds[k].kind;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      if (r < weights[k]) return &rows[k].kind;
       r -= weights[k];
     }
     return nullptr;
@@ -281,20 +247,20 @@ class Placer {
 
   // Builds the hazard, then keeps it only if it obeys the placement rules.
   bool tryPlace(Kind kind, const Site& site, bool air) {
-    if (site.halfLength < hz::halfLengthNeeded(kind)) return false;
+    if (site.halfLength < hz::kindRow(kind).halfLength) return false;
     const int candidate = candidates_++;
     hz::Rng rng(static_cast<std::uint64_t>(level_) * 1000003u + static_cast<std::uint64_t>(candidate) * 7u + 1u);
     const int id = static_cast<int>(accepted_.size());
     hz::BuildContext ctx;
     ctx.level = root_;
-    ctx.name = "Hazard_" + std::to_string(id) + "_" + hz::kindName(kind);
+    ctx.name = "Hazard_" + std::to_string(id) + "_" + hz::kindRow(kind).name;
     ctx.difficulty = difficulty_;
     ctx.rng = &rng;
     ctx.timing.tuning = &tuning_;
     ctx.timing.path = &path_;
     auto nudge = tuning_.nudges.find(id);
     ctx.timing.nudge = nudge == tuning_.nudges.end() ? 0 : nudge->second;
-    hz::Built built = hz::build(kind, site, ctx);
+    hz::Built built = hz::kindRow(kind).build(site, ctx);
     if (!built.root) return false;
     if (!obeysRules(kind, site, built, air)) {
       sw::Component::destroy(built.root);
@@ -308,7 +274,7 @@ class Placer {
     // Save points (and the start): outside every reach, with a run-up before the next hazard.
     for (const Spot& s : spots_) {
       if (glm::distance(s.position, b.centre) < b.reach + kClearAround) return false;
-      if (s.along <= site.along && site.along - hz::halfLengthNeeded(kind) - s.along < kClearAhead) return false;
+      if (s.along <= site.along && site.along - hz::kindRow(kind).halfLength - s.along < kClearAhead) return false;
     }
     // Clear of the other hazards, with room to recover between two that stand in the lane.
     for (const Accepted& a : accepted_) {
