@@ -11,6 +11,7 @@
 #include "platform/prefs.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/log_capture.h"
+#include "state/pref_keys.h"
 
 namespace sw::bench {
 
@@ -27,7 +28,7 @@ struct GameEngine {
     o.registerGameTypes = registerGameTypes;
     o.resetGameProcessState = resetGameProcessState;
     engine = std::make_unique<sw::rt::Engine>(o);
-    sw::Prefs::setInt("introdone", 1);
+    Keys::IntroDone.set(1);
   }
   ~GameEngine() {
     engine.reset();

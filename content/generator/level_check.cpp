@@ -8,6 +8,7 @@
 #include "runtime/boot/engine.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
+#include "state/pref_keys.h"
 #include "state/static_variables.h"
 
 namespace levelgen {
@@ -41,7 +42,7 @@ void answerHelp() {
 CheckResult checkLevel(sw::rt::Engine& engine, int level) { return checkLevel(engine, level, {}); }
 
 CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards) {
-  sw::Prefs::setInt("introdone", 1);
+  Keys::IntroDone.set(1);
   StaticVariables::_iSelectedLevel(level);
   StaticVariables::_iSelectedVechicle(0);
   auto& world = engine.world();

@@ -1,70 +1,130 @@
 #pragma once
-// Every preference key of the game, declared once with its type and the default its readers
-// pass. Readers and writers go through these declarations, never a bare string.
+// Every preference key of the game, declared once in STUNTWAY_PREF_KEYS below: its literal (the
+// stored format: never change one), type, default, valid range and meaning. The constants in
+// Keys:: and the register for tools are both generated from that one table. Readers go through
+// the constants, which apply the range: a stored value outside it (an edited or damaged store)
+// is logged once per key and read as the nearest valid value, or as the value the table names.
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/prefs.h"
+#include "state/game_bounds.h"
+
+// What a reader gets for a stored int outside its range.
+struct OutOfRange {
+  bool nearest = true;     // the nearest bound
+  std::int32_t value = 0;  // else this value
+};
+inline constexpr OutOfRange kNearest{};
+constexpr OutOfRange readAs(std::int32_t v) { return {false, v}; }
 
 struct IntPref {
   const char* key;
-  std::int32_t fallback;
-  std::int32_t get() const { return sw::Prefs::getInt(key, fallback); }
+  std::int32_t fallback;  // read when the key is absent (never written back)
+  std::int32_t min;
+  std::int32_t max;
+  OutOfRange outOfRange;
+  const char* meaning;
+
+  std::int32_t get() const { return readAt(key); }
+  // The stored value under another spelling of the key (the facade's settable key fields),
+  // with this key's default and range.
+  std::int32_t readAt(std::string_view storedKey) const;
+  // The value a stored `v` is read as.
+  constexpr std::int32_t inRange(std::int32_t v) const {
+    if (v >= min && v <= max) return v;
+    if (!outOfRange.nearest) return outOfRange.value;
+    return v < min ? min : max;
+  }
   void set(std::int32_t v) const { sw::Prefs::setInt(key, v); }
   bool present() const { return sw::Prefs::hasKey(key); }
 };
 
+// Whether a stored text is a value its readers understand; null accepts any text (its readers
+// parse and repair it themselves).
+using TextCheck = bool (*)(std::string_view);
+
 struct StringPref {
   const char* key;
-  const char* fallback;
-  std::string get() const { return sw::Prefs::getString(key, fallback); }
+  const char* fallback;  // read when the key is absent or its text fails `valid`
+  TextCheck valid;
+  const char* meaning;
+
+  std::string get() const { return readAt(key); }
+  std::string readAt(std::string_view storedKey) const;
   void set(std::string_view v) const { sw::Prefs::setString(key, v); }
   bool present() const { return sw::Prefs::hasKey(key); }
 };
 
+namespace prefcheck {
+constexpr bool homeOrGarage(std::string_view s) { return s == "Home" || s == "Garage"; }
+}  // namespace prefcheck
+
+inline constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
+
+// INT(constant, key, default, min, max, out of range, meaning)
+// TEXT(constant, key, default, check, meaning)
+// clang-format off
+#define STUNTWAY_PREF_KEYS(INT, TEXT)                                                                             \
+  /* Progress. */                                                                                                 \
+  INT(SelectedLevel, "SelectedLevel", 1, 1, kLevelCount, kNearest, "level being played or about to be played (1-based)") \
+  INT(TotalCoins, "TotalCoins", 0, 0, kIntMax, kNearest, "coin balance, also the leaderboard score")               \
+  INT(SelectedVehicle, "Vehcicle", 1, 0, kVehicleCount - 1, readAs(0) /* vehicle 0 is always unlocked */,           \
+      "vehicle to drive: index into the level scene's vehicle list")                                              \
+  TEXT(HomeOrGarage, "HomeOrGarage", "Home", prefcheck::homeOrGarage, "page the menu opens on: Home or Garage")    \
+  INT(TotalLevels, "TotalLevels", kLevelCount, 1, kLevelCount, readAs(kLevelCount),                                \
+      "number of levels (never written: the default governs)")                                                    \
+  INT(UnlockedLevels, "UnlockedLevels", 1, 1, kLevelCount, kNearest, "highest level the player may start")         \
+  INT(Help, "Help", 0, 0, 1, kNearest, "1 once the first-play help was dismissed")                                 \
+  INT(SavePointHelp, "savepointHelp", 0, 0, 1, kNearest, "1 once the save-point help was shown")                   \
+  TEXT(UnlockedCars, "UnlockedCarsA", "", nullptr, "vehicle unlock record, one 0/1 per garage vehicle")           \
+  TEXT(CarVideosCount, "CarVideosCountPrefA", "", nullptr, "rewarded videos still to watch, one digit per garage vehicle") \
+  TEXT(LevelsStamp, "LevelsStamp", "", nullptr, "level completion record: 9 then one 0/1 per level (absent: see emptyLevelsStamp)") \
+  INT(FirstTimeOpening, "FirstTimeOpening", 0, 0, 1, kNearest, "1 once the completion record was first filled")    \
+  INT(IntroDone, "introdone", 0, 0, 1, kNearest, "1 once the intro movie was played")                              \
+  INT(FirstVisit, "firstvisit", 0, 0, 1, kNearest, "1 once the player pressed Play for the first time")            \
+  /* Rate-us and daily bonus. */                                                                                  \
+  INT(RateUsLevelsCompleted, "Rateus_levelsCompleted", 0, 0, kIntMax, kNearest, "rate-us opportunities since the prompt last showed") \
+  INT(DaysPassed, "daysPassed", 0, 0, kIntMax, kNearest, "days on which the daily bonus was shown")                \
+  INT(DaysPassedLaunch, "daysPassed_Launch", 0, 0, kIntMax, kNearest, "days counted for the launch rate-us prompt") \
+  TEXT(LastDayTime, "LastDayTimeA", "", nullptr, "time of the last daily-bonus step (packed date-time as text; absent: now)") \
+  TEXT(BonusTaken, "BonusTakenB", "false", nullptr, "true once today's bonus is collected")                         \
+  INT(PreviousBonus, "PreviousBonusCC", 0, 0, kIntMax, kNearest, "day number of the daily-bonus streak (absent: a new streak)") \
+  INT(DayNumber, "DayNumberG", 0, 0, 8, kNearest, "daily bonuses collected, at most 8")                            \
+  INT(DailyBonusButton, "DailyBonusButton", 0, 0, 1, kNearest, "1 while a daily bonus waits to be collected")      \
+  INT(DisableNewCar, "DisableNewCar", 0, 0, 1, kNearest, "1 once the special vehicle was tried")                   \
+  /* Special vehicle timer, welcome bonus, leaderboard, sound. */                                                 \
+  INT(FirstTimerSet, "FirstTimerSet", 0, 0, 1, kNearest, "1 once the special-vehicle timer was started")           \
+  TEXT(TimeCounter, "TimeCounter", "", nullptr, "date-time at which the special vehicle unlocks")                  \
+  TEXT(WelcomeRewardTaken, "Is_WelComeRewardTakenA", "", nullptr, "present once the welcome bonus was collected")  \
+  INT(HighScore, "HScore", 0, 0, kIntMax, kNearest, "a positive value is submitted to the leaderboard at sign-in (never written)") \
+  TEXT(Sounds, "MYSOUNDS", "", nullptr, "On or Off; Off mutes all audio at launch")
+// clang-format on
+
 namespace Keys {
-// Progress.
-inline constexpr IntPref SelectedLevel{"SelectedLevel", 1};
-inline constexpr IntPref TotalCoins{"TotalCoins", 0};
-inline constexpr IntPref SelectedVehicle{"Vehcicle", 1};
-inline constexpr StringPref HomeOrGarage{"HomeOrGarage", "Home"};
-inline constexpr IntPref TotalLevels{"TotalLevels", 100};  // never written: the default governs
-inline constexpr IntPref UnlockedLevels{"UnlockedLevels", 1};
-inline constexpr IntPref Help{"Help", 0};
-inline constexpr IntPref SavePointHelp{"savepointHelp", 0};
-inline constexpr StringPref UnlockedCars{"UnlockedCarsA", ""};          // one '0'/'1' per garage vehicle
-inline constexpr StringPref CarVideosCount{"CarVideosCountPrefA", ""};  // videos left per garage vehicle
-inline constexpr StringPref LevelsStamp{"LevelsStamp", ""};             // default: see kEmptyLevelsStamp
-inline constexpr IntPref FirstTimeOpening{"FirstTimeOpening", 0};
-inline constexpr IntPref IntroDone{"introdone", 0};
-inline constexpr IntPref FirstVisit{"firstvisit", 0};
-// Rate-us and daily bonus.
-inline constexpr IntPref RateUsLevelsCompleted{"Rateus_levelsCompleted", 0};
-inline constexpr IntPref DaysPassed{"daysPassed", 0};
-inline constexpr IntPref DaysPassedLaunch{"daysPassed_Launch", 0};
-inline constexpr StringPref LastDayTime{"LastDayTimeA", ""};  // absent: the current time
-inline constexpr StringPref BonusTaken{"BonusTakenB", "false"};
-inline constexpr IntPref PreviousBonus{"PreviousBonusCC", 0};  // absence starts a new streak
-inline constexpr IntPref DayNumber{"DayNumberG", 0};
-inline constexpr IntPref DailyBonusButton{"DailyBonusButton", 0};
-inline constexpr IntPref DisableNewCar{"DisableNewCar", 0};
-// Special vehicle timer.
-inline constexpr IntPref FirstTimerSet{"FirstTimerSet", 0};
-inline constexpr StringPref TimeCounter{"TimeCounter", ""};
-inline constexpr StringPref WelcomeRewardTaken{"Is_WelComeRewardTakenA", ""};  // presence alone counts
-inline constexpr IntPref HighScore{"HScore", 0};  // never written by the game
-inline constexpr StringPref Sounds{"MYSOUNDS", ""};  // "On" or "Off"; the toggle's key is set in its scene
+#define STUNTWAY_INT_KEY(name, key, def, lo, hi, oor, meaning) inline constexpr IntPref name{key, def, lo, hi, oor, meaning};
+#define STUNTWAY_TEXT_KEY(name, key, def, check, meaning) inline constexpr StringPref name{key, def, check, meaning};
+STUNTWAY_PREF_KEYS(STUNTWAY_INT_KEY, STUNTWAY_TEXT_KEY)
+#undef STUNTWAY_INT_KEY
+#undef STUNTWAY_TEXT_KEY
 }  // namespace Keys
 
 // "9" followed by one '0' per level: the completion record of a fresh install.
 std::string emptyLevelsStamp();
 
+// One row of the register: the declaration of an int key or of a text key.
 struct PrefKeyInfo {
   const char* key;
   sw::PrefType type;
   const char* meaning;
+  const IntPref* asInt;        // null for a text key
+  const StringPref* asString;  // null for an int key
 };
-// The register, for tools: every key, its type and meaning.
-const std::vector<PrefKeyInfo>& prefKeyRegister();
+// The register, for tools: every key in table order.
+std::span<const PrefKeyInfo> prefKeyRegister();
+
+// Forgets which keys were already reported out of range (a new process).
+void resetPrefRangeWarnings();

@@ -1,7 +1,6 @@
 #include "state/static_variables.h"
 
 #include "platform/log.h"
-#include "state/pref_keys.h"
 
 namespace {
 std::array<int, StaticVariables::kLevelCount> makeScores() {
@@ -11,28 +10,27 @@ std::array<int, StaticVariables::kLevelCount> makeScores() {
   for (int n = 3; n <= StaticVariables::kLevelCount; ++n) s[static_cast<std::size_t>(n - 1)] = 100 * (n + 2);
   return s;
 }
-int getInt(const std::string& key, int def) { return sw::Prefs::getInt(key, def); }
 }  // namespace
 
 const std::array<int, StaticVariables::kLevelCount> StaticVariables::EachLevelScore = makeScores();
 
-int StaticVariables::_iSelectedLevel() { return getInt(_sSelectedLevel, Keys::SelectedLevel.fallback); }
+int StaticVariables::_iSelectedLevel() { return Keys::SelectedLevel.readAt(_sSelectedLevel); }
 void StaticVariables::_iSelectedLevel(int v) { sw::Prefs::setInt(_sSelectedLevel, v); }
-int StaticVariables::_iTotalCoins() { return getInt(_sTotalCoins, Keys::TotalCoins.fallback); }
+int StaticVariables::_iTotalCoins() { return Keys::TotalCoins.readAt(_sTotalCoins); }
 void StaticVariables::_iTotalCoins(int v) { sw::Prefs::setInt(_sTotalCoins, v); }
-int StaticVariables::_iSelectedVechicle() { return getInt(_sSelectedVechicle, Keys::SelectedVehicle.fallback); }
+int StaticVariables::_iSelectedVechicle() { return Keys::SelectedVehicle.readAt(_sSelectedVechicle); }
 void StaticVariables::_iSelectedVechicle(int v) { sw::Prefs::setInt(_sSelectedVechicle, v); }
 std::string StaticVariables::_iHomeOrGarage() {
-  return sw::Prefs::getString(_sHomeOrGarage, Keys::HomeOrGarage.fallback);
+  return Keys::HomeOrGarage.readAt(_sHomeOrGarage);
 }
 void StaticVariables::_iHomeOrGarage(const std::string& v) { sw::Prefs::setString(_sHomeOrGarage, v); }
-int StaticVariables::_iTotalLevels() { return getInt(_sTotalLevels, Keys::TotalLevels.fallback); }
+int StaticVariables::_iTotalLevels() { return Keys::TotalLevels.readAt(_sTotalLevels); }
 void StaticVariables::_iTotalLevels(int v) { sw::Prefs::setInt(_sTotalLevels, v); }
-int StaticVariables::_iUnlockedLevels() { return getInt(_sUnlockedLevels, Keys::UnlockedLevels.fallback); }
+int StaticVariables::_iUnlockedLevels() { return Keys::UnlockedLevels.readAt(_sUnlockedLevels); }
 void StaticVariables::_iUnlockedLevels(int v) { sw::Prefs::setInt(_sUnlockedLevels, v); }
-int StaticVariables::_iHelp() { return getInt(_sHelp, Keys::Help.fallback); }
+int StaticVariables::_iHelp() { return Keys::Help.readAt(_sHelp); }
 void StaticVariables::_iHelp(int v) { sw::Prefs::setInt(_sHelp, v); }
-int StaticVariables::_isavepointHelp() { return getInt(_savepointHelp, Keys::SavePointHelp.fallback); }
+int StaticVariables::_isavepointHelp() { return Keys::SavePointHelp.readAt(_savepointHelp); }
 void StaticVariables::_isavepointHelp(int v) { sw::Prefs::setInt(_savepointHelp, v); }
 
 int StaticVariables::levelScore(int level) {
@@ -80,6 +78,7 @@ void StaticVariables::resetProcessState() {
   _levelsString.reset();
   showBanner = true;
   showGameEndBanner = true;
+  resetPrefRangeWarnings();
 }
 
 void StaticVariables::describe(sw::TypeBuilder<StaticVariables>& t) {

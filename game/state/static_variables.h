@@ -1,23 +1,26 @@
 #pragma once
 // The facade of the persisted progress and the values that live for the whole process.
-// Properties read the store every time (the default is not written back) and write at once.
+// Properties read the store every time (the default is not written back, a value outside the
+// key's range is read as its repair) and write at once.
 #include <array>
 #include <optional>
 #include <string>
 
 #include "platform/registry.h"
+#include "state/game_bounds.h"
+#include "state/pref_keys.h"
 
 class StaticVariables {
  public:
-  // Key fields.
-  static inline std::string _sSelectedLevel = "SelectedLevel";
-  static inline std::string _sTotalCoins = "TotalCoins";
-  static inline std::string _sSelectedVechicle = "Vehcicle";
-  static inline std::string _sHomeOrGarage = "HomeOrGarage";
-  static inline std::string _sTotalLevels = "TotalLevels";
-  static inline std::string _sUnlockedLevels = "UnlockedLevels";
-  static inline std::string _sHelp = "Help";
-  static inline std::string _savepointHelp = "savepointHelp";
+  // Key fields: the keys of the properties below (declared in state/pref_keys.h).
+  static inline std::string _sSelectedLevel = Keys::SelectedLevel.key;
+  static inline std::string _sTotalCoins = Keys::TotalCoins.key;
+  static inline std::string _sSelectedVechicle = Keys::SelectedVehicle.key;
+  static inline std::string _sHomeOrGarage = Keys::HomeOrGarage.key;
+  static inline std::string _sTotalLevels = Keys::TotalLevels.key;
+  static inline std::string _sUnlockedLevels = Keys::UnlockedLevels.key;
+  static inline std::string _sHelp = Keys::Help.key;
+  static inline std::string _savepointHelp = Keys::SavePointHelp.key;
 
   // Persisted properties: call without an argument to read, with one to write.
   static int _iSelectedLevel();
@@ -52,7 +55,7 @@ class StaticVariables {
   static inline bool showBanner = true;
   static inline bool showGameEndBanner = true;
 
-  static constexpr int kLevelCount = 100;
+  static constexpr int kLevelCount = ::kLevelCount;
   // Coins paid for each level, indexed by level number - 1.
   static const std::array<int, kLevelCount> EachLevelScore;
   // The coins of a level number, 0 (with a warning) outside 1..100.
@@ -75,6 +78,6 @@ class StaticVariables {
 // Holder of the vehicle unlock record's key name.
 class MyGamePrefs {
  public:
-  static inline std::string UnlockedCars = "UnlockedCarsA";
+  static inline std::string UnlockedCars = Keys::UnlockedCars.key;
   static void describe(sw::TypeBuilder<MyGamePrefs>& t);
 };

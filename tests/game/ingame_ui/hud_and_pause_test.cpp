@@ -5,6 +5,7 @@
 
 #include "ingame_fixture.h"
 #include "platform/analytics.h"
+#include "platform/prefs.h"
 #include "platform/registry.h"
 #include "platform/scene_manager.h"
 #include "platform/time.h"
@@ -119,7 +120,7 @@ TEST_P(LeavingTheLevel, RestoresTheTimeScaleBeforeTheLoadingScreen) {
   EXPECT_EQ(sw::Time::timeScale(), 1.f) << "before the next frame loads anything";
   EXPECT_EQ(sw::SceneManager::activeSceneName(), "Scn_Levels_New");
   EXPECT_EQ(pendingScene(), c.target);
-  EXPECT_EQ(StaticVariables::_iHomeOrGarage(), c.homeOrGarage ? c.homeOrGarage : "Neither");
+  EXPECT_EQ(sw::Prefs::getString("HomeOrGarage"), c.homeOrGarage ? c.homeOrGarage : "Neither");
   frames(1);
   EXPECT_EQ(sw::SceneManager::activeSceneName(), "LoadingScene");
   EXPECT_EQ(events(std::string("Funnel_") + c.action).size(), 1u);

@@ -124,6 +124,18 @@ TEST_F(ResultPages, TheLevelPaysOnceHoweverOftenItIsDeclinedOrDoubled) {
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "already paid level 10", logStart_));
 }
 
+TEST_F(ResultPages, ATamperedSelectedLevelPaysForTheLevelItPlays) {
+  play(101, 3);  // past the last level: read as level 100
+  finish();
+  press("/OurCanvas/DoubleRewardOffer/Panel/NoThanks");
+  EXPECT_EQ(StaticVariables::_iTotalCoins(), 10200);
+  EXPECT_EQ(sw::Prefs::getString("LevelsStamp", "")[100], '1');
+  ASSERT_EQ(events(sw::Analytics::kEventLevelEnd).size(), 1u);
+  EXPECT_EQ(levelParameter(events(sw::Analytics::kEventLevelEnd)[0]), "Level_100");
+  EXPECT_FALSE(sw::test::logged(sw::LogLevel::Warning, "no coin value", logStart_));
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "stored SelectedLevel 101 is outside 1..100", logStart_));
+}
+
 struct VehicleCase {
   int level;
   const char* record;  // "UnlockedCarsA"; null: absent

@@ -54,13 +54,13 @@ TEST_P(BadStoredChoice, FallsBackSafelyAndKeepsTheStoredValue) {
   enter();
   EXPECT_EQ(gm().CurrentLevelObj->name(), c.builds);
   EXPECT_EQ(gm().CurrentVehile.get(), gm().ListOfVehicle[static_cast<std::size_t>(c.drives)].get());
-  EXPECT_EQ(StaticVariables::_iSelectedLevel(), c.level) << "the stored value is not overwritten";
-  EXPECT_EQ(StaticVariables::_iSelectedVechicle(), c.vehicle);
+  EXPECT_EQ(sw::Prefs::getInt("SelectedLevel"), c.level) << "the stored value is not overwritten";
+  EXPECT_EQ(sw::Prefs::getInt("Vehcicle"), c.vehicle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadStoredChoice,
                          ::testing::Values(BadChoice{0, 1, 1, "Level_1", 1}, BadChoice{4, 0, 2, "Level_2", 0},
-                                           BadChoice{-7, 3, 9, "Level_3", 0}, BadChoice{2, -1, 1, "Level_2", 0},
+                                           BadChoice{-7, 3, 9, "Level_1", 0}, BadChoice{2, -1, 1, "Level_2", 0},
                                            BadChoice{1, 99, 1, "Level_1", 0}));
 
 TEST_F(LevelScene, FinishCompletesOnlyFromPlayAndAlwaysRemovesTheVehicle) {

@@ -49,10 +49,13 @@ TEST_F(State, CoinTableByLevel) {
   EXPECT_EQ(S::levelScore(101), 0);
 }
 
-TEST_F(State, CoinChangesHaveNoClamp) {
+TEST_F(State, SpendingWithoutACheckIsStoredAsWrittenAndReadsAsNoCoins) {
   S::addCoins(300);
   S::addCoins(-500);
-  EXPECT_EQ(S::_iTotalCoins(), -200);
+  EXPECT_EQ(sw::Prefs::getInt("TotalCoins"), -200) << "the store keeps what is written";
+  EXPECT_EQ(S::_iTotalCoins(), 0) << "a negative balance is outside the key's range";
+  S::addCoins(100);
+  EXPECT_EQ(S::_iTotalCoins(), 100) << "the next change starts from the balance read";
 }
 
 TEST_F(State, MarkingTheCompletionRecord) {
