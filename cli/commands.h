@@ -12,5 +12,6 @@ struct CommonOptions {
 void addRunCommand(CLI::App& app, int& exitCode);
 void addPrefsCommand(CLI::App& app, int& exitCode);
 void addPlayCommand(CLI::App& app, int& exitCode);
+void addMapCommand(CLI::App& app, int& exitCode);
 // --profile and --content on a subcommand.
 void addCommonOptions(CLI::App& sub, CommonOptions& o);

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   addPlayCommand(app, exitCode);
   addRunCommand(app, exitCode);
   addPrefsCommand(app, exitCode);
+  addMapCommand(app, exitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

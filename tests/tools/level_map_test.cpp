@@ -1,0 +1,165 @@
+// A level's map read from its template: footprints and heights where the scene graph would put
+// them, places, hazards with their sweep, routes of props and traffic.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "pictures/level_map.h"
+
+namespace {
+
+using sw::pic::HazardRole;
+using sw::pic::LevelMap;
+
+// One level root at (100, 0, 0) turned 90 degrees about y: its children's x runs along -z and
+// its z along +x.
+const char* kTemplate = R"({"objects": [{"name": "Level_9", "position": [100, 0, 0], "euler": [0, 90, 0],
+  "components": [{"type": "AutopilotPath", "points": [[0, 0, 0], [0, 0, 10]]}],
+  "children": [
+    {"name": "Straight_0", "tag": "Track", "position": [0, -0.5, 10],
+     "components": [{"type": "BoxCollider", "size": [10, 1, 20]}]},
+    {"name": "Ramp_1", "tag": "Track", "position": [0, 1, 30], "euler": [-30, 0, 0],
+     "components": [{"type": "BoxCollider", "size": [10, 1, 20]}]},
+    {"name": "SavePoint", "tag": "SavePoint", "position": [0, 0, 12],
+     "components": [{"type": "BoxCollider", "isTrigger": true, "size": [10, 4, 2]}]},
+    {"name": "LC_Trigger", "position": [0, 0, 38],
+     "components": [{"type": "BoxCollider", "isTrigger": true, "size": [10, 6, 3]}]},
+    {"name": "LF_Trigger", "position": [0, -10, 20],
+     "components": [{"type": "BoxCollider", "isTrigger": true, "size": [80, 4, 80]}]},
+    {"name": "Hazard_0_Pendulum", "tag": "Hazard", "position": [0, 0, 20], "children": [
+      {"name": "Arm", "position": [3, 0, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]},
+      {"name": "Volume", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [50, 4, 50]}]}]},
+    {"name": "Hazard_1_LoopCar", "tag": "Hazard", "position": [0, 0, 5], "children": [
+      {"name": "LoopCar", "components": [{"type": "AICarHandler1"}, {"type": "BoxCollider", "size": [2, 1, 4]}]},
+      {"name": "W1", "position": [-10, 0, 0]}, {"name": "W2", "position": [-10, 0, 10]},
+      {"name": "W3", "position": [-20, 0, 10]}, {"name": "W4", "position": [-20, 0, 0]}]},
+    {"name": "Hazard_2_Helicopter", "tag": "Hazard", "children": [
+      {"name": "Helicopter", "components": [{"type": "MoveHeliCopter", "HeliCopterStartPos": [1, 9, 2],
+                                             "HeliCopterEndPos": [3, 9, 4]}]}]}
+  ]}]})";
+
+// Where a child's local point lands under that root.
+glm::vec2 level(float x, float z) { return {100 + z, -x}; }
+
+bool near(glm::vec2 a, glm::vec2 b) { return glm::length(a - b) < 1e-3f; }
+
+bool hasCorner(const sw::pic::Outline& o, glm::vec2 p) {
+  for (glm::vec2 q : o)
+    if (near(q, p)) return true;
+  return false;
+}
+
+TEST(LevelMapRead, PlacesEverythingInTheLevelFrame) {
+  std::string error;
+  auto map = sw::pic::parseLevelMap(kTemplate, 9, std::nullopt, &error);
+  ASSERT_TRUE(map) << error;
+  ASSERT_EQ(map->track.size(), 2u);
+  const auto& deck = map->track[0];
+  for (glm::vec2 c : {level(-5, 0), level(5, 0), level(5, 20), level(-5, 20)})
+    EXPECT_TRUE(hasCorner(deck.outline, c)) << c.x << "," << c.y;
+  EXPECT_FLOAT_EQ(deck.backTop, 0);
+  EXPECT_FLOAT_EQ(deck.frontTop, 0);
+  // A nose-up ramp (negative pitch) rises along its length: 20 m at 30 degrees is 10 m of rise.
+  const auto& ramp = map->track[1];
+  EXPECT_NEAR(ramp.frontTop - ramp.backTop, 10, 1e-3);
+  EXPECT_NEAR(map->highestTop, ramp.frontTop, 1e-4);
+  EXPECT_NEAR(map->lowestTop, ramp.backTop, 1e-4);
+
+  ASSERT_EQ(map->savePoints.size(), 1u);
+  EXPECT_TRUE(near({map->savePoints[0].position.x, map->savePoints[0].position.z}, level(0, 12)));
+  EXPECT_TRUE(near({map->finish.position.x, map->finish.position.z}, level(0, 38)));
+  EXPECT_EQ(map->failVolume.size(), 4u);
+  // Without a level scene the start is the path's first point.
+  EXPECT_TRUE(near({map->start.position.x, map->start.position.z}, level(0, 0)));
+  ASSERT_EQ(map->path.size(), 2u);
+  EXPECT_TRUE(near({map->path[1].x, map->path[1].z}, level(0, 10)));
+}
+
+TEST(LevelMapRead, HazardsSweepPropsAndTrafficTravel) {
+  auto map = sw::pic::parseLevelMap(kTemplate, 9, glm::vec3(1, 2, 3));
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->start.position, glm::vec3(1, 2, 3));
+  ASSERT_EQ(map->hazards.size(), 3u);
+
+  const auto& pendulum = map->hazards[0];
+  EXPECT_EQ(pendulum.kind, "Pendulum");
+  EXPECT_EQ(pendulum.role, HazardRole::Hazard);
+  // The arm's far corners reach sqrt(4^2 + 1^2) from the hazard; its trigger volume does not count.
+  EXPECT_NEAR(pendulum.sweepRadius, std::sqrt(17.0f), 1e-3);
+  ASSERT_EQ(pendulum.parts.size(), 1u);
+
+  const auto& loop = map->hazards[1];
+  EXPECT_EQ(loop.role, HazardRole::Traffic);
+  EXPECT_TRUE(loop.routeClosed);
+  ASSERT_EQ(loop.route.size(), 4u);
+  EXPECT_TRUE(near(loop.route[0], level(-10, 5)));
+  EXPECT_TRUE(near(loop.route[2], level(-20, 15)));
+  EXPECT_EQ(loop.sweepRadius, 0) << "traffic shows its route, not a sweep";
+
+  const auto& heli = map->hazards[2];
+  EXPECT_EQ(heli.role, HazardRole::MovingProp);
+  EXPECT_FALSE(heli.routeClosed);
+  ASSERT_EQ(heli.route.size(), 2u);
+  EXPECT_TRUE(near(heli.route[0], {1, 2})) << "a helicopter's flight is in level coordinates";
+  EXPECT_TRUE(near(heli.route[1], {3, 4}));
+}
+
+TEST(LevelMapRead, BoundsHoldTheFailVolumeAndTheRoutes) {
+  auto map = sw::pic::parseLevelMap(kTemplate, 9, std::nullopt);
+  ASSERT_TRUE(map);
+  EXPECT_NEAR(map->boundsMin.x, 1, 1e-3) << "the helicopter's route";
+  EXPECT_NEAR(map->boundsMax.x, 100 + 20 + 40, 1e-3);
+  EXPECT_NEAR(map->boundsMax.y, 40, 1e-3);
+  EXPECT_LE(map->boundsMin.y, -40);
+}
+
+struct BadTemplate {
+  const char* name;
+  const char* text;
+  const char* error;
+};
+void PrintTo(const BadTemplate& c, std::ostream* os) { *os << c.name; }
+
+class LevelMapRejects : public ::testing::TestWithParam<BadTemplate> {};
+
+TEST_P(LevelMapRejects, WithAReason) {
+  std::string error;
+  EXPECT_FALSE(sw::pic::parseLevelMap(GetParam().text, 1, std::nullopt, &error));
+  EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, LevelMapRejects,
+    ::testing::Values(BadTemplate{"not_json", "{objects", "not a level template"},
+                      BadTemplate{"no_objects", R"({"things": []})", "not a level template"},
+                      BadTemplate{"empty_level", R"({"objects": [{"name": "Level_1"}]})", "no track pieces"},
+                      BadTemplate{"broken_vectors",
+                                  R"({"objects": [{"name": "L", "children": [{"name": "S", "tag": "Track",
+                                     "position": ["a", 1], "components": [{"type": "SphereCollider"}]}]}]})",
+                                  "no track pieces"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelMapLoad, NamesTheMissingFileAndTheLevelRange) {
+  std::string error;
+  EXPECT_FALSE(sw::pic::loadLevelMap("/nonexistent", 3, &error));
+  EXPECT_NE(error.find("/nonexistent/levels/level_003.json"), std::string::npos) << error;
+  EXPECT_FALSE(sw::pic::loadLevelMap(STUNTWAY_CONTENT_DIR, 101, &error));
+  EXPECT_NE(error.find("1 to 100"), std::string::npos);
+}
+
+TEST(LevelMapLoad, EveryShippedLevelHasItsPlaces) {
+  for (int n = 1; n <= 100; ++n) {
+    std::string error;
+    auto map = sw::pic::loadLevelMap(STUNTWAY_CONTENT_DIR, n, &error);
+    ASSERT_TRUE(map) << error;
+    EXPECT_FALSE(map->savePoints.empty()) << n;
+    EXPECT_EQ(map->finish.name, "LC_Trigger") << n;
+    EXPECT_EQ(map->failVolume.size(), 4u) << n;
+    // Every level starts where the level scene places the vehicle.
+    EXPECT_EQ(map->start.position, glm::vec3(0, 0.3f, 6)) << n;
+  }
+}
+
+}  // namespace

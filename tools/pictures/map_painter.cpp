@@ -1,0 +1,518 @@
+#include "pictures/map_painter.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+namespace sw::pic {
+namespace {
+
+// The picture's bands, as fractions of its size.
+constexpr double kTitleBand = 0.055;
+constexpr double kLegendBand = 0.115;
+constexpr double kMargin = 0.02;
+
+constexpr double kTraceBreak = 8;  // m between samples that make a jump (a revive, a retry)
+
+void setColour(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha); }
+
+Rgb mix(Rgb a, Rgb b, double t) {
+  auto m = [t](int x, int y) { return static_cast<std::uint8_t>(std::lround(x + (y - x) * t)); };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
+}
+
+void polygon(cairo_t* cr, const MapProjection& p, const Outline& o, bool close = true) {
+  cairo_new_path(cr);
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    glm::vec2 q = p.toPixel(o[i]);
+    if (i == 0) cairo_move_to(cr, q.x, q.y);
+    else cairo_line_to(cr, q.x, q.y);
+  }
+  if (close) cairo_close_path(cr);
+}
+
+struct Painter {
+  cairo_t* cr;
+  const LevelMap& map;
+  const MapOptions& opt;
+  MapProjection proj;
+  double x0, y0, size, u;  // u: one pixel of a 1024 px picture
+
+  void font(double px, bool bold = false) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, px);
+  }
+  double textWidth(const std::string& s) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    return e.x_advance;
+  }
+  // Text with a white halo, so that it reads over the deck and the routes.
+  void label(const std::string& s, double x, double y, Rgb colour = {0, 0, 0}) {
+    cairo_move_to(cr, x, y);
+    cairo_text_path(cr, s.c_str());
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_set_line_width(cr, 3 * u);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x, y);
+    setColour(cr, colour);
+    cairo_show_text(cr, s.c_str());
+  }
+  double markRadius() const { return std::max(3.5, 9 * u); }
+
+  void failVolume() {
+    if (map.failVolume.size() < 3) return;
+    polygon(cr, proj, map.failVolume);
+    cairo_set_source_rgb(cr, 0.965, 0.965, 0.965);
+    cairo_fill_preserve(cr);
+    const double dash[] = {6 * u, 4 * u};
+    cairo_set_dash(cr, dash, 2, 0);
+    setColour(cr, palette::failVolume);
+    cairo_set_line_width(cr, std::max(1.0, 1.5 * u));
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+
+  void track() {
+    for (const TrackPiece& t : map.track) {
+      polygon(cr, proj, t.outline);
+      glm::vec2 back = proj.toPixel((t.outline[0] + t.outline[1]) * 0.5f);
+      glm::vec2 front = proj.toPixel((t.outline[2] + t.outline[3]) * 0.5f);
+      cairo_pattern_t* g = cairo_pattern_create_linear(back.x, back.y, front.x, front.y);
+      Rgb b = heightColour(t.backTop, map), f = heightColour(t.frontTop, map);
+      cairo_pattern_add_color_stop_rgb(g, 0, b.r / 255.0, b.g / 255.0, b.b / 255.0);
+      cairo_pattern_add_color_stop_rgb(g, 1, f.r / 255.0, f.g / 255.0, f.b / 255.0);
+      cairo_set_source(cr, g);
+      cairo_fill_preserve(cr);
+      cairo_pattern_destroy(g);
+      cairo_set_source_rgba(cr, 0.2, 0.2, 0.2, 0.6);
+      cairo_set_line_width(cr, std::max(0.5, 0.8 * u));
+      cairo_stroke(cr);
+    }
+    // The autopilot's line along the deck, faint, to show the way the level runs.
+    if (map.path.size() >= 2) {
+      cairo_new_path(cr);
+      for (std::size_t i = 0; i < map.path.size(); ++i) {
+        glm::vec2 q = proj.toPixel(map.path[i]);
+        if (i == 0) cairo_move_to(cr, q.x, q.y);
+        else cairo_line_to(cr, q.x, q.y);
+      }
+      const double dash[] = {2 * u, 5 * u};
+      cairo_set_dash(cr, dash, 2, 0);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+      cairo_set_line_width(cr, std::max(0.6, 1.2 * u));
+      cairo_stroke(cr);
+      cairo_set_dash(cr, nullptr, 0, 0);
+    }
+  }
+
+  static Rgb roleColour(HazardRole r) {
+    switch (r) {
+      case HazardRole::Hazard: return palette::hazard;
+      case HazardRole::MovingProp: return palette::movingProp;
+      case HazardRole::Traffic: return palette::traffic;
+    }
+    return palette::hazard;
+  }
+
+  void hazards() {
+    // Sweeps first, so that every hazard's parts show over its neighbours' sweeps.
+    for (const Hazard& h : map.hazards) {
+      if (h.sweepRadius <= 0) continue;
+      glm::vec2 c = proj.toPixel(h.position);
+      cairo_new_path(cr);
+      cairo_arc(cr, c.x, c.y, h.sweepRadius * proj.pixelsPerMetre, 0, 2 * M_PI);
+      setColour(cr, palette::hazard, 0.16);
+      cairo_fill_preserve(cr);
+      const double dash[] = {4 * u, 3 * u};
+      cairo_set_dash(cr, dash, 2, 0);
+      setColour(cr, palette::hazard, 0.9);
+      cairo_set_line_width(cr, std::max(0.6, 1.2 * u));
+      cairo_stroke(cr);
+      cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    for (const Hazard& h : map.hazards) {
+      Rgb c = roleColour(h.role);
+      for (const Outline& part : h.parts) {
+        if (part.size() < 3) continue;
+        polygon(cr, proj, part);
+        setColour(cr, c, h.role == HazardRole::Hazard ? 1.0 : 0.75);
+        cairo_fill(cr);
+      }
+      if (h.route.size() >= 2) {
+        polygon(cr, proj, h.route, h.routeClosed);
+        const double dash[] = {7 * u, 4 * u};
+        if (h.role == HazardRole::MovingProp) cairo_set_dash(cr, dash, 2, 0);
+        setColour(cr, c);
+        cairo_set_line_width(cr, std::max(1.0, 2.2 * u));
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        if (!h.routeClosed) arrowHead(h.route[h.route.size() - 2], h.route.back(), c);
+      }
+    }
+    if (!opt.labels) return;
+    font(11 * u);
+    for (const Hazard& h : map.hazards) {
+      glm::vec2 c = proj.toPixel(h.position);
+      double r = std::max(double(h.sweepRadius * proj.pixelsPerMetre), 6 * u);
+      label(h.kind, c.x + r * 0.72 + 2 * u, c.y - r * 0.72, roleColour(h.role));
+    }
+  }
+
+  void arrowHead(glm::vec2 from, glm::vec2 to, Rgb c) {
+    glm::vec2 a = proj.toPixel(from), b = proj.toPixel(to);
+    glm::vec2 d = b - a;
+    if (glm::length(d) < 1e-3f) return;
+    d = glm::normalize(d);
+    glm::vec2 n{-d.y, d.x};
+    float s = static_cast<float>(8 * u);
+    cairo_new_path(cr);
+    cairo_move_to(cr, b.x, b.y);
+    cairo_line_to(cr, b.x - d.x * s * 1.6f + n.x * s, b.y - d.y * s * 1.6f + n.y * s);
+    cairo_line_to(cr, b.x - d.x * s * 1.6f - n.x * s, b.y - d.y * s * 1.6f - n.y * s);
+    cairo_close_path(cr);
+    setColour(cr, c);
+    cairo_fill(cr);
+  }
+
+  void traceLine(const DriveTrace& t) {
+    const float top = speedScaleTop(t);
+    const double width = std::max(1.5, 3.5 * u);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    auto joined = [&](std::size_t i) {
+      return glm::length(t.samples[i].position - t.samples[i - 1].position) <= kTraceBreak;
+    };
+    // A white casing under the whole line keeps it apart from the deck and the hazards.
+    cairo_new_path(cr);
+    for (std::size_t i = 0; i < t.samples.size(); ++i) {
+      glm::vec2 q = proj.toPixel(t.samples[i].position);
+      if (i == 0 || !joined(i)) cairo_move_to(cr, q.x, q.y);
+      cairo_line_to(cr, q.x, q.y);
+    }
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, width + 2.5 * u);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, width);
+    for (std::size_t i = 0; i < t.samples.size(); ++i) {
+      glm::vec2 q = proj.toPixel(t.samples[i].position);
+      glm::vec2 from = i == 0 || !joined(i) ? q : proj.toPixel(t.samples[i - 1].position);
+      cairo_new_path(cr);
+      cairo_move_to(cr, from.x, from.y);
+      cairo_line_to(cr, q.x, q.y);
+      setColour(cr, speedColour(t.samples[i].speed, top));
+      cairo_stroke(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  }
+
+  // The shapes of the marks, centred on (x, y) with radius r.
+  void ring(double x, double y, double r, Rgb c) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, std::max(3.5, r * 0.55));
+    cairo_stroke_preserve(cr);
+    setColour(cr, c);
+    cairo_set_line_width(cr, std::max(2.0, r * 0.3));
+    cairo_stroke(cr);
+  }
+  void disc(double x, double y, double r, Rgb c) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    setColour(cr, c);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, r * 0.3);
+    cairo_stroke(cr);
+  }
+  void diamond(double x, double y, double r, Rgb c) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y - r);
+    cairo_line_to(cr, x + r, y);
+    cairo_line_to(cr, x, y + r);
+    cairo_line_to(cr, x - r, y);
+    cairo_close_path(cr);
+    setColour(cr, c);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, r * 0.25);
+    cairo_stroke(cr);
+  }
+  void cross(double x, double y, double r, Rgb c) {
+    for (int pass = 0; pass < 2; ++pass) {
+      cairo_new_path(cr);
+      cairo_move_to(cr, x - r, y - r);
+      cairo_line_to(cr, x + r, y + r);
+      cairo_move_to(cr, x + r, y - r);
+      cairo_line_to(cr, x - r, y + r);
+      if (pass == 0) cairo_set_source_rgb(cr, 1, 1, 1);
+      else setColour(cr, c);
+      cairo_set_line_width(cr, pass == 0 ? r * 0.75 : r * 0.4);
+      cairo_stroke(cr);
+    }
+  }
+  void triangle(double x, double y, double r, Rgb c) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y - r);
+    cairo_line_to(cr, x + r * 0.9, y + r * 0.65);
+    cairo_line_to(cr, x - r * 0.9, y + r * 0.65);
+    cairo_close_path(cr);
+    setColour(cr, c);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, r * 0.18);
+    cairo_stroke(cr);
+  }
+  void square(double x, double y, double r, Rgb c, bool outlineOnly) {
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x - r, y - r, 2 * r, 2 * r);
+    setColour(cr, c);
+    if (outlineOnly) {
+      cairo_set_line_width(cr, r * 0.3);
+      cairo_stroke(cr);
+      return;
+    }
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, r * 0.2);
+    cairo_stroke(cr);
+  }
+
+  // Labels go under every mark, so that no label hides another place's mark.
+  void placeLabels() {
+    if (!opt.labels) return;
+    const double r = markRadius();
+    font(12 * u, true);
+    for (std::size_t i = 0; i < map.savePoints.size(); ++i) {
+      glm::vec2 q = proj.toPixel(map.savePoints[i].position);
+      label(std::to_string(i + 1), q.x + r * 1.3, q.y + r * 0.45, palette::savePoint);
+    }
+    glm::vec2 s = proj.toPixel(map.start.position), f = proj.toPixel(map.finish.position);
+    label("start", s.x + r * 1.4, s.y + r * 0.45, palette::start);
+    label("finish", f.x + r * 1.4, f.y + r * 0.45, palette::finish);
+  }
+
+  void places() {
+    const double r = markRadius();
+    glm::vec2 s = proj.toPixel(map.start.position);
+    ring(s.x, s.y, r, palette::start);
+    for (const Place& p : map.savePoints) {
+      glm::vec2 q = proj.toPixel(p.position);
+      diamond(q.x, q.y, r, palette::savePoint);
+    }
+    glm::vec2 f = proj.toPixel(map.finish.position);
+    disc(f.x, f.y, r, palette::finish);
+  }
+
+  void traceMarks(const DriveTrace& t) {
+    const double r = markRadius();
+    for (const TraceMark& m : t.marks) {
+      glm::vec2 q = proj.toPixel(m.position);
+      switch (m.event) {
+        case TraceEvent::Fell: cross(q.x, q.y, r * 0.8, palette::fell); break;
+        case TraceEvent::Revived: triangle(q.x, q.y, r, palette::revived); break;
+        case TraceEvent::Held: square(q.x, q.y, r * 0.75, palette::held, false); break;
+        case TraceEvent::Finished: square(q.x, q.y, r * 1.5, palette::finish, true); break;
+      }
+    }
+  }
+
+  void title() {
+    const std::string t = opt.title.empty() ? fmt::format("Level {}", map.level) : opt.title;
+    const double band = size * kTitleBand;
+    font(band * 0.55, true);
+    label(t, x0 + size * kMargin, y0 + band * 0.75);
+    if (!opt.labels) return;
+    std::size_t hazards = 0, props = 0, traffic = 0;
+    for (const Hazard& h : map.hazards)
+      (h.role == HazardRole::Hazard ? hazards : h.role == HazardRole::MovingProp ? props : traffic)++;
+    auto count = [](std::size_t n, const char* what) { return fmt::format("{} {}{}", n, what, n == 1 ? "" : "s"); };
+    std::string facts = count(map.track.size(), "track piece") + ", " + count(map.savePoints.size(), "save point") +
+                        ", " + count(hazards, "hazard") + ", " + count(props, "moving prop") + ", " +
+                        count(traffic, "traffic loop");
+    if (opt.trace && !opt.trace->empty())
+      facts += fmt::format(" | drive {:.1f} s", opt.trace->samples.back().time - opt.trace->samples.front().time);
+    font(band * 0.3);
+    label(facts, x0 + size * (1 - kMargin) - textWidth(facts), y0 + band * 0.7, {60, 60, 60});
+  }
+
+  // A bar of 1, 2 or 5 times a power of ten metres, about a fifth of the map's width.
+  void scaleBar(double x, double y) {
+    double want = size * 0.2 / proj.pixelsPerMetre;
+    double p = std::pow(10.0, std::floor(std::log10(want)));
+    double metres = p;
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+      if (m * p <= want) metres = m * p;
+    double w = metres * proj.pixelsPerMetre;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, x, y, w / 2, 5 * u);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x, y, w, 5 * u);
+    cairo_set_line_width(cr, 1.2 * u);
+    cairo_stroke(cr);
+    font(12 * u);
+    label("0", x - 3 * u, y + 19 * u);
+    std::string m = fmt::format("{:g} m", metres);
+    label(m, x + w - textWidth(m) / 2, y + 19 * u);
+  }
+
+  void legend() {
+    const double top = y0 + size * (1 - kLegendBand);
+    double x = x0 + size * kMargin, row1 = top + size * 0.03, row2 = top + size * 0.075;
+    scaleBar(x, row1 - 3 * u);
+    const double r = markRadius() * 0.8;
+    font(12 * u);
+    double cx = x + size * 0.26;
+    auto entry = [&](double y, const std::string& text, auto&& draw) {
+      draw(cx + r, y);
+      label(text, cx + 2 * r + 6 * u, y + 4 * u);
+      cx += 2 * r + 14 * u + textWidth(text);
+    };
+    entry(row1, "start", [&](double ex, double ey) { ring(ex, ey, r, palette::start); });
+    entry(row1, "save point", [&](double ex, double ey) { diamond(ex, ey, r, palette::savePoint); });
+    entry(row1, "finish", [&](double ex, double ey) { disc(ex, ey, r, palette::finish); });
+    entry(row1, "hazard / sweep", [&](double ex, double ey) {
+      cairo_new_path(cr);
+      cairo_arc(cr, ex, ey, r, 0, 2 * M_PI);
+      setColour(cr, palette::hazard, 0.25);
+      cairo_fill(cr);
+      cairo_rectangle(cr, ex - r * 0.4, ey - r * 0.4, r * 0.8, r * 0.8);
+      setColour(cr, palette::hazard);
+      cairo_fill(cr);
+    });
+    auto lineEntry = [&](double y, const std::string& text, Rgb c, bool dashed) {
+      entry(y, text, [&](double ex, double ey) {
+        const double dash[] = {5 * u, 3 * u};
+        if (dashed) cairo_set_dash(cr, dash, 2, 0);
+        cairo_new_path(cr);
+        cairo_move_to(cr, ex - r, ey);
+        cairo_line_to(cr, ex + r, ey);
+        setColour(cr, c);
+        cairo_set_line_width(cr, 2.5 * u);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+      });
+    };
+    lineEntry(row1, "moving prop", palette::movingProp, true);
+    lineEntry(row1, "traffic", palette::traffic, false);
+    lineEntry(row1, "fail volume", palette::failVolume, true);
+
+    // Second row: the deck's heights, then the drive's speeds and marks.
+    cx = x0 + size * kMargin;
+    auto gradient = [&](double y, double w, auto&& colourAt) {
+      cairo_pattern_t* g = cairo_pattern_create_linear(cx, 0, cx + w, 0);
+      for (int i = 0; i <= 8; ++i) {
+        Rgb c = colourAt(i / 8.0);
+        cairo_pattern_add_color_stop_rgb(g, i / 8.0, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+      }
+      cairo_rectangle(cr, cx, y - 5 * u, w, 10 * u);
+      cairo_set_source(cr, g);
+      cairo_fill_preserve(cr);
+      cairo_pattern_destroy(g);
+      cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+      cairo_set_line_width(cr, 0.8 * u);
+      cairo_stroke(cr);
+    };
+    // (+ 0.0 keeps a rounded -0 from printing as "-0")
+    std::string h = fmt::format("deck height {:.0f} to {:.0f} m", std::round(map.lowestTop) + 0.0, std::round(map.highestTop) + 0.0);
+    gradient(row2, 80 * u, [&](double t) {
+      return heightColour(static_cast<float>(map.lowestTop + t * (map.highestTop - map.lowestTop)), map);
+    });
+    cx += 80 * u + 6 * u;
+    label(h, cx, row2 + 4 * u);
+    cx += textWidth(h) + 18 * u;
+    if (!opt.trace) return;
+    const float topSpeed = speedScaleTop(*opt.trace);
+    std::string s = fmt::format("speed 0 to {:.0f} m/s", topSpeed);
+    gradient(row2, 80 * u, [&](double t) { return speedColour(static_cast<float>(t * topSpeed), topSpeed); });
+    cx += 80 * u + 6 * u;
+    label(s, cx, row2 + 4 * u);
+    cx += textWidth(s) + 18 * u;
+    entry(row2, "fell", [&](double ex, double ey) { cross(ex, ey, r * 0.8, palette::fell); });
+    entry(row2, "revived", [&](double ex, double ey) { triangle(ex, ey, r, palette::revived); });
+    entry(row2, "held", [&](double ex, double ey) { square(ex, ey, r * 0.75, palette::held, false); });
+    entry(row2, "finished", [&](double ex, double ey) { square(ex, ey, r * 1.2, palette::finish, true); });
+  }
+};
+
+}  // namespace
+
+Rgb speedColour(float speed, float top) {
+  static constexpr std::array<Rgb, 9> viridis{{{68, 1, 84},
+                                               {72, 40, 120},
+                                               {62, 74, 137},
+                                               {49, 104, 142},
+                                               {38, 130, 142},
+                                               {31, 158, 137},
+                                               {53, 183, 121},
+                                               {109, 205, 89},
+                                               {253, 231, 37}}};
+  double t = top > 0 ? std::clamp(speed / top, 0.0f, 1.0f) : 0.0;
+  double at = t * (viridis.size() - 1);
+  std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(at), viridis.size() - 2);
+  return mix(viridis[i], viridis[i + 1], at - i);
+}
+
+float speedScaleTop(const DriveTrace& trace) {
+  float top = 20;
+  for (const TraceSample& s : trace.samples) top = std::max(top, s.speed);
+  return std::ceil(top / 5) * 5;
+}
+
+Rgb heightColour(float top, const LevelMap& map) {
+  const float span = map.highestTop - map.lowestTop;
+  double t = span > 0.01f ? (top - map.lowestTop) / span : 0.3;
+  return mix({192, 192, 192}, {70, 70, 70}, std::clamp(t, 0.0, 1.0));
+}
+
+MapProjection mapProjection(const LevelMap& map, const MapOptions& options) {
+  const double size = options.size;
+  const double left = size * kMargin, right = size * (1 - kMargin);
+  const double top = size * kTitleBand;
+  const double bottom = size * (1 - (options.legend ? kLegendBand : kMargin));
+  glm::vec2 extent = glm::max(map.boundsMax - map.boundsMin, glm::vec2(1, 1));
+  MapProjection p;
+  p.pixelsPerMetre = static_cast<float>(std::min((right - left) / extent.x, (bottom - top) / extent.y));
+  // Centre the level in the map area.
+  glm::vec2 mid = (map.boundsMin + map.boundsMax) * 0.5f;
+  glm::vec2 centre{static_cast<float>((left + right) / 2), static_cast<float>((top + bottom) / 2)};
+  p.originPixel = {centre.x - mid.x * p.pixelsPerMetre, centre.y + mid.y * p.pixelsPerMetre};
+  return p;
+}
+
+void paintMap(cairo_t* cr, double x, double y, const LevelMap& map, const MapOptions& options) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, options.size, options.size);
+  cairo_clip(cr);
+  setColour(cr, palette::background);
+  cairo_paint(cr);
+  MapProjection proj = mapProjection(map, options);
+  proj.originPixel += glm::vec2(static_cast<float>(x), static_cast<float>(y));
+  Painter p{cr, map, options, proj, x, y, double(options.size), options.size / 1024.0};
+  p.failVolume();
+  p.track();
+  p.hazards();
+  if (options.trace) p.traceLine(*options.trace);
+  p.placeLabels();
+  p.places();
+  if (options.trace) p.traceMarks(*options.trace);
+  p.title();
+  if (options.legend) p.legend();
+  cairo_restore(cr);
+}
+
+Image drawMap(const LevelMap& map, const MapOptions& options) {
+  Image img(options.size, options.size);
+  cairo_t* cr = cairo_create(img.surface());
+  paintMap(cr, 0, 0, map, options);
+  cairo_destroy(cr);
+  return img;
+}
+
+}  // namespace sw::pic
