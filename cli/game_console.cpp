@@ -1,11 +1,12 @@
 #include "game_console.h"
 
-#include <charconv>
+#include <fmt/format.h>
 
 #include "frontend/loading/loading_manager.h"
 #include "level/game_manager.h"
 #include "platform/scene_manager.h"
 #include "runtime/core/console.h"
+#include "runtime/core/console/words.h"
 #include "runtime/core/world.h"
 #include "state/static_variables.h"
 
@@ -15,8 +16,9 @@ using sw::rt::CommandResult;
 
 CommandResult levelCommand(sw::rt::Console& console, const std::vector<std::string>& a) {
   int n = 0;
-  if (a.size() < 2 || std::from_chars(a[1].data(), a[1].data() + a[1].size(), n).ec != std::errc())
-    return CommandResult::unresolved("usage: level N");
+  if (!sw::rt::console_words::parseInt(a[0], n) || n < 1 || n > StaticVariables::kLevelCount)
+    return CommandResult::unresolved(
+        fmt::format("level {}: levels are 1 to {}", a[0], StaticVariables::kLevelCount));
   StaticVariables::_iSelectedLevel(n);
   LoadingManager::SceneName = "Scn_Levels_New";
   sw::SceneManager::loadScene("LoadingScene");
@@ -27,9 +29,14 @@ CommandResult levelCommand(sw::rt::Console& console, const std::vector<std::stri
     GameManager* gm = GameManager::Instance;
     if (sw::SceneManager::activeSceneName() == "Scn_Levels_New" && gm && gm->CurrentVehile) return CommandResult::ok();
   }
-  return CommandResult::unmet("level " + a[1] + " did not start");
+  return CommandResult::unmet("level " + a[0] + " did not start");
 }
 
 }  // namespace
 
-void registerGameConsole() { sw::rt::Console::addCommand("level", levelCommand); }
+void registerGameConsole() {
+  sw::rt::Console::addCommand({"level", "N",
+                               "store N as the selected level and enter the level scene through the loading "
+                               "screen; returns once the level is in play",
+                               levelCommand});
+}

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +13,42 @@
 #include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
 
+namespace {
+
+// The whole script: a file, or standard input for "-". False (with the reason) when it cannot
+// be read, a folder included (a stream on a folder opens, then reads nothing).
+bool readScript(const std::string& path, std::string& text, std::string& why) {
+  std::stringstream buffer;
+  if (path == "-") {
+    buffer << std::cin.rdbuf();
+    if (std::cin.bad()) {
+      why = "standard input failed";
+      return false;
+    }
+    text = buffer.str();
+    return true;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "it is a folder";
+    return false;
+  }
+  std::ifstream in(path);
+  if (!in) {
+    why = std::strerror(errno);
+    return false;
+  }
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    why = "read error";
+    return false;
+  }
+  text = buffer.str();
+  return true;
+}
+
+}  // namespace
+
 void addRunCommand(CLI::App& app, int& exitCode) {
   auto* sub = app.add_subcommand("run", "Run a session script (one console command a line)");
   static CommonOptions common;
@@ -18,20 +56,18 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   static std::uint64_t seed = 1;
   static bool verbose = false;
   static bool tempProfile = false;
-  sub->add_option("SCRIPT", script, "The script file")->required();
+  sub->add_option("SCRIPT", script, "The script file; - reads standard input")->required();
   sub->add_option("--seed", seed, "Seed of the random generator")->capture_default_str();
   sub->add_flag("--verbose", verbose, "Echo the debug log's information lines");
   sub->add_flag("--temp-profile", tempProfile, "Run on a fresh profile in a temp folder, removed afterwards");
   addCommonOptions(*sub, common);
   sub->callback([&exitCode] {
-    std::ifstream in(script);
-    if (!in) {
-      std::cerr << "stuntway run: cannot read " << script << "\n";
+    std::string text, why;
+    if (!readScript(script, text, why)) {
+      std::cerr << "stuntway run: cannot read " << script << ": " << why << "\n";
       exitCode = 2;
       return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     sw::rt::setLogEcho(verbose, true);
     std::string tempDir;
     if (tempProfile) {
@@ -59,9 +95,11 @@ void addRunCommand(CLI::App& app, int& exitCode) {
     o.resetGameProcessState = resetGameProcessState;
     sw::rt::Engine engine(o);
     registerGameConsole();
-    std::string out;
-    exitCode = engine.console().runScript(text.str(), script, out);
-    std::cout << out;
-    if (exitCode == 0) std::cout << "script " << script << ": ok\n";
+    std::string out, failure;
+    const std::string name = script == "-" ? "<stdin>" : script;
+    exitCode = engine.console().runScript(text, name, out, failure);
+    std::cout << out << std::flush;
+    std::cerr << failure;
+    if (exitCode == 0) std::cout << "script " << name << ": ok\n";
   });
 }

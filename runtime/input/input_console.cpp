@@ -1,9 +1,11 @@
-#include <charconv>
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/input.h"
 #include "runtime/core/console.h"
+#include "runtime/core/console/words.h"
 #include "runtime/core/world.h"
 #include "runtime/input/input_module.h"
 #include "runtime/input/input_system.h"
@@ -13,15 +15,13 @@ namespace {
 
 std::optional<int> toInt(const std::string& s) {
   int v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  if (!console_words::parseInt(s, v)) return std::nullopt;
   return v;
 }
 
 std::optional<float> toFloat(const std::string& s) {
   float v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || !(v == v)) return std::nullopt;
+  if (!console_words::parseFloat(s, v)) return std::nullopt;
   return v;
 }
 
@@ -38,10 +38,9 @@ CommandResult noInput(const std::string& cmd) { return CommandResult::unresolved
 
 CommandResult touch(Console&, const std::vector<std::string>& a) {
   const char* usage = "usage: touch ID X Y began|moved|stationary|ended|cancelled";
-  if (a.size() < 5) return CommandResult::unresolved(usage);
-  auto id = toInt(a[1]);
-  auto x = toFloat(a[2]), y = toFloat(a[3]);
-  auto phase = toPhase(a[4]);
+  auto id = toInt(a[0]);
+  auto x = toFloat(a[1]), y = toFloat(a[2]);
+  auto phase = toPhase(a[3]);
   if (!id || !x || !y || !phase) return CommandResult::unresolved(usage);
   InputSystem* in = InputSystem::current();
   if (!in) return noInput("touch");
@@ -50,11 +49,14 @@ CommandResult touch(Console&, const std::vector<std::string>& a) {
 }
 
 CommandResult drag(Console& console, const std::vector<std::string>& a) {
-  const char* usage = "usage: drag X1 Y1 X2 Y2 FRAMES (FRAMES at least 1)";
-  if (a.size() < 6) return CommandResult::unresolved(usage);
-  auto x1 = toFloat(a[1]), y1 = toFloat(a[2]), x2 = toFloat(a[3]), y2 = toFloat(a[4]);
-  auto frames = toInt(a[5]);
-  if (!x1 || !y1 || !x2 || !y2 || !frames || *frames < 1) return CommandResult::unresolved(usage);
+  const char* usage = "usage: drag X1 Y1 X2 Y2 FRAMES";
+  auto x1 = toFloat(a[0]), y1 = toFloat(a[1]), x2 = toFloat(a[2]), y2 = toFloat(a[3]);
+  if (!x1 || !y1 || !x2 || !y2) return CommandResult::unresolved(usage);
+  auto frames = toInt(a[4]);
+  // The finger is down for FRAMES frames plus the press and the lift; bounded like `frames`.
+  if (!frames || *frames < 1 || *frames > Console::kMaxFramesPerLine - 2)
+    return CommandResult::unresolved(
+        fmt::format("drag: FRAMES must be a whole number from 1 to {}, got {}", Console::kMaxFramesPerLine - 2, a[4]));
   InputSystem* in = InputSystem::current();
   if (!in) return noInput("drag");
   const int finger = in->freeFingerId();
@@ -72,19 +74,21 @@ CommandResult drag(Console& console, const std::vector<std::string>& a) {
 }
 
 CommandResult key(Console&, const std::vector<std::string>& a) {
-  if (a.size() < 3 || (a[2] != "down" && a[2] != "up")) return CommandResult::unresolved("usage: key NAME down|up");
+  if (a[1] != "down" && a[1] != "up") return CommandResult::unresolved("usage: key NAME down|up");
   InputSystem* in = InputSystem::current();
   if (!in) return noInput("key");
-  in->queueKey(a[1], a[2] == "down");
+  in->queueKey(a[0], a[1] == "down");
   return CommandResult::ok();
 }
 
 }  // namespace
 
 void registerInputConsole() {
-  Console::addCommand("touch", touch);
-  Console::addCommand("drag", drag);
-  Console::addCommand("key", key);
+  Console::addCommand({"touch", "ID X Y PHASE",
+                       "one touch event (began, moved, stationary, ended, cancelled), seen next frame", touch});
+  Console::addCommand({"drag", "X1 Y1 X2 Y2 FRAMES", "one finger down, moved over FRAMES frames, lifted (runs the frames)",
+                       drag});
+  Console::addCommand({"key", "NAME down|up", "a key, seen next frame", key});
   Console::addGlobal("Screen.width", [] { return std::optional<Value>(Screen::width()); });
   Console::addGlobal("Screen.height", [] { return std::optional<Value>(Screen::height()); });
 }

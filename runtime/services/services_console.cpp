@@ -1,19 +1,18 @@
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "runtime/core/console.h"
+#include "runtime/core/console/words.h"
 #include "runtime/services/local_analytics.h"
 #include "runtime/services/services_module.h"
 
 namespace sw::rt {
 namespace {
 
-std::string unquote(const std::string& s) {
-  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-  return s;
-}
+using console_words::unquote;
 
 bool valueMatches(const AnalyticsParameter& p, const std::string& expected) {
   if (const auto* s = std::get_if<std::string>(&p.value)) return *s == expected;
@@ -46,31 +45,53 @@ std::string seen(const std::vector<AnalyticsRecord>& records, AnalyticsRecord::K
 
 LocalAnalytics* logOrNull() { return LocalAnalytics::installed(); }
 
-CommandResult expectEvent(Console& console, const std::vector<std::string>& a) {
-  if (a.size() != 3 && a.size() != 5) return CommandResult::unresolved("usage: expect event NAME [PARAM VALUE]");
-  LocalAnalytics* log = logOrNull();
-  if (!log) return CommandResult::unresolved("expect event: no analytics log is installed");
-  const std::string name = unquote(a[2]);
-  const bool withParam = a.size() == 5;
-  const std::string param = withParam ? unquote(a[3]) : std::string();
-  const std::string value = withParam ? unquote(a[4]) : std::string();
-  auto records = log->recordsSinceLogIndex(console.logStart());
-  for (const auto& r : records) {
-    if (r.kind != AnalyticsRecord::Kind::Event || r.name != name) continue;
-    if (!withParam) return CommandResult::ok();
-    if (const AnalyticsParameter* p = r.parameter(param); p && valueMatches(*p, value)) return CommandResult::ok();
+// The events named `name` (with `param` equal to `value` when given) since the script began.
+struct EventQuery {
+  std::string name, param, value;
+  bool withParam = false;
+  std::string text() const { return name + (withParam ? " " + param + "=" + value : std::string()); }
+};
+
+std::optional<EventQuery> eventQuery(const std::vector<std::string>& a) {
+  if (a.size() != 1 && a.size() != 3) return std::nullopt;
+  EventQuery q{unquote(a[0]), {}, {}, a.size() == 3};
+  if (q.withParam) {
+    q.param = unquote(a[1]);
+    q.value = unquote(a[2]);
   }
-  return CommandResult::unmet(fmt::format("expect event {}{}: no such event since the script began (events: {})", name,
-                                          withParam ? " " + param + "=" + value : std::string(),
-                                          seen(records, AnalyticsRecord::Kind::Event)));
+  return q;
+}
+
+const AnalyticsRecord* firstMatch(const std::vector<AnalyticsRecord>& records, const EventQuery& q) {
+  for (const auto& r : records) {
+    if (r.kind != AnalyticsRecord::Kind::Event || r.name != q.name) continue;
+    if (!q.withParam) return &r;
+    if (const AnalyticsParameter* p = r.parameter(q.param); p && valueMatches(*p, q.value)) return &r;
+  }
+  return nullptr;
+}
+
+CommandResult expectEvent(Console& console, const std::vector<std::string>& a, bool present) {
+  const std::string form = present ? "expect event" : "expect no event";
+  auto q = eventQuery(a);
+  if (!q) return CommandResult::unresolved("usage: " + form + " NAME [PARAM VALUE]");
+  LocalAnalytics* log = logOrNull();
+  if (!log) return CommandResult::unresolved(form + ": no analytics log is installed");
+  auto records = log->recordsSinceLogIndex(console.logStart());
+  const AnalyticsRecord* hit = firstMatch(records, *q);
+  if (present && !hit)
+    return CommandResult::unmet(fmt::format("expect event {}: no such event since the script began (events: {})",
+                                            q->text(), seen(records, AnalyticsRecord::Kind::Event)));
+  if (!present && hit)
+    return CommandResult::unmet(fmt::format("expect no event {}: sent {}", q->text(), brief(*hit)));
+  return CommandResult::ok();
 }
 
 CommandResult expectProperty(Console& console, const std::vector<std::string>& a) {
-  if (a.size() != 4) return CommandResult::unresolved("usage: expect property NAME VALUE");
   LocalAnalytics* log = logOrNull();
   if (!log) return CommandResult::unresolved("expect property: no analytics log is installed");
-  const std::string name = unquote(a[2]);
-  const std::string value = unquote(a[3]);
+  const std::string name = unquote(a[0]);
+  const std::string value = unquote(a[1]);
   auto records = log->recordsSinceLogIndex(console.logStart());
   for (const auto& r : records)
     if (r.kind == AnalyticsRecord::Kind::UserProperty && r.name == name && r.value == value) return CommandResult::ok();
@@ -78,8 +99,7 @@ CommandResult expectProperty(Console& console, const std::vector<std::string>& a
                                           name, value, seen(records, AnalyticsRecord::Kind::UserProperty)));
 }
 
-CommandResult listRecords(Console& console, const std::vector<std::string>& a) {
-  if (a.size() != 1) return CommandResult::unresolved("usage: analytics");
+CommandResult listRecords(Console& console, const std::vector<std::string>&) {
   LocalAnalytics* log = logOrNull();
   if (!log) return CommandResult::unresolved("analytics: no analytics log is installed");
   std::string out;
@@ -90,9 +110,14 @@ CommandResult listRecords(Console& console, const std::vector<std::string>& a) {
 }  // namespace
 
 void registerServicesConsole() {
-  Console::addCommand("expect event", expectEvent);
-  Console::addCommand("expect property", expectProperty);
-  Console::addCommand("analytics", listRecords);
+  Console::addCommand({"expect event", "NAME [PARAM VALUE]",
+                       "an analytics event (with that parameter) since the script began",
+                       [](Console& c, const std::vector<std::string>& a) { return expectEvent(c, a, true); }});
+  Console::addCommand({"expect no event", "NAME [PARAM VALUE]", "no such analytics event since the script began",
+                       [](Console& c, const std::vector<std::string>& a) { return expectEvent(c, a, false); }});
+  Console::addCommand({"expect property", "NAME VALUE", "an analytics user property since the script began",
+                       expectProperty});
+  Console::addCommand({"analytics", "", "print the analytics records since the script began", listRecords});
 }
 
 }  // namespace sw::rt

@@ -18,8 +18,7 @@ Button* buttonOf(Object* o) {
 // take the tap (inactive, disabled, not interactable); `press` then does nothing, as for a player.
 CommandResult tap(Console& console, const std::vector<std::string>& a, bool strict) {
   const std::string verb = strict ? "click" : "press";
-  if (a.size() != 2) return CommandResult::unresolved("usage: " + verb + " /Object/Path | " + verb + " Type.Field");
-  const std::string& what = a[1];
+  const std::string& what = a[0];
   Object* target = nullptr;
   if (!what.empty() && what[0] == '/') {
     target = GameObject::findPath(what);
@@ -48,12 +47,17 @@ void registerUiConsole() {
   addWidgetProperty("text", "Text", "text");
   for (const char* type : {"Text", "Image", "SpriteRenderer"}) addWidgetProperty("alpha", type, "alpha");
   addWidgetProperty("fill", "Image", "fillAmount");
+  for (const char* type : {"Image", "SpriteRenderer"}) addWidgetProperty("sprite", type, "sprite");
   for (const char* type : {"Text", "Image", "Button", "Animator", "ScrollRect", "SpriteRenderer"})
     addWidgetProperty("enabled", type, "enabled");
   addWidgetProperty("interactable", "Button", "interactable");
   addWidgetProperty("anchoredPosition", "RectTransform", "anchoredPosition");
-  Console::addCommand("click", [](Console& c, const std::vector<std::string>& a) { return tap(c, a, true); });
-  Console::addCommand("press", [](Console& c, const std::vector<std::string>& a) { return tap(c, a, false); });
+  Console::addCommand({"click", "ADDRESS", "as press, but an unmet expectation when the button does not take the tap",
+                       [](Console& c, const std::vector<std::string>& a) { return tap(c, a, true); }});
+  Console::addCommand({"press", "ADDRESS",
+                       "tap the button at an object path or Type.Field as a player would; an inactive or "
+                       "non-interactable button does nothing",
+                       [](Console& c, const std::vector<std::string>& a) { return tap(c, a, false); }});
 }
 
 }  // namespace sw::rt

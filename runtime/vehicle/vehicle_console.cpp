@@ -1,10 +1,10 @@
-#include <charconv>
 #include <optional>
 
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 #include "runtime/core/console.h"
+#include "runtime/core/console/words.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "runtime/vehicle/vehicle_module.h"
 
@@ -12,24 +12,15 @@ namespace sw::rt {
 
 namespace {
 
-bool parseFloat(const std::string& s, float& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
+using console_words::parseFloat;
+using console_words::unquote;
 
-bool parseIndex(const std::string& s, int& out) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0;
-}
-
-std::string unquote(const std::string& s) {
-  return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
-}
+bool parseIndex(const std::string& s, int& out) { return console_words::parseInt(s, out) && out >= 0; }
 
 CommandResult autopilotCommand(VehicleController& v, const std::vector<std::string>& a) {
-  if (a.size() < 3 || (a[2] != "on" && a[2] != "off")) return CommandResult::unresolved("usage: vehicle autopilot on|off");
+  if (a[0] != "on" && a[0] != "off") return CommandResult::unresolved("usage: vehicle autopilot on|off");
   auto* pilot = v.gameObject()->getComponent<Autopilot>();
-  if (a[2] == "off") {
+  if (a[0] == "off") {
     if (pilot) pilot->disengage();
     return CommandResult::ok();
   }
@@ -42,7 +33,7 @@ CommandResult autopilotCommand(VehicleController& v, const std::vector<std::stri
 
 CommandResult inputCommand(VehicleController& v, const std::vector<std::string>& a) {
   float in[3];
-  if (a.size() < 5 || !parseFloat(a[2], in[0]) || !parseFloat(a[3], in[1]) || !parseFloat(a[4], in[2]))
+  if (!parseFloat(a[0], in[0]) || !parseFloat(a[1], in[1]) || !parseFloat(a[2], in[2]))
     return CommandResult::unresolved("usage: vehicle input THROTTLE STEER BRAKE (each -1..1)");
   for (float x : in)
     if (x < -1 || x > 1) return CommandResult::unresolved("vehicle input: each value must be within -1..1");
@@ -62,9 +53,8 @@ std::vector<Collider*> volumesMatching(const std::string& key) {
 
 CommandResult toCommand(VehicleController& v, const std::vector<std::string>& a) {
   int index = 0;
-  if (a.size() < 3 || (a.size() >= 4 && !parseIndex(a[3], index)))
-    return CommandResult::unresolved("usage: vehicle to NAME_OR_TAG [INDEX]");
-  std::string key = unquote(a[2]);
+  if (a.size() >= 2 && !parseIndex(a[1], index)) return CommandResult::unresolved("usage: vehicle to NAME_OR_TAG [INDEX]");
+  std::string key = unquote(a[0]);
   std::vector<Collider*> volumes = volumesMatching(key);
   if (index >= static_cast<int>(volumes.size()))
     return CommandResult::unresolved(fmt::format("vehicle to {} {}: {} such volume(s)", key, index, volumes.size()));
@@ -86,6 +76,17 @@ CommandResult toCommand(VehicleController& v, const std::vector<std::string>& a)
   return CommandResult::ok();
 }
 
+// A `vehicle VERB ...` row: it acts on the driven vehicle, and fails cleanly when there is none.
+void addVehicleCommand(const std::string& verb, std::string args, std::string help,
+                       CommandResult (*run)(VehicleController&, const std::vector<std::string>&)) {
+  Console::addCommand({"vehicle " + verb, std::move(args), std::move(help),
+                       [verb, run](Console&, const std::vector<std::string>& a) {
+                         VehicleController* v = VehicleController::driven();
+                         if (!v) return CommandResult::unresolved("vehicle " + verb + ": no active vehicle");
+                         return run(*v, a);
+                       }});
+}
+
 template <class F>
 void addVehicleRead(const std::string& address, F read) {
   Console::addGlobal(address, [read]() -> std::optional<Value> {
@@ -98,15 +99,13 @@ void addVehicleRead(const std::string& address, F read) {
 }  // namespace
 
 void registerVehicleConsole() {
-  Console::addCommand("vehicle", [](Console&, const std::vector<std::string>& a) {
-    if (a.size() < 2) return CommandResult::unresolved("usage: vehicle autopilot|input|to ...");
-    VehicleController* v = VehicleController::driven();
-    if (!v) return CommandResult::unresolved("vehicle " + a[1] + ": no active vehicle");
-    if (a[1] == "autopilot") return autopilotCommand(*v, a);
-    if (a[1] == "input") return inputCommand(*v, a);
-    if (a[1] == "to") return toCommand(*v, a);
-    return CommandResult::unresolved("usage: vehicle autopilot|input|to ...");
-  });
+  addVehicleCommand("autopilot", "on|off", "the autopilot drives the driven vehicle along the level's path",
+                    autopilotCommand);
+  addVehicleCommand("input", "THROTTLE STEER BRAKE", "script input to the driven vehicle (each -1..1)", inputCommand);
+  addVehicleCommand("to", "NAME_OR_TAG [INDEX]",
+                    "place the driven vehicle inside the INDEX-th volume whose name equals or whose tag contains "
+                    "NAME_OR_TAG",
+                    toCommand);
   addVehicleRead("Vehicle.position", [](VehicleController& v) { return Value(v.transform().position()); });
   addVehicleRead("Vehicle.speed", [](VehicleController& v) { return Value(v.speed()); });
   addVehicleRead("Vehicle.kinematic", [](VehicleController& v) {
