@@ -21,7 +21,14 @@ std::map<std::string, Global>& globals() {
   return m;
 }
 
-bool isLive(Component& c) { return !c.life().destroyRequested && !c.gameObject()->destroyRequested(); }
+// Not being destroyed: neither the component nor its object nor any parent of it (a destroy
+// takes the children along at the end of the frame).
+bool isLive(Component& c) {
+  if (c.life().destroyRequested) return false;
+  for (const GameObject* o = c.gameObject(); o; o = o->parent())
+    if (o->destroyRequested()) return false;
+  return true;
+}
 
 // Reads the property at the end of an address on `target`.
 std::optional<Resolved> readProperty(Resolved r, Object* target, const std::string& prop, const std::string& owner,

@@ -74,6 +74,15 @@ TEST_F(ConsoleOnTheLevel, FailuresSayWhatWasExpectedAndWhatWasSeen) {
   EXPECT_EQ(command("expect event a b").code, sw::rt::CommandResult::Unresolved) << "a parameter needs its value";
 }
 
+TEST_F(ConsoleOnTheLevel, AbsenceOfAnEventNamesTheOneThatWasSent) {
+  run("scene Scn_Levels_New\nexpect no event level_end\nexpect no event level_start level_name Level_2");
+  auto sent = command("expect no event level_start");
+  EXPECT_EQ(sent.code, sw::rt::CommandResult::Unmet);
+  EXPECT_NE(sent.message.find("sent level_start{level_name=Level_1}"), std::string::npos) << sent.message;
+  EXPECT_EQ(command("expect no event level_start level_name Level_1").code, sw::rt::CommandResult::Unmet);
+  EXPECT_EQ(command("expect no event level_start level_name").code, sw::rt::CommandResult::Unresolved);
+}
+
 TEST_F(ConsoleOnTheLevel, PressIgnoresAButtonAPlayerCouldNotTap) {
   run("scene Scn_Levels_New");
   sw::GameObject* pause = at("/OurCanvas/HUD/PauseButton");

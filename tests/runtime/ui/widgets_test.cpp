@@ -135,6 +135,12 @@ TEST_F(WidgetConsoleTest, PropertiesReadAndWriteWidgetsOnComponentsAndObjects) {
   ok("expect Page.bar.anchoredPosition (120,-40)");
   ok("set Page.play.interactable false");
   EXPECT_FALSE(button->interactable());
+  // An image's sprite, both ways; a text has none.
+  image->setSprite("Icon_Car_1");
+  ok("expect Page.bar.sprite \"Icon_Car_1\"");
+  ok("set Page.bar.sprite \"Icon_Car_2\"");
+  EXPECT_EQ(image->sprite(), "Icon_Car_2");
+  EXPECT_EQ(console.execute("get Page.label.sprite").code, rt::CommandResult::Unresolved);
   // `.enabled` still reads a game behaviour's own flag.
   page->setEnabled(false);
   ok("expect Page.label.enabled true");
