@@ -118,54 +118,7 @@ std::optional<Value> Console::read(const std::string& address, std::string& erro
 }
 
 bool Console::write(const std::string& address, const std::string& valueText, std::string& error) {
-  Value v = parseLiteral(valueText);
-  if (const auto* g = console_address::global(address)) {
-    if (!g->write || !g->write(v)) {
-      error = "cannot set " + address;
-      return false;
-    }
-    return true;
-  }
-  auto r = console_address::resolve(world_, address, error);
-  if (!r) return false;
-  if (!r->prop.empty()) {
-    const auto* p = console_address::property(r->prop);
-    if (!p || !p->write || !p->write(r->propTarget, v)) {
-      error = "cannot set ." + r->prop + " to " + valueText;
-      return false;
-    }
-    return true;
-  }
-  if (!r->field || !r->field->set) {
-    error = address + " cannot be set";
-    return false;
-  }
-  // Enum names become their numbers.
-  if (auto* s = std::get_if<std::string>(&v); s && !r->field->enumNames.empty()) {
-    bool found = false;
-    for (auto& [n, x] : r->field->enumNames)
-      if (n == *s) {
-        v = x;
-        found = true;
-      }
-    if (!found) {
-      error = *s + " is not a value of " + address;
-      return false;
-    }
-  }
-  try {
-    if (r->index >= 0) {
-      Value whole = r->field->get(r->owner);
-      std::get<ValueList>(whole)[static_cast<std::size_t>(r->index)] = v;
-      r->field->set(r->owner, whole);
-    } else {
-      r->field->set(r->owner, v);
-    }
-  } catch (const std::exception&) {
-    error = "cannot set " + address + " to " + valueText;
-    return false;
-  }
-  return true;
+  return console_address::write(world_, address, valueText, error);
 }
 
 CommandResult Console::execute(const std::string& line) {

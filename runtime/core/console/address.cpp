@@ -169,4 +169,55 @@ std::optional<Resolved> resolve(World& w, const std::string& text, std::string& 
   return lookUp(w, *a, error);
 }
 
+bool write(World& w, const std::string& address, const std::string& valueText, std::string& error) {
+  Value v = console_words::parseLiteral(valueText);
+  if (const Global* g = global(address)) {
+    if (!g->write || !g->write(v)) {
+      error = "cannot set " + address;
+      return false;
+    }
+    return true;
+  }
+  auto r = resolve(w, address, error);
+  if (!r) return false;
+  if (!r->prop.empty()) {
+    const Property* p = property(r->prop);
+    if (!p || !p->write || !p->write(r->propTarget, v)) {
+      error = "cannot set ." + r->prop + " to " + valueText;
+      return false;
+    }
+    return true;
+  }
+  if (!r->field || !r->field->set) {
+    error = address + " cannot be set";
+    return false;
+  }
+  // Enum names become their numbers.
+  if (auto* s = std::get_if<std::string>(&v); s && !r->field->enumNames.empty()) {
+    bool found = false;
+    for (auto& [n, x] : r->field->enumNames)
+      if (n == *s) {
+        v = x;
+        found = true;
+      }
+    if (!found) {
+      error = *s + " is not a value of " + address;
+      return false;
+    }
+  }
+  try {
+    if (r->index >= 0) {
+      Value whole = r->field->get(r->owner);
+      std::get<ValueList>(whole)[static_cast<std::size_t>(r->index)] = v;
+      r->field->set(r->owner, whole);
+    } else {
+      r->field->set(r->owner, v);
+    }
+  } catch (const std::exception&) {
+    error = "cannot set " + address + " to " + valueText;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace sw::rt::console_address

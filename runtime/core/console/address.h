@@ -39,6 +39,9 @@ struct Resolved {
 std::optional<Resolved> lookUp(World& w, const Address& a, std::string& error);
 // Globals by their whole text, else parse then look up.
 std::optional<Resolved> resolve(World& w, const std::string& text, std::string& error);
+// Writes the literal `valueText` there: a global, a property, a field or a list entry (enum
+// fields take their names). False (with `error`) when it cannot be set or the value does not fit.
+bool write(World& w, const std::string& text, const std::string& valueText, std::string& error);
 
 // The instance a `Type.` address means: among those not being destroyed, the first created that
 // is active in the hierarchy, else the first created (an inactive template, say).
