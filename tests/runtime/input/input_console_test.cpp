@@ -72,6 +72,7 @@ TEST_F(InputConsoleTest, KeyPressesAndReleases) {
 
 TEST_F(InputConsoleTest, BadArgumentsAreUnresolved) {
   for (const char* line : {"touch 1 2 3", "touch a 2 3 began", "touch 1 2 3 pressed", "drag 1 2 3 4 0",
+                           "drag 1 2 3 4 -3", "drag 1 2 3 4 10000000", "drag 1 2 3 4 99999999999", "drag nan 2 3 4 5",
                            "drag 1 2 3 4", "drag 1 2 x 4 5", "key space sideways", "key"}) {
     SCOPED_TRACE(line);
     EXPECT_EQ(run(line).code, rt::CommandResult::Unresolved);
