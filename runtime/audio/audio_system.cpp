@@ -1,15 +1,11 @@
 #include "runtime/audio/audio_system.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "runtime/audio/playback.h"
-#include "runtime/core/scene_loader.h"
+#include "runtime/core/content_json.h"
 
 namespace sw::rt {
 namespace {
@@ -21,17 +17,13 @@ std::map<std::string, float, std::less<>>& clipTable() {
 
 void loadClipTable(const std::string& contentDir) {
   const std::string path = contentDir + "/clips.json";
-  std::ifstream in(path);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j;
-  try {
-    j = parseJsonBounded(text.str(), 4);
-  } catch (const SceneLoadError& e) {
-    log::warning("{}: {}; clip lengths not read", path, e.what());
+  JsonRead read = readJsonFile(path, {.maxDepth = 4});
+  if (read.missing) return;
+  if (!read.ok()) {
+    log::warning("{}; clip lengths not read", read.error);
     return;
   }
+  const nlohmann::json& j = read.doc;
   if (!j.is_object()) {
     log::warning("{}: not a JSON object of clip lengths", path);
     return;

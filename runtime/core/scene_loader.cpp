@@ -1,9 +1,7 @@
 #include "runtime/core/scene_loader.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "platform/log.h"
 #include "runtime/core/world.h"
@@ -54,31 +52,13 @@ bool holdsRefs(const json& j) {
 
 }  // namespace
 
-json parseJsonBounded(const std::string& text, int maxDepth) {
-  json::parser_callback_t cb = [maxDepth](int depth, json::parse_event_t, json&) {
-    if (depth > maxDepth) throw SceneLoadError("nesting deeper than " + std::to_string(maxDepth));
-    return true;
-  };
-  try {
-    return json::parse(text, cb);
-  } catch (const json::exception& e) {
-    throw SceneLoadError(e.what());
-  }
-}
-
 const json& loadContentJson(const std::string& path) {
   auto& c = cache();
   auto it = c.find(path);
   if (it != c.end()) return it->second;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SceneLoadError(path + ": cannot read the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    return c.emplace(path, parseJsonBounded(ss.str(), 256)).first->second;
-  } catch (const SceneLoadError& e) {
-    throw SceneLoadError(path + ": " + e.what());
-  }
+  JsonRead r = readJsonFile(path, kSceneJsonLimits);
+  if (!r.ok()) throw SceneLoadError(r.error);
+  return c.emplace(path, std::move(r.doc)).first->second;
 }
 
 void clearContentCache() { cache().clear(); }
@@ -267,12 +247,13 @@ Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, Fi
     case FieldKind::Vec3:
     case FieldKind::Color: {
       if (!j.is_array()) throw bad();
-      ValueList l;
+      // Built in place: returning a moved list trips a false maybe-uninitialized in g++ 12.
+      Value v = ValueList{};
       for (auto& e : j) {
         if (!e.is_number()) throw bad();
-        l.push_back(e.get<float>());
+        std::get<ValueList>(v).push_back(e.get<float>());
       }
-      return l;
+      return v;
     }
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef:

@@ -19,6 +19,7 @@
 #include "platform/registry.h"
 #include "platform/scene.h"
 #include "platform/value.h"
+#include "runtime/core/content_json.h"
 
 namespace sw::rt {
 
@@ -28,11 +29,13 @@ struct SceneLoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads and parses a content file (cached per process by path; nesting depth bounded).
+// Scene files nest a few JSON levels per level of objects (objects, components, values).
+inline constexpr JsonLimits kSceneJsonLimits{.maxDepth = 256};
+
+// Reads and parses a content file (cached per process by path); throws SceneLoadError naming the
+// file and the place.
 const nlohmann::json& loadContentJson(const std::string& path);
 void clearContentCache();
-// Parses JSON text from outside; rejects nesting deeper than `maxDepth`.
-nlohmann::json parseJsonBounded(const std::string& text, int maxDepth = 64);
 
 // A scene-level setting handler ("settings": {"sky": "Sky1"}), registered by runtime modules.
 void addSceneSetting(std::string key, std::function<void(const Value&)> apply);

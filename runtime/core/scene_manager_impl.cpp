@@ -60,11 +60,9 @@ std::shared_ptr<const nlohmann::json> SceneManagerImpl::document(int index, std:
     auto it = sources_.find(name);
     if (it != sources_.end()) {
       file = name + ".json";
-      try {
-        return std::make_shared<const nlohmann::json>(parseJsonBounded(it->second, 256));
-      } catch (const SceneLoadError& e) {
-        throw SceneLoadError(file + ": " + e.what());
-      }
+      JsonRead r = parseJsonText(it->second, file, kSceneJsonLimits);
+      if (!r.ok()) throw SceneLoadError(r.error);
+      return std::make_shared<const nlohmann::json>(std::move(r.doc));
     }
     file = "scenes/" + name + ".json";
     return std::make_shared<const nlohmann::json>(loadContentJson(world_.config().contentDir + "/" + file));

@@ -1,30 +1,21 @@
 #include "runtime/ui/movie_system.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/input.h"
 #include "platform/log.h"
-#include "runtime/core/scene_loader.h"
+#include "runtime/core/content_json.h"
 
 namespace sw::rt {
 
 MovieSettings MovieSettings::load(const std::string& contentDir) {
   MovieSettings s;
   const std::string path = contentDir + "/movies.json";
-  std::ifstream in(path);
-  if (!in) return s;
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j;
-  try {
-    j = parseJsonBounded(text.str(), 4);
-  } catch (const SceneLoadError& e) {
-    log::warning("{}: {}; movies play {} s", path, e.what(), s.defaultSeconds);
+  JsonRead read = readJsonFile(path, {.maxDepth = 4});
+  if (read.missing) return s;
+  if (!read.ok()) {
+    log::warning("{}; movies play {} s", read.error, s.defaultSeconds);
     return s;
   }
+  const nlohmann::json& j = read.doc;
   if (!j.is_object()) {
     log::warning("{}: not a JSON object of movie lengths; movies play {} s", path, s.defaultSeconds);
     return s;

@@ -1,20 +1,18 @@
 #include "runtime/vehicle/vehicle_tuning.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/log.h"
+#include "runtime/core/content_json.h"
 #include "runtime/core/world.h"
 
 namespace sw::rt {
 
 namespace {
 
-constexpr int kMaxDepth = 8;  // the file is three levels deep; deeper text is not a tunings file
+// The file is three levels deep; deeper text is not a tunings file.
+constexpr JsonLimits kTuningsLimits{.maxBytes = 1u << 20, .maxDepth = 8};
 
 using Json = nlohmann::json;
 
@@ -86,12 +84,13 @@ std::vector<VehicleTuning> defaults() {
   return out;
 }
 
-}  // namespace
-
-std::vector<VehicleTuning> parseVehicleTunings(const std::string& text, const std::string& source) {
-  Json j = Json::parse(
-      text, [](int depth, Json::parse_event_t, Json&) { return depth <= kMaxDepth; }, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("vehicles") || !j["vehicles"].is_array()) {
+std::vector<VehicleTuning> tuningsFrom(const JsonRead& read, const std::string& source) {
+  if (!read.ok()) {
+    log::warning("{}; using default tunings", read.error);
+    return defaults();
+  }
+  const Json& j = read.doc;
+  if (!j.is_object() || !j.contains("vehicles") || !j["vehicles"].is_array()) {
     log::warning("{}: not a tunings file (an object with a \"vehicles\" list); using defaults", source);
     return defaults();
   }
@@ -106,20 +105,24 @@ std::vector<VehicleTuning> parseVehicleTunings(const std::string& text, const st
   return out;
 }
 
+}  // namespace
+
+std::vector<VehicleTuning> parseVehicleTunings(const std::string& text, const std::string& source) {
+  return tuningsFrom(parseJsonText(text, source, kTuningsLimits), source);
+}
+
 const std::vector<VehicleTuning>& vehicleTunings(const std::string& contentDir) {
   static std::map<std::string, std::vector<VehicleTuning>> tables;
   auto it = tables.find(contentDir);
   if (it != tables.end()) return it->second;
   std::string path = contentDir.empty() ? std::string() : contentDir + "/vehicles/tunings.json";
-  std::ifstream in(path);
   std::vector<VehicleTuning> table;
-  if (!in) {
+  JsonRead read = readJsonFile(path, kTuningsLimits);
+  if (read.missing) {
     log::warning("no vehicle tunings at '{}'; using defaults", path);
     table = defaults();
   } else {
-    std::stringstream text;
-    text << in.rdbuf();
-    table = parseVehicleTunings(text.str(), path);
+    table = tuningsFrom(read, path);
   }
   return tables.emplace(contentDir, std::move(table)).first->second;
 }

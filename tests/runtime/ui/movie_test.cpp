@@ -107,7 +107,9 @@ TEST(MovieSettingsTest, TheCatalogueComesFromMoviesJson) {
   EXPECT_EQ(s.lengths.count("bad.mp4"), 0u);
   EXPECT_TRUE(logged(LogLevel::Warning, "bad.mp4", from));
   std::ofstream(dir.file("movies.json")) << "{not json";
+  const std::size_t badFrom = rt::logRecordCount();
   EXPECT_FALSE(rt::MovieSettings::load(dir.path()).hasCatalogue);
+  EXPECT_TRUE(logged(LogLevel::Warning, dir.file("movies.json") + ": parse error at line 1, column 3", badFrom));
 }
 
 TEST(MoviePlayerTest, WithoutAPlayerAMovieIsLoggedAndSkipped) {

@@ -42,13 +42,13 @@ TEST(VehicleTunings, AnUnreadableFileGivesElevenDefaults) {
   EXPECT_EQ(rt::vehicleTunings("/nonexistent").size(), 11u);
 }
 
-TEST(VehicleTunings, DeepNestingIsCutOffNotFollowed) {
+TEST(VehicleTunings, DeepNestingIsRefusedNotFollowed) {
   std::string deep = R"({"vehicles": [)" + std::string(5000, '[') + std::string(5000, ']') + "]}";
   LogProbe log;
   auto t = rt::parseVehicleTunings(deep, "deep");
-  ASSERT_EQ(t.size(), 1u);
+  ASSERT_EQ(t.size(), 11u);
   EXPECT_EQ(t[0].mass, rt::VehicleTuning{}.mass);
-  EXPECT_TRUE(log.saw(LogLevel::Warning, "deep: vehicles[0]: not an object"));
+  EXPECT_TRUE(log.saw(LogLevel::Warning, "deep: nested deeper than 8 levels at line 1, column 21"));
 }
 
 }  // namespace
