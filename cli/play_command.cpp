@@ -10,6 +10,7 @@
 #include "game_console.h"
 #include "game_types.h"
 #include "play/auto_player.h"
+#include "play/play_pictures.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
@@ -76,6 +77,8 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
   sub->add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
   sub->add_option("--report", o.report, "Write a JSON report to this file");
   sub->add_flag("--quiet", o.quiet, "No progress lines while driving");
+  sub->add_option("--trace", o.traceDir, "Write each level's drive over its map (PNG) and as CSV into this folder");
+  sub->add_option("--report-html", o.reportHtml, "Write the report as one self-contained HTML page");
   addCommonOptions(*sub, common);
   sub->callback([&exitCode] {
     exitCode = [&]() -> int {
@@ -136,6 +139,13 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
         std::ofstream out(o.report);
         out << report.dump(2) << "\n";
         if (!out) return fail("cannot write the report " + o.report);
+      }
+      std::string error;
+      if (!o.traceDir.empty() && !writeTraces(o.traceDir, common.content, player.runs(), &error)) return fail(error);
+      if (!o.reportHtml.empty()) {
+        std::ofstream out(o.reportHtml);
+        out << htmlReport(report, player.runs(), player.coinHistory(), common.content);
+        if (!out) return fail("cannot write the report " + o.reportHtml);
       }
       return ok ? 0 : 1;
     }();

@@ -1,6 +1,7 @@
 #include "play/auto_player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/loading/loading_manager.h"
 #include "ingame_ui/in_game_ui_handler.h"
@@ -10,6 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
 #include "runtime/boot/engine.h"
 #include "runtime/services/local_analytics.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
@@ -87,6 +89,7 @@ void AutoPlayer::observe() {
   if (coins != coins_) {
     timeline_.event(t, "coins {:+} -> balance {}", coins - coins_, coins);
     coins_ = coins;
+    coinHistory_.push_back({t, coins});
   }
   int unlocked = StaticVariables::_iUnlockedLevels();
   if (unlocked != unlocked_) {
@@ -214,11 +217,16 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
   const double start = gameSeconds();
   State last = gm->CurrentGameState;
   float stuckFor = 0;
+  traceFrame_ = 0;
+  stillSince_ = -1;
+  holdMarked_ = false;
+  lastGrounded_ = gm->CurrentVehile->transform().position();
   while (gameSeconds() - start < kLevelTimeout) {
     step();
     answerHelp();
     gm = GameManager::Instance;
     if (!gm) break;
+    recordTrace(run);
     State s = gm->CurrentGameState;
     if (s != last) {
       timeline_.event(gameSeconds(), "state {}", stateName(s));
@@ -227,24 +235,35 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
     if (s == State::LevelComplete) {
       driving_ = false;
       run.gameSeconds = static_cast<float>(gameSeconds() - start);
+      run.endedAt = gameSeconds();
+      markTrace(run, sw::pic::TraceEvent::Finished, gm->CurrentVehile->transform().position());
       timeline_.event(gameSeconds(), "finish: level {} in {:.1f} s", run.level, run.gameSeconds);
       return LevelEnd::Completed;
     }
     if (s == State::Revive) {
       ++run.falls;
+      markTrace(run, sw::pic::TraceEvent::Fell, lastGrounded_);
       timeline_.event(gameSeconds(), "fell after save point {}", run.savePoints);
       if (!handleRevive(run)) {
         driving_ = false;
+        run.endedAt = gameSeconds();
         run.reason = "fell and could not afford the revive";
         return LevelEnd::Failed;
       }
       engage();
+      gm = GameManager::Instance;
+      if (gm && gm->CurrentVehile) {
+        lastGrounded_ = gm->CurrentVehile->transform().position();
+        markTrace(run, sw::pic::TraceEvent::Revived, lastGrounded_);
+      }
       last = GameManager::Instance->CurrentGameState;
       continue;
     }
     if (s == State::LevelFaild) {
       ++run.falls;
+      markTrace(run, sw::pic::TraceEvent::Fell, lastGrounded_);
       driving_ = false;
+      run.endedAt = gameSeconds();
       run.reason = "fell before any save point";
       return LevelEnd::Failed;
     }
@@ -254,6 +273,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
       stuckFor += sw::Time::deltaTime();
       if (pilot->reason() != sw::rt::Autopilot::Reason::Fell || stuckFor > 10) {
         driving_ = false;
+        run.endedAt = gameSeconds();
         run.reason = "autopilot " + pilot->status();
         return LevelEnd::GaveUp;
       }
@@ -263,8 +283,39 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
     run.savePoints = savePointsThisRun_;
   }
   driving_ = false;
+  run.endedAt = gameSeconds();
   run.reason = "timeout after " + std::to_string(int(kLevelTimeout)) + " s";
   return LevelEnd::GaveUp;
+}
+
+void AutoPlayer::recordTrace(LevelRun& run) {
+  GameManager* gm = GameManager::Instance;
+  sw::GameObject* car = gm ? gm->CurrentVehile.get() : nullptr;
+  auto* vc = car ? car->getComponent<sw::VehicleController>() : nullptr;
+  if (!vc) return;
+  const double t = gameSeconds();
+  const sw::Vec3 p = car->transform().position();
+  const float speed = std::abs(vc->speed());
+  if (vc->grounded()) lastGrounded_ = p;
+  // Ten samples a second draw the line smoothly at the vehicles' speeds and keep the CSV small.
+  if (traceFrame_++ % 6 == 0) run.trace.samples.push_back({t, {p.x, p.y, p.z}, speed});
+  // A stand while the autopilot drives: it is holding (for a hazard to clear the lane).
+  auto* pilot = car->getComponent<sw::rt::Autopilot>();
+  const bool driving = pilot && pilot->state() == sw::rt::Autopilot::State::Driving;
+  if (driving && speed < 0.5f && vc->grounded()) {
+    if (stillSince_ < 0) stillSince_ = t;
+    if (!holdMarked_ && t - stillSince_ >= 0.5) {
+      markTrace(run, sw::pic::TraceEvent::Held, p);
+      holdMarked_ = true;
+    }
+  } else {
+    stillSince_ = -1;
+    holdMarked_ = false;
+  }
+}
+
+void AutoPlayer::markTrace(LevelRun& run, sw::pic::TraceEvent event, sw::Vec3 where) {
+  run.trace.marks.push_back({event, gameSeconds(), {where.x, where.y, where.z}});
 }
 
 bool AutoPlayer::finishPages(LevelRun& run) {
@@ -305,6 +356,7 @@ bool AutoPlayer::run() {
   if (auto* log = sw::rt::LocalAnalytics::installed()) analyticsSeen_ = log->count();
   engine_.launch();
   coins_ = StaticVariables::_iTotalCoins();
+  coinHistory_ = {{gameSeconds(), coins_}};
   unlocked_ = StaticVariables::_iUnlockedLevels();
   cars_ = Keys::UnlockedCars.get();
   observe();
@@ -323,6 +375,8 @@ bool AutoPlayer::run() {
     run.level = level;
     run.vehicle = GameManager::Instance->vehicleToDrive();
     run.coinsBefore = StaticVariables::_iTotalCoins();
+    run.startedAt = gameSeconds();
+    run.trace.level = level;
     LevelEnd end = drive(run);
     while (end == LevelEnd::Failed && run.retries == 0) {
       // The level-failed page: retry once.

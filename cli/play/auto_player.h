@@ -9,6 +9,7 @@
 #include "play/level_run.h"
 #include "play/play_options.h"
 #include "play/timeline.h"
+#include "platform/math.h"
 
 namespace sw {
 class GameObject;
@@ -27,6 +28,13 @@ class AutoPlayer {
   int firstLevel() const { return first_; }
   int lastLevel() const { return last_; }
   double gameSeconds() const;
+  // The coin balance after each change, with the game time of the change (the first entry is the
+  // balance the play started with).
+  struct CoinPoint {
+    double time = 0;
+    int coins = 0;
+  };
+  const std::vector<CoinPoint>& coinHistory() const { return coinHistory_; }
   // Why the play stopped early ("" when it did not).
   const std::string& stopReason() const { return stopReason_; }
 
@@ -44,6 +52,9 @@ class AutoPlayer {
   bool press(const std::string& path);
   bool pageOpen(const std::string& name) const;
   void answerHelp();
+  // The drive's trace: a sample of the driven vehicle every few frames, and the marks.
+  void recordTrace(LevelRun& run);
+  void markTrace(LevelRun& run, sw::pic::TraceEvent event, sw::Vec3 where);
 
   sw::rt::Engine& engine_;
   PlayOptions options_;
@@ -64,4 +75,9 @@ class AutoPlayer {
   bool driving_ = false;
   bool movie_ = false;
   int currentLevel_ = 0;
+  std::vector<CoinPoint> coinHistory_;
+  int traceFrame_ = 0;
+  double stillSince_ = -1;   // game time the driven vehicle came to a stand, -1: moving
+  bool holdMarked_ = false;  // this stand is marked
+  sw::Vec3 lastGrounded_{0, 0, 0};
 };

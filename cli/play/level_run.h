@@ -2,6 +2,8 @@
 // What happened in one level, for the timeline and the report.
 #include <string>
 
+#include "pictures/drive_trace.h"
+
 struct LevelRun {
   int level = 0;
   int vehicle = 0;
@@ -14,4 +16,7 @@ struct LevelRun {
   int retries = 0;
   int coinsBefore = 0;
   int coinsAfter = 0;
+  double startedAt = 0;      // game time of the play when the level started
+  double endedAt = 0;        // and when its drive ended
+  sw::pic::DriveTrace trace;  // where the vehicle went, every attempt
 };

@@ -10,7 +10,9 @@ struct PlayOptions {
   int last = 0;
   std::optional<int> vehicle;
   std::uint64_t seed = 1;
-  std::string report;  // JSON report file, empty: none
+  std::string report;      // JSON report file, empty: none
+  std::string traceDir;    // folder for each level's drive picture and CSV, empty: none
+  std::string reportHtml;  // the report as one HTML page, empty: none
   bool quiet = false;
 };
 

@@ -14,6 +14,7 @@
 #include "level_design.h"
 #include "level_proof.h"
 #include "level_scene.h"
+#include "pictures/atlas.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/scene_loader.h"
 #include "runtime/core/scene_writer.h"
@@ -49,7 +50,23 @@ int main(int argc, char** argv) {
   app.add_option("--attempts", attempts, "Layouts to try per level")->capture_default_str();
   app.add_option("--first", first, "First level to prove (the others keep their untimed hazards)")->capture_default_str();
   app.add_option("--last", last, "Last level to prove")->capture_default_str();
+  std::string atlas;
+  app.add_option("--atlas", atlas,
+                 "Only draw the 100 level maps of the --out folder as one numbered contact sheet (PNG)");
   CLI11_PARSE(app, argc, argv);
+
+  if (!atlas.empty()) {
+    std::vector<std::string> problems;
+    sw::pic::Image sheet = sw::pic::drawAtlas(out, 240, &problems);
+    for (const auto& p : problems) std::cerr << p << "\n";
+    std::string error;
+    if (!sheet.savePng(atlas, &error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    std::cout << "atlas of " << 100 - problems.size() << " levels: " << atlas << "\n";
+    return problems.empty() ? 0 : 1;
+  }
 
   sw::rt::registerRuntimeTypes();
   registerGameTypes();

@@ -22,7 +22,7 @@ void writeTraceCsv(const DriveTrace& trace, std::ostream& out) {
   std::size_t m = 0;
   float lastSpeed = 0;
   for (const TraceSample& s : trace.samples) {
-    for (; m < trace.marks.size() && trace.marks[m].time <= s.time; ++m)
+    for (; m < trace.marks.size() && trace.marks[m].time < s.time; ++m)
       row(trace.marks[m].time, trace.marks[m].position, lastSpeed, traceEventName(trace.marks[m].event));
     row(s.time, s.position, s.speed, "");
     lastSpeed = s.speed;

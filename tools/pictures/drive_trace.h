@@ -32,7 +32,8 @@ struct DriveTrace {
 };
 
 // The trace as CSV, samples and marks in time order: "time,x,y,z,speed,event" (event empty on
-// plain samples; a mark's row has the speed of the sample before it).
+// plain samples; a mark's row has the speed of the sample before it and follows a sample of the
+// same time).
 void writeTraceCsv(const DriveTrace& trace, std::ostream& out);
 
 }  // namespace sw::pic

@@ -13,7 +13,7 @@ namespace sw::pic {
 namespace {
 
 // The picture's bands, as fractions of its size.
-constexpr double kTitleBand = 0.055;
+constexpr double kTitleBand = 0.075;
 constexpr double kLegendBand = 0.115;
 constexpr double kMargin = 0.02;
 
@@ -326,8 +326,9 @@ struct Painter {
   void title() {
     const std::string t = opt.title.empty() ? fmt::format("Level {}", map.level) : opt.title;
     const double band = size * kTitleBand;
-    font(band * 0.55, true);
-    label(t, x0 + size * kMargin, y0 + band * 0.75);
+    // Without the facts line (small maps, the atlas) the title takes the whole band.
+    font(band * (opt.labels ? 0.4 : 0.8), true);
+    label(t, x0 + size * kMargin, y0 + band * (opt.labels ? 0.5 : 0.85));
     if (!opt.labels) return;
     std::size_t hazards = 0, props = 0, traffic = 0;
     for (const Hazard& h : map.hazards)
@@ -338,8 +339,8 @@ struct Painter {
                         count(traffic, "traffic loop");
     if (opt.trace && !opt.trace->empty())
       facts += fmt::format(" | drive {:.1f} s", opt.trace->samples.back().time - opt.trace->samples.front().time);
-    font(band * 0.3);
-    label(facts, x0 + size * (1 - kMargin) - textWidth(facts), y0 + band * 0.7, {60, 60, 60});
+    font(band * 0.2);
+    label(facts, x0 + size * kMargin, y0 + band * 0.82, {60, 60, 60});
   }
 
   // A bar of 1, 2 or 5 times a power of ten metres, about a fifth of the map's width.
