@@ -1,16 +1,11 @@
 #include "audio/sound_manager.h"
 
 #include "platform/log.h"
+#include "state/scene_survivor.h"
 
 void SoundManager::awake() {
-  if (Is_Created) {
-    // A later scene brought its own copy: the first one keeps playing.
-    sw::Component::destroy(gameObject());
-    return;
-  }
-  gameObject()->dontDestroyOnLoad();
-  myScript = this;
-  Is_Created = true;
+  // A later scene that brings its own copy leaves the first one playing.
+  if (surviveSceneLoadsOnce(*this, Is_Created)) myScript = this;
 }
 
 void SoundManager::onDestroy() {

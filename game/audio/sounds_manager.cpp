@@ -1,6 +1,7 @@
 #include "audio/sounds_manager.h"
 
 #include "audio/volume_fade.h"
+#include "state/scene_survivor.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ void startFromTheBeginning(sw::AudioSource& source, bool loop) {
 void SoundsManager::awake() {
   // The bank lives in a scene that loads again and again; a copy that finds the bank already
   // there removes itself instead of piling up another survivor.
-  if (myScript && myScript != this) {
-    sw::Component::destroy(gameObject());
-    return;
-  }
-  myScript = this;
-  gameObject()->dontDestroyOnLoad();
+  surviveSceneLoadsOnce(*this, myScript);
 }
 
 void SoundsManager::onDestroy() {

@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "state/scene_survivor.h"
 
 namespace {
 
@@ -72,13 +73,8 @@ Utility* Utility::myScript() {
 }
 
 void Utility::awake() {
-  if (Is_Created) {
-    duplicate_ = true;
-    sw::Component::destroy(gameObject());
-    return;
-  }
-  gameObject()->dontDestroyOnLoad();
-  Is_Created = true;
+  // myScript is found on first use, not set here.
+  surviveSceneLoadsOnce(*this, Is_Created);
 }
 
 void Utility::onDestroy() {
@@ -118,6 +114,7 @@ void Utility::describe(sw::TypeBuilder<Utility>& t) {
 // UtilityVane
 
 void UtilityVane::awake() {
+  // Unlike Utility, every copy survives: there is no duplicate check.
   myScript = this;
   gameObject()->dontDestroyOnLoad();
 }
@@ -145,14 +142,7 @@ void UtilityVane::describe(sw::TypeBuilder<UtilityVane>& t) {
 // Vane_SetPrefsHash
 
 void Vane_SetPrefsHash::awake() {
-  if (Is_Created) {
-    duplicate_ = true;
-    sw::Component::destroy(gameObject());
-    return;
-  }
-  gameObject()->dontDestroyOnLoad();
-  myScript = this;
-  Is_Created = true;
+  if (surviveSceneLoadsOnce(*this, Is_Created)) myScript = this;
 }
 
 void Vane_SetPrefsHash::onDestroy() {

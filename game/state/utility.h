@@ -55,7 +55,6 @@ class Utility final : public UtilityToolbox {
 
  private:
   static inline bool Is_Created = false;
-  bool duplicate_ = false;
 };
 
 class UtilityVane final : public UtilityToolbox {
@@ -89,7 +88,6 @@ class Vane_SetPrefsHash final : public sw::Behaviour {
 
  private:
   static inline bool Is_Created = false;
-  bool duplicate_ = false;
 };
 
 // Decides its own object's visibility on its first frame.

@@ -1,7 +1,10 @@
 // The persisted-state facade, its key register and the shared utilities, on a real profile.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "platform/prefs.h"
+#include "runtime/core/scene_manager_impl.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 #include "state/utility.h"
@@ -128,6 +131,56 @@ TEST_F(State, UtilityIsOneInstanceAcrossScenesAndSwitchesWithDelay) {
   seconds(0.1f);
   EXPECT_TRUE(target->activeSelf());
 }
+
+struct Survivor {
+  const char* type;
+  bool firstOnly;                   // a later copy removes itself
+  sw::Component* (*instance)();     // the class's static instance
+  std::size_t (*live)();            // copies alive
+};
+void PrintTo(const Survivor& c, std::ostream* os) { *os << c.type; }
+
+class Survivors : public EngineTest, public ::testing::WithParamInterface<Survivor> {
+ protected:
+  // Loads a scene of one object carrying the behaviour, and runs its first frame.
+  void enter(int buildIndex) {
+    ASSERT_TRUE(world().scenes().loadNow(buildIndex));
+    frames(1);
+  }
+};
+
+TEST_P(Survivors, OutliveSceneLoadsAndALaterCopyRemovesItselfUnlessEveryCopyIsKept) {
+  const Survivor& c = GetParam();
+  const std::string scene = fmt::format(R"({{"objects": [{{"name": "Keeper", "components": [{{"type": "{}"}}]}}]}})", c.type);
+  world().scenes().setSource("Scn_Menu", scene);
+  world().scenes().setSource("Scn_Levels_New", scene);
+  enter(1);
+  ASSERT_EQ(c.live(), 1u);
+  sw::Component* first = c.instance();
+  ASSERT_NE(first, nullptr);
+  sw::Ref<sw::GameObject> firstObj(first->gameObject());
+  enter(2);
+  enter(1);
+  EXPECT_TRUE(firstObj) << "the first copy survives the scene loads";
+  EXPECT_TRUE(firstObj->persistent());
+  EXPECT_EQ(c.live(), c.firstOnly ? 1u : 3u);
+  if (c.firstOnly) {
+    EXPECT_EQ(c.instance(), first);
+  } else {
+    EXPECT_NE(c.instance(), first) << "the latest copy is the instance";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, Survivors,
+    ::testing::Values(
+        Survivor{"Utility", true, []() -> sw::Component* { return Utility::myScript(); },
+                 [] { return sw::findObjectsOfType<Utility>(true).size(); }},
+        Survivor{"Vane_SetPrefsHash", true, []() -> sw::Component* { return Vane_SetPrefsHash::myScript; },
+                 [] { return sw::findObjectsOfType<Vane_SetPrefsHash>(true).size(); }},
+        Survivor{"UtilityVane", false, []() -> sw::Component* { return UtilityVane::myScript; },
+                 [] { return sw::findObjectsOfType<UtilityVane>(true).size(); }}),
+    [](const ::testing::TestParamInfo<Survivor>& i) { return std::string(i.param.type); });
 
 TEST_F(State, RegisterListsEveryKeyOnce) {
   std::set<std::string> seen;
