@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "frontend/loading/loading_manager.h"
+#include "frontend/loading/scene_table.h"
 #include "level/game_manager.h"
 #include "platform/scene_manager.h"
 #include "runtime/core/console.h"
@@ -20,14 +20,13 @@ CommandResult levelCommand(sw::rt::Console& console, const std::vector<std::stri
     return CommandResult::unresolved(
         fmt::format("level {}: levels are 1 to {}", a[0], StaticVariables::kLevelCount));
   StaticVariables::_iSelectedLevel(n);
-  LoadingManager::SceneName = "Scn_Levels_New";
-  sw::SceneManager::loadScene("LoadingScene");
+  SceneTable::goThroughLoading(SceneTable::kLevelScene);
   // The loading screen waits, loads in the background and activates; the intro movie may hold
   // the frames on a first run. A minute of frames is plenty.
   for (int i = 0; i < 60 * 60; ++i) {
     console.world().step();
     GameManager* gm = GameManager::Instance;
-    if (sw::SceneManager::activeSceneName() == "Scn_Levels_New" && gm && gm->CurrentVehile) return CommandResult::ok();
+    if (sw::SceneManager::activeSceneName() == SceneTable::kLevelScene && gm && gm->CurrentVehile) return CommandResult::ok();
   }
   return CommandResult::unmet("level " + a[0] + " did not start");
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -61,6 +62,8 @@ int fail(const std::string& message) {
   return 2;
 }
 
+std::string levelBounds() { return fmt::format("levels are 1 to {}", kLevelCount); }
+
 }  // namespace
 
 void addPlayCommand(CLI::App& app, int& exitCode) {
@@ -70,10 +73,10 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
   static int level = 0;
   static std::string levels;
   static int vehicle = -1;
-  static CLI::Option* levelOpt = sub->add_option("--level", level, "Play this level only (1..100)");
+  static CLI::Option* levelOpt = sub->add_option("--level", level, fmt::format("Play this level only (1..{})", kLevelCount));
   sub->add_option("--levels", levels, "Play levels A to B, e.g. 1-3");
   static CLI::Option* vehicleOpt =
-      sub->add_option("--vehicle", vehicle, "Drive this vehicle (0..10); default: the profile's");
+      sub->add_option("--vehicle", vehicle, fmt::format("Drive this vehicle (0..{}); default: the profile's", kVehicleCount - 1));
   sub->add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
   sub->add_option("--report", o.report, "Write a JSON report to this file");
   sub->add_flag("--quiet", o.quiet, "No progress lines while driving");
@@ -84,18 +87,17 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
     exitCode = [&]() -> int {
       if (levelOpt->count() && !levels.empty()) return fail("give --level or --levels, not both");
       if (levelOpt->count()) {
-        if (level < 1 || level > 100) return fail("levels are 1 to 100");
+        if (level < 1 || level > kLevelCount) return fail(levelBounds());
         o.first = o.last = level;
       }
       if (!levels.empty() && !parseLevelRange(levels, o.first, o.last))
         return fail("--levels takes A-B, for example 1-3");
       if (o.first || o.last) {
-        if (o.first < 1 || o.first > 100 || o.last < 1 || o.last > 100)
-          return fail("levels are 1 to 100");
+        if (o.first < 1 || o.first > kLevelCount || o.last < 1 || o.last > kLevelCount) return fail(levelBounds());
         if (o.first > o.last) return fail("--levels A-B needs A <= B");
       }
       if (vehicleOpt->count()) {
-        if (vehicle < 0 || vehicle > 10) return fail("vehicles are 0 to 10");
+        if (vehicle < 0 || vehicle >= kVehicleCount) return fail(fmt::format("vehicles are 0 to {}", kVehicleCount - 1));
         o.vehicle = vehicle;
       }
       std::error_code ec;

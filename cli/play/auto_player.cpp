@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/loading/loading_manager.h"
+#include "frontend/loading/scene_table.h"
 #include "ingame_ui/in_game_ui_handler.h"
 #include "level/collision_handler.h"
 #include "level/game_manager.h"
@@ -149,8 +149,7 @@ bool AutoPlayer::enterLevel(int level) {
   // The way the level map starts a level: store it, name the level scene, go to the loading screen.
   StaticVariables::_iSelectedLevel(level);
   if (options_.vehicle) StaticVariables::_iSelectedVechicle(*options_.vehicle);
-  LoadingManager::SceneName = "Scn_Levels_New";
-  sw::SceneManager::loadScene("LoadingScene");
+  SceneTable::goThroughLoading(SceneTable::kLevelScene);
   return waitForLevelStart(level);
 }
 
@@ -163,7 +162,7 @@ bool AutoPlayer::waitForLevelStart(int level) {
       [old] {
         GameManager* gm = GameManager::Instance;
         return gm && gm->handle() != old && gm->CurrentVehile &&
-               sw::SceneManager::activeSceneName() == "Scn_Levels_New";
+               sw::SceneManager::activeSceneName() == SceneTable::kLevelScene;
       },
       90);
   if (!ok) {
@@ -360,12 +359,12 @@ bool AutoPlayer::run() {
   unlocked_ = StaticVariables::_iUnlockedLevels();
   cars_ = Keys::UnlockedCars.get();
   observe();
-  if (!waitUntil([] { return sw::SceneManager::activeSceneName() == "Scn_Menu"; }, 30)) {
+  if (!waitUntil([] { return sw::SceneManager::activeSceneName() == SceneTable::kMenuScene; }, 30)) {
     stopReason_ = "the menu did not open";
     return false;
   }
-  first_ = options_.first ? options_.first : std::clamp(StaticVariables::_iUnlockedLevels(), 1, 100);
-  last_ = options_.first ? options_.last : std::min(first_ + 2, 100);
+  first_ = options_.first ? options_.first : std::clamp(StaticVariables::_iUnlockedLevels(), 1, kLevelCount);
+  last_ = options_.first ? options_.last : std::min(first_ + 2, kLevelCount);
   timeline_.event(gameSeconds(), "playing levels {} to {}", first_, last_);
 
   bool entered = enterLevel(first_);

@@ -6,6 +6,7 @@
 #include "rng.h"
 #include "platform/render.h"
 #include "runtime/vehicle/track/track_builder.h"
+#include "state/game_bounds.h"
 
 namespace levelgen {
 
@@ -76,7 +77,7 @@ sw::Vec3 startPosition() {
 }
 
 sw::GameObject* buildLevel(const LevelPlan& plan, HazardLayout* placed) {
-  sw::GameObject* root = sw::GameObject::create("Level_" + std::to_string(plan.number));
+  sw::GameObject* root = sw::GameObject::create(levelName(plan.number));
   // Built inactive: a template never simulates; the level manager activates its copy.
   root->setActive(false);
   auto* spm = root->addComponent<SavePointManager>();

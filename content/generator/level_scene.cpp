@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "frontend/loading/scene_table.h"
+
 namespace levelgen {
 
 using nlohmann::json;
@@ -65,7 +67,7 @@ json levelScene(const SceneInputs& in) {
       {{"name", "Vehicles"}, {"children", vehicles}},
   });
   if (in.withUi) objects.push_back({{"include", "ui/level_ui.json"}});
-  return {{"name", "Scn_Levels_New"}, {"settings", {{"sky", "Sky_Day"}}}, {"objects", objects}};
+  return {{"name", SceneTable::kLevelScene}, {"settings", {{"sky", "Sky_Day"}}}, {"objects", objects}};
 }
 
 }  // namespace levelgen

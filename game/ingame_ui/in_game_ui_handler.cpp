@@ -1,5 +1,6 @@
 #include "ingame_ui/in_game_ui_handler.h"
 
+#include "frontend/loading/scene_table.h"
 #include "ingame_ui/outside_calls.h"
 #include "level/game_manager.h"
 #include "platform/analytics.h"
@@ -72,16 +73,16 @@ void InGameUIHandler::InGameUIAction(const std::string& name) {
   GameManager* gm = GameManager::Instance;
   if (name == "Retry") {
     sw::Time::setTimeScale(1);
-    ingame::goToLoadingScene("Scn_Levels_New");
+    SceneTable::goThroughLoading(SceneTable::kLevelScene);
   } else if (name == "Garage") {
     sw::Time::setTimeScale(1);
     StaticVariables::_iHomeOrGarage("Garage");
-    ingame::goToLoadingScene("Scn_Menu");
+    SceneTable::goThroughLoading(SceneTable::kMenuScene);
   } else if (name == "Home") {
     sw::Time::setTimeScale(1);
     if (StaticVariables::playAdOnHomeButton) ingame::adManager("NormalIntertitialAd");
     StaticVariables::_iHomeOrGarage("Home");
-    ingame::goToLoadingScene("Scn_Menu");
+    SceneTable::goThroughLoading(SceneTable::kMenuScene);
   } else if (name == "Pause") {
     if (gm) gm->CurrentGameState = State::Pause;
     PauseEnable();

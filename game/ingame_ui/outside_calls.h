@@ -24,7 +24,4 @@ void playSound(const char* source);
 void openPage(const char* script);
 void closePage(const char* script);
 
-// Writes the loading screen's pending scene and changes to the loading scene.
-void goToLoadingScene(const std::string& target);
-
 }  // namespace ingame

@@ -101,7 +101,7 @@ void GameManager::Call_ResumeGameplay() {
   managers::call("InGameUIHandler", "InGameEnable");
   if (sw::GameObject* revive = managers::objectField("InGameUIHandler", "Revive")) revive->setActive(false);
   managers::call("InGameUIHandler", "VehicleSoundOn");
-  const std::string level = "Level_" + std::to_string(StaticVariables::_iSelectedLevel());
+  const std::string level = levelName(StaticVariables::_iSelectedLevel());
   std::string pos = "(none)";
   if (CurrentLevel && CurrentLevel->LastSavePointPos) {
     sw::Vec3 p = CurrentLevel->LastSavePointPos->transform().position();

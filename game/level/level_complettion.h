@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "state/pref_keys.h"
 
 class LevelComplettion final : public sw::Behaviour {
  public:
   std::vector<sw::Ref<sw::GameObject>> _completeStamp;  // stamp of level n at index n
-  std::string levels = std::string("9") + std::string(100, '0');  // an empty record
+  std::string levels = emptyLevelsStamp();  // an empty record
   std::vector<char> _completedLevels;  // the record's characters as last loaded or marked
   static inline LevelComplettion* _instance = nullptr;
 

@@ -1,7 +1,12 @@
 #pragma once
-// The fixed sizes of the game's content: the level map and the level scene's vehicle list.
+// The fixed sizes of the game's content, the level map and the level scene's vehicle list, and
+// the name a level goes by (its template object and its analytics parameter).
+#include <string>
 
 // Levels are numbered 1..kLevelCount.
 inline constexpr int kLevelCount = 100;
 // Vehicles of the level scene are indexed 0..kVehicleCount - 1; the last is the timed special one.
 inline constexpr int kVehicleCount = 11;
+
+// "Level_" followed by the level number.
+inline std::string levelName(int number) { return "Level_" + std::to_string(number); }
