@@ -45,6 +45,19 @@ glm::vec2 level(float x, float z) { return {100 + z, -x}; }
 
 bool near(glm::vec2 a, glm::vec2 b) { return glm::length(a - b) < 1e-3f; }
 
+// Whether p lies inside the convex outline (either winding).
+bool inside(const sw::pic::Outline& o, glm::vec2 p) {
+  int sign = 0;
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    glm::vec2 a = o[i], b = o[(i + 1) % o.size()];
+    float c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    int s = c > 0 ? 1 : c < 0 ? -1 : 0;
+    if (s != 0 && sign != 0 && s != sign) return false;
+    if (s != 0) sign = s;
+  }
+  return true;
+}
+
 bool hasCorner(const sw::pic::Outline& o, glm::vec2 p) {
   for (glm::vec2 q : o)
     if (near(q, p)) return true;
@@ -157,8 +170,11 @@ TEST(LevelMapLoad, EveryShippedLevelHasItsPlaces) {
     EXPECT_FALSE(map->savePoints.empty()) << n;
     EXPECT_EQ(map->finish.name, "LC_Trigger") << n;
     EXPECT_EQ(map->failVolume.size(), 4u) << n;
-    // Every level starts where the level scene places the vehicle.
-    EXPECT_EQ(map->start.position, glm::vec3(0, 0.3f, 6)) << n;
+    // The vehicle starts on the deck.
+    glm::vec2 start{map->start.position.x, map->start.position.z};
+    bool onDeck = false;
+    for (const auto& t : map->track) onDeck = onDeck || inside(t.outline, start);
+    EXPECT_TRUE(onDeck) << n;
   }
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
+
+#include "runtime/core/content_json.h"
 
 namespace sw::pic {
 namespace {
@@ -246,19 +246,11 @@ void computeBounds(LevelMap& m) {
   }
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // "PlayerPos" of the level scene: where every level's vehicle is placed.
 std::optional<glm::vec3> playerPosition(const std::string& contentDir) {
-  auto text = readFile(contentDir + "/scenes/Scn_Levels_New.json");
-  if (!text) return std::nullopt;
-  json j = json::parse(*text, nullptr, false);
+  sw::rt::JsonRead read = sw::rt::readJsonFile(contentDir + "/scenes/Scn_Levels_New.json");
+  if (!read.ok()) return std::nullopt;
+  const json& j = read.doc;
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) return std::nullopt;
   for (const auto& o : j["objects"])
     if (o.is_object() && o.value("name", "") == "PlayerPos") return vec3Of(o, "position", {0, 0, 0});
@@ -269,13 +261,13 @@ std::optional<glm::vec3> playerPosition(const std::string& contentDir) {
 
 std::string levelFileName(int level) { return fmt::format("level_{:03d}.json", level); }
 
-std::optional<LevelMap> parseLevelMap(const std::string& templateText, int level, std::optional<glm::vec3> start,
-                                      std::string* error) {
+namespace {
+
+std::optional<LevelMap> levelFromDocument(const json& j, int level, std::optional<glm::vec3> start, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<LevelMap> {
     if (error) *error = why;
     return std::nullopt;
   };
-  json j = json::parse(templateText, nullptr, false);
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array() || j["objects"].empty() ||
       !j["objects"][0].is_object())
     return fail("not a level template (no level object)");
@@ -296,19 +288,31 @@ std::optional<LevelMap> parseLevelMap(const std::string& templateText, int level
   return map;
 }
 
+}  // namespace
+
+std::optional<LevelMap> parseLevelMap(const std::string& templateText, int level, std::optional<glm::vec3> start,
+                                      std::string* error) {
+  sw::rt::JsonRead read = sw::rt::parseJsonText(templateText, levelFileName(level));
+  if (!read.ok()) {
+    if (error) *error = "not a level template (" + read.error + ")";
+    return std::nullopt;
+  }
+  return levelFromDocument(read.doc, level, start, error);
+}
+
 std::optional<LevelMap> loadLevelMap(const std::string& contentDir, int level, std::string* error) {
   if (level < 1 || level > 100) {
     if (error) *error = "levels are 1 to 100";
     return std::nullopt;
   }
   const std::string path = contentDir + "/levels/" + levelFileName(level);
-  auto text = readFile(path);
-  if (!text) {
-    if (error) *error = "cannot read " + path;
+  sw::rt::JsonRead read = sw::rt::readJsonFile(path);
+  if (!read.ok()) {
+    if (error) *error = read.missing ? "cannot read " + path : read.error;
     return std::nullopt;
   }
   std::string why;
-  auto map = parseLevelMap(*text, level, playerPosition(contentDir), &why);
+  auto map = levelFromDocument(read.doc, level, playerPosition(contentDir), &why);
   if (!map && error) *error = path + ": " + why;
   return map;
 }
