@@ -126,7 +126,8 @@ std::optional<Arg> operationArg(Arg::Kind kind, const std::vector<std::string>& 
 CommandResult call(Console& console, const std::vector<std::string>& a) {
   const std::string& target = a[0];
   auto dot = target.find('.');
-  if (dot == std::string::npos) return CommandResult::unresolved("usage: call Type.Operation [ARG...]");
+  if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+    return CommandResult::unresolved("usage: call Type.Operation [ARG...]");
   const TypeInfo* t = registry().find(target.substr(0, dot));
   if (!t) return CommandResult::unresolved("no type " + target.substr(0, dot));
   const OpInfo* op = t->op(target.substr(dot + 1));

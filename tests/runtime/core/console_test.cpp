@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"call Holder.Bump \"x\"", 2, "it takes one integer"},
         ScriptCase{"call Probe.Ping 5", 2, "call Probe.Ping: it takes no argument, got 1 word(s)"},
         ScriptCase{"call Holder.Place 1 2", 2, "it takes a vector"},
-        ScriptCase{"call Holder.Place 1 two 3", 2, "it takes a vector"}));
+        ScriptCase{"call Holder.Place 1 two 3", 2, "it takes a vector"},
+        ScriptCase{"call Holder.", 2, "usage: call Type.Operation [ARG...]"}));
 
 TEST_F(ConsoleTest, CountsThatDoNotFitRunNoFrames) {
   std::string out;
