@@ -103,7 +103,10 @@ CommandResult listRecords(Console& console, const std::vector<std::string>&) {
   LocalAnalytics* log = logOrNull();
   if (!log) return CommandResult::unresolved("analytics: no analytics log is installed");
   std::string out;
-  for (const auto& r : log->recordsSinceLogIndex(console.logStart())) out += (out.empty() ? "" : "\n") + toJsonLine(r);
+  for (const auto& r : log->recordsSinceLogIndex(console.logStart())) {
+    if (!out.empty()) out += '\n';
+    out += toJsonLine(r);
+  }
   return CommandResult::ok(out);
 }
 

@@ -139,7 +139,7 @@ TEST_F(CompletionRecord, EveryEnableShowsTheRecordAsStored) {
   openMenu(pageJson(false));
   EXPECT_EQ(shownStamps(), std::string(101, '0')) << "hidden page: nothing loaded";
   page()->setActive(true);
-  EXPECT_EQ(shownStamps(), std::string(101, '0').replace(2, 1, "1"));
+  EXPECT_EQ(shownStamps(), std::string(2, '0') + "1" + std::string(98, '0'));
   page()->setActive(false);
   Keys::LevelsStamp.set(recordWith({2, 3}));
   page()->setActive(true);

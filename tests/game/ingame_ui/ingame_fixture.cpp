@@ -51,7 +51,8 @@ std::string levelSceneJson() {
   std::string levels, vehicles, vehicleRefs;
   for (int n = 1; n <= 100; ++n) levels += fmt::format("{}\"/Levels/Track\"", n > 1 ? "," : "");
   for (int i = 0; i < kVehicles; ++i) {
-    vehicles += (i > 0 ? "," : "") + vehicleJson(i);
+    if (i > 0) vehicles += ',';
+    vehicles += vehicleJson(i);
     vehicleRefs += fmt::format("{}\"/Vehicles/Vehicle_{}\"", i > 0 ? "," : "", i);
   }
   return fmt::format(R"({{"name": "Scn_Levels_New", "objects": [

@@ -51,11 +51,13 @@ std::string vehicleJson(int i) {
 std::string levelSceneJson() {
   std::string levels, vehicles, levelRefs, vehicleRefs;
   for (int n = 1; n <= 3; ++n) {
-    levels += (n > 1 ? "," : "") + levelJson(n);
+    if (n > 1) levels += ',';
+    levels += levelJson(n);
     levelRefs += fmt::format("{}\"/Levels/Level_{}\"", n > 1 ? "," : "", n);
   }
   for (int i = 0; i < 3; ++i) {
-    vehicles += (i > 0 ? "," : "") + vehicleJson(i);
+    if (i > 0) vehicles += ',';
+    vehicles += vehicleJson(i);
     vehicleRefs += fmt::format("{}\"/Vehicles/Vehicle_{}\"", i > 0 ? "," : "", i);
   }
   return fmt::format(R"({{"name": "Scn_Levels_New", "objects": [
