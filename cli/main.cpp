@@ -13,6 +13,7 @@ void addCommonOptions(CLI::App& sub, CommonOptions& o) {
 
 int main(int argc, char** argv) {
   CLI::App app{"stuntway: a 3D car-stunt driving game, headless, played by autopilot or by script"};
+  app.set_version_flag("--version", "stuntway " STUNTWAY_VERSION);
   app.require_subcommand(1);
   int exitCode = 0;
   addPlayCommand(app, exitCode);

@@ -12,6 +12,7 @@
 #include "game_types.h"
 #include "play/auto_player.h"
 #include "play/play_pictures.h"
+#include "profile_dir.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
@@ -106,7 +107,10 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
       std::filesystem::create_directories(common.profile, ec);
       if (ec) return fail("cannot create the profile " + common.profile + ": " + ec.message());
 
-      sw::rt::setLogEcho(false, false);
+      if (std::string why = contentProblem(common.content); !why.empty())
+        return fail("the content folder " + common.content + " cannot be used: " + why);
+
+      sw::rt::setLogEcho(false, true);  // the engine's warnings and errors reach the player too
       sw::rt::setLogFile(common.profile + "/debug.log");
       sw::rt::EngineOptions eo;
       eo.profileDir = common.profile;

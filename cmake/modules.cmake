@@ -11,7 +11,8 @@ function(sw_module name dir)
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
-# sw_test(NAME DIR LIBS...): one GoogleTest executable per folder of tests.
+# sw_test(NAME DIR [LABEL L] LIBS...): one GoogleTest executable per folder of tests, its
+# cases labelled L (unit when not given) for `ctest -L`.
 function(sw_test name dir)
   cmake_parse_arguments(T "" "LABEL" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -22,9 +23,8 @@ function(sw_test name dir)
   target_link_libraries(${name} PRIVATE ${T_LIBS} sw_test_support GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE STUNTWAY_CONTENT_DIR="${STUNTWAY_CONTENT_DIR}")
   include(GoogleTest)
-  if(T_LABEL)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${T_LABEL})
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
   endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${T_LABEL})
 endfunction()

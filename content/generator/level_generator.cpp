@@ -53,7 +53,12 @@ int main(int argc, char** argv) {
   std::string atlas;
   app.add_option("--atlas", atlas,
                  "Only draw the 100 level maps of the --out folder as one numbered contact sheet (PNG)");
-  CLI11_PARSE(app, argc, argv);
+  app.set_version_flag("--version", "stuntway-levelgen " STUNTWAY_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;  // --help and --version are not errors; bad arguments are 2
+  }
 
   if (!atlas.empty()) {
     std::vector<std::string> problems;

@@ -160,8 +160,10 @@ bool GameObject::persistent() const {
 }
 
 Component* GameObject::getComponent(const TypeInfo& type) const {
-  for (auto& c : components_)
-    if (std::type_index(typeid(*c)) == type.cppType) return c.get();
+  for (auto& c : components_) {
+    const Component& component = *c;  // typeid of a plain reference: no side effects to evaluate
+    if (std::type_index(typeid(component)) == type.cppType) return c.get();
+  }
   return nullptr;
 }
 

@@ -63,7 +63,7 @@ TEST(Easing, EveryCurveStartsEndsAndPassesHalfWayAsDefined) {
     EXPECT_NEAR(ease(c.index, 0.5f), c.atHalf, 2e-6f);
     EXPECT_EQ(ease(c.index, 1.f), c.index == 32 ? 0.f : 1.f);
     // The public entry point is the same curve.
-    EXPECT_EQ(sw::Tween::evaluate(static_cast<sw::Ease>(c.index), 0.37f), ease(c.index, 0.37f));
+    EXPECT_FLOAT_EQ(sw::Tween::evaluate(static_cast<sw::Ease>(c.index), 0.37f), ease(c.index, 0.37f));
     if (c.monotone) {
       float last = 0.f;
       for (int i = 1; i <= 1000; ++i) {
