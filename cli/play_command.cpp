@@ -8,12 +8,10 @@
 #include <unistd.h>
 
 #include "commands.h"
-#include "game_console.h"
-#include "game_types.h"
+#include "game_boot.h"
 #include "play/auto_player.h"
 #include "play/play_pictures.h"
 #include "profile_dir.h"
-#include "runtime/boot/engine.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "state/pref_keys.h"
@@ -116,10 +114,10 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
       eo.profileDir = common.profile;
       eo.contentDir = common.content;
       eo.seed = o.seed;
-      eo.registerGameTypes = registerGameTypes;
-      eo.resetGameProcessState = resetGameProcessState;
-      sw::rt::Engine engine(eo);
-      registerGameConsole();
+      std::string bootError;
+      auto booted = bootGame(eo, &bootError);
+      if (!booted) return fail(bootError);
+      sw::rt::Engine& engine = *booted;
       if (!engine.prefs().persistent())
         return fail("the profile " + common.profile + " cannot be opened (is another stuntway using it?)");
 

@@ -7,9 +7,7 @@
 #include <sstream>
 
 #include "commands.h"
-#include "game_console.h"
-#include "game_types.h"
-#include "runtime/boot/engine.h"
+#include "game_boot.h"
 #include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
 
@@ -91,13 +89,16 @@ void addRunCommand(CLI::App& app, int& exitCode) {
     o.profileDir = common.profile;
     o.contentDir = common.content;
     o.seed = seed;
-    o.registerGameTypes = registerGameTypes;
-    o.resetGameProcessState = resetGameProcessState;
-    sw::rt::Engine engine(o);
-    registerGameConsole();
+    std::string error;
+    auto engine = bootGame(o, &error);
+    if (!engine) {
+      std::cerr << "stuntway run: " << error << "\n";
+      exitCode = 2;
+      return;
+    }
     std::string out, failure;
     const std::string name = script == "-" ? "<stdin>" : script;
-    exitCode = engine.console().runScript(text, name, out, failure);
+    exitCode = engine->console().runScript(text, name, out, failure);
     std::cout << out << std::flush;
     std::cerr << failure;
     if (exitCode == 0) std::cout << "script " << name << ": ok\n";

@@ -12,7 +12,8 @@ function(sw_module name dir)
 endfunction()
 
 # sw_test(NAME DIR [LABEL L] LIBS...): one GoogleTest executable per folder of tests, its
-# cases labelled L (unit when not given) for `ctest -L`.
+# cases labelled L (unit when not given) for `ctest -L`. Every test links the runtime's test
+# support; the game's tests name sw_test_support_game among their LIBS.
 function(sw_test name dir)
   cmake_parse_arguments(T "" "LABEL" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -20,7 +21,7 @@ function(sw_test name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} sw_test_support GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} sw_test_support sw_test_service_reset GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE STUNTWAY_CONTENT_DIR="${STUNTWAY_CONTENT_DIR}")
   include(GoogleTest)
   if(NOT T_LABEL)

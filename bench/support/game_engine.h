@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
-#include "game_types.h"
+#include "game_boot.h"
 #include "platform/prefs.h"
-#include "runtime/boot/engine.h"
 #include "runtime/core/log_capture.h"
 #include "state/pref_keys.h"
 
@@ -25,9 +25,9 @@ struct GameEngine {
     sw::rt::EngineOptions o;
     o.profileDir = profile.string();
     o.contentDir = STUNTWAY_CONTENT_DIR;
-    o.registerGameTypes = registerGameTypes;
-    o.resetGameProcessState = resetGameProcessState;
-    engine = std::make_unique<sw::rt::Engine>(o);
+    std::string error;
+    engine = bootGame(o, &error);
+    if (!engine) throw std::runtime_error("benchmark engine not started: " + error);
     Keys::IntroDone.set(1);
   }
   ~GameEngine() {

@@ -95,13 +95,11 @@ int main(int argc, char** argv) {
   std::cout << "wrote 100 level templates and the level scene to " << out << "\n";
   if (!check) return 0;
 
-  // Prove each level on the real runtime, each drive on an engine of its own.
+  // Prove each level on the real runtime, each drive on an engine of its own (made by bootGame).
   fs::path profile = fs::temp_directory_path() / fmt::format("stuntway-levelgen-{}", ::getpid());
   sw::rt::EngineOptions o;
   o.profileDir = profile.string();
   o.contentDir = out;
-  o.registerGameTypes = registerGameTypes;
-  o.resetGameProcessState = resetGameProcessState;
   auto write = [&](const levelgen::LevelPlan& plan) {
     levelgen::HazardLayout placed;
     if (!writeLevel(dir, plan, &placed)) std::cerr << "cannot write level " << plan.number << "\n";

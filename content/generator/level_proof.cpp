@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "level_check.h"
-#include "runtime/boot/engine.h"
+#include "game_boot.h"
 
 namespace levelgen {
 
@@ -25,8 +25,14 @@ std::vector<std::string> kindsOf(const HazardLayout& layout, const std::vector<i
 
 // A drive on an engine of its own: it starts at the same game time as a freshly started game's.
 CheckResult drive(const sw::rt::EngineOptions& options, int level, const HazardLayout& hazards) {
-  sw::rt::Engine engine(options);
-  return checkLevel(engine, level, hazards);
+  std::string error;
+  auto engine = bootGame(options, &error);
+  if (!engine) {
+    CheckResult r;
+    r.why = error;
+    return r;
+  }
+  return checkLevel(*engine, level, hazards);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ingame_ui/outside_calls.h"
 
 #include "platform/analytics.h"
+#include "platform/log.h"
+#include "platform/services.h"
 #include "state/managers.h"
 #include "state/static_variables.h"
 
@@ -9,7 +11,12 @@ namespace ingame {
 std::string levelName() { return ::levelName(StaticVariables::_iSelectedLevel()); }
 
 void logLevelEvent(const char* event) {
-  if (sw::AnalyticsService* s = sw::Analytics::service()) s->logEvent(event, sw::Analytics::kParameterLevelName, levelName());
+  sw::AnalyticsService* s = sw::Services::analytics();
+  if (!s) {
+    sw::log::info("no analytics service: level event {} not sent", event);
+    return;
+  }
+  s->logEvent(event, sw::Analytics::kParameterLevelName, levelName());
 }
 
 bool rateUsShown() {

@@ -1,10 +1,12 @@
 #include "runtime/boot/engine.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/console.h"
 #include "runtime/core/scene_loader.h"
@@ -75,28 +77,81 @@ void registerRuntimeTypes() {
   registerVehicleTypes();
 }
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-  if (options_.contentDir.empty()) options_.contentDir = STUNTWAY_CONTENT_DIR;
+namespace {
+
+// The defaults that depend on the build and the content, filled in before the check.
+void fillDefaults(EngineOptions& o) {
+  if (o.contentDir.empty()) o.contentDir = STUNTWAY_CONTENT_DIR;
+}
+
+}  // namespace
+
+std::string validateEngineOptions(const EngineOptions& o) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> problems;
+  std::error_code ec;
+  // An empty folder would put the store at /prefs.db.
+  if (o.profileDir.empty())
+    problems.push_back("EngineOptions.profileDir is empty: a profile folder is required");
+  else if (fs::exists(o.profileDir, ec) && !fs::is_directory(o.profileDir, ec))
+    problems.push_back("EngineOptions.profileDir " + o.profileDir + " is not a folder");
+  if (!o.contentDir.empty() && !fs::is_directory(o.contentDir, ec))
+    problems.push_back("EngineOptions.contentDir " + o.contentDir + " is not a folder");
+  for (std::size_t i = 0; i < o.buildList.size(); ++i)
+    if (o.buildList[i].empty())
+      problems.push_back(fmt::format("EngineOptions.buildList[{}] is an empty scene name", i));
+  // A zero, negative or non-finite frame length divides by zero when frames are counted.
+  if (!(std::isfinite(o.frameSeconds) && o.frameSeconds > 0 && o.frameSeconds <= 1))
+    problems.push_back(fmt::format("EngineOptions.frameSeconds must be in (0, 1] seconds, got {}", o.frameSeconds));
+  std::string text;
+  for (auto& p : problems) text += (text.empty() ? "" : "\n") + p;
+  return text;
+}
+
+std::unique_ptr<Engine> bootEngine(EngineOptions options, std::string* error) {
+  fillDefaults(options);
+  std::string problem = validateEngineOptions(options);
+  if (problem.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.profileDir, ec);
+    if (ec) problem = "EngineOptions.profileDir " + options.profileDir + " cannot be created: " + ec.message();
+  }
+  if (!problem.empty()) {
+    log::error("engine not started: {}", problem);
+    if (error) *error = problem;
+    return nullptr;
+  }
+  if (error) error->clear();
+  return std::make_unique<Engine>(Engine::Key{}, std::move(options));
+}
+
+Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   if (options_.buildList.empty()) options_.buildList = buildListFrom(options_.contentDir);
   registerRuntimeTypes();
   if (options_.registerGameTypes) options_.registerGameTypes();
   if (options_.resetGameProcessState) options_.resetGameProcessState();
 
   clock_ = std::make_unique<ManualClock>();
-  static SystemClock systemClock;
-  app_ = std::make_unique<AppServicesImpl>(options_.realClock ? static_cast<Clock&>(systemClock)
-                                                              : static_cast<Clock&>(*clock_),
-                                           options_.seed, appSettingsFrom(options_.contentDir));
-  std::error_code ec;
-  std::filesystem::create_directories(options_.profileDir, ec);
+  systemClock_ = std::make_unique<SystemClock>();
+  random_ = std::make_unique<SeededRandom>(options_.seed);
+  app_ = std::make_unique<AppServicesImpl>(appSettingsFrom(options_.contentDir));
   prefs_ = std::make_unique<SqlitePrefBackend>(options_.profileDir + "/prefs.db");
-  Prefs::setBackend(prefs_.get());
   analytics_ = std::make_unique<LocalAnalytics>(options_.profileDir + "/analytics.jsonl");
-  Analytics::setService(analytics_.get());
+  // The outside services and helpers, in the one locator; put back as they were when the
+  // engine goes.
+  previousServices_ = Services::installed();
+  ServiceSet services;
+  services.prefs = prefs_.get();
+  services.analytics = analytics_.get();
+  services.clock = options_.realClock ? static_cast<Clock*>(systemClock_.get()) : clock_.get();
+  services.random = random_.get();
+  services.device = app_.get();
+  Services::install(services);
 
   WorldConfig wc;
   wc.buildList = options_.buildList;
   wc.contentDir = options_.contentDir;
+  wc.frameSeconds = options_.frameSeconds;
   world_ = std::make_unique<World>(wc);
   console_ = std::make_unique<Console>(*world_);
   console_->onLaunch = [this] { launch(); };
@@ -126,8 +181,8 @@ Engine::~Engine() {
   console_.reset();
   world_.reset();
   systems_.clear();
-  analytics_.reset();  // uninstalls itself
-  Prefs::setBackend(nullptr);
+  Services::install(previousServices_);
+  analytics_.reset();
   prefs_.reset();
   app_.reset();
 }

@@ -1,28 +1,35 @@
 #pragma once
-// The reference runtime assembled: the world, the profile's preference store, the
-// application services and every runtime module's system, with all types registered.
-// The program, the console and the tests start the game through one Engine.
+// The reference runtime assembled: the world, the profile's preference store, the device, the
+// clock and the random stream installed in sw::Services, and every runtime module's system, with
+// all types registered. The program, the generator, the tests and the benchmarks all start an
+// engine through bootEngine (the game's hosts through bootGame, which adds the game to it).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/services.h"
 #include "runtime/core/world.h"
 
 namespace sw::rt {
 
 class Console;
 class ManualClock;
+class SystemClock;
+class SeededRandom;
 class AppServicesImpl;
 class SqlitePrefBackend;
 class LocalAnalytics;
 
+// What an engine is made from. Every field has its default here; bootEngine checks them all
+// before anything is created.
 struct EngineOptions {
-  std::string profileDir;                 // the player's profile folder (created if missing)
-  std::string contentDir;                 // scenes and levels; default: the build's content folder
-  std::vector<std::string> buildList;     // empty: the game's own build list
-  std::uint64_t seed = 1;                 // the one random generator
+  std::string profileDir;                 // the player's profile folder (created if missing); required
+  std::string contentDir;                 // scenes and levels; empty: the build's content folder
+  std::vector<std::string> buildList;     // empty: the content's build_list.json
+  std::uint64_t seed = 1;                 // the one random stream
+  float frameSeconds = 1.0f / 60.0f;      // simulated frame length, in (0, 1] s
   bool realClock = false;                 // false: a settable clock starting at 2026-01-01 12:00 local
   // The game's entry points, given by the host (the runtime never links the game itself):
   // register its types, and put its process-lifetime statics back to their start values.
@@ -30,10 +37,17 @@ struct EngineOptions {
   std::function<void()> resetGameProcessState;
 };
 
+// Empty when every option is valid; otherwise one line per invalid option, each naming it.
+std::string validateEngineOptions(const EngineOptions& options);
+
 class Engine {
+  struct Key {};  // only bootEngine builds one, after the options are checked
+
  public:
-  explicit Engine(EngineOptions options);
+  Engine(Key, EngineOptions options);
   ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
 
   World& world() { return *world_; }
   Console& console() { return *console_; }
@@ -46,8 +60,13 @@ class Engine {
   void launch();
 
  private:
+  friend std::unique_ptr<Engine> bootEngine(EngineOptions options, std::string* error);
+
   EngineOptions options_;
+  ServiceSet previousServices_;
   std::unique_ptr<ManualClock> clock_;
+  std::unique_ptr<SystemClock> systemClock_;
+  std::unique_ptr<SeededRandom> random_;
   std::unique_ptr<AppServicesImpl> app_;
   std::unique_ptr<SqlitePrefBackend> prefs_;
   std::unique_ptr<LocalAnalytics> analytics_;
@@ -56,6 +75,10 @@ class Engine {
   // Runtime modules' systems, created in engine.cpp (one block per module).
   std::vector<std::unique_ptr<System>> systems_;
 };
+
+// The one way to wire an engine. Fills the defaults, checks every option and returns null with
+// the message in `error` (when given, and in the debug log) if one is invalid.
+std::unique_ptr<Engine> bootEngine(EngineOptions options, std::string* error = nullptr);
 
 // Registers the runtime's own component types (widgets, colliders...) once per process.
 void registerRuntimeTypes();

@@ -6,13 +6,13 @@
 #include <sys/wait.h>
 
 #include "platform/log.h"
+#include "platform/services.h"
 
 extern char** environ;
 
 namespace sw::rt {
 
 namespace {
-AppServicesImpl* g_app = nullptr;
 DateTime fromTm(const std::tm& t) {
   return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
@@ -49,15 +49,6 @@ DateTime SystemClock::utcNow() {
   return fromTm(tm);
 }
 
-AppServicesImpl::AppServicesImpl(Clock& clock, std::uint64_t seed, AppSettings settings)
-    : clock_(&clock), rng_(seed), settings_(std::move(settings)) {
-  g_app = this;
-}
-AppServicesImpl::~AppServicesImpl() {
-  if (g_app == this) g_app = nullptr;
-}
-AppServicesImpl* AppServicesImpl::current() { return g_app; }
-
 void AppServicesImpl::openURL(std::string_view url) {
   opened_.emplace_back(url);
   log::info("open URL {}", url);
@@ -78,21 +69,23 @@ void AppServicesImpl::openURL(std::string_view url) {
 
 namespace sw::App {
 namespace {
-rt::AppServicesImpl* app() { return rt::AppServicesImpl::current(); }
-// Without services (a bare world in a test), the clock is the machine's.
-rt::SystemClock& fallbackClock() {
-  static rt::SystemClock c;
-  return c;
+// Without installed services (a bare world in a test): the machine's clock, a stream seeded
+// with 1 and the default identity.
+Clock& clock() {
+  static rt::SystemClock machine;
+  Clock* c = Services::clock();
+  return c ? *c : machine;
 }
-std::mt19937_64& fallbackRng() {
-  static std::mt19937_64 r(1);
-  return r;
+std::uint64_t draw() {
+  static rt::SeededRandom fallback(1);
+  RandomSource* r = Services::random();
+  return r ? r->next() : fallback.next();
 }
-std::mt19937_64& rng() { return app() ? app()->random() : fallbackRng(); }
+const rt::AppSettings kDefaultIdentity;
 }  // namespace
 
-DateTime now() { return app() ? app()->clock().now() : fallbackClock().now(); }
-DateTime utcNow() { return app() ? app()->clock().utcNow() : fallbackClock().utcNow(); }
+DateTime now() { return clock().now(); }
+DateTime utcNow() { return clock().utcNow(); }
 
 int randomRange(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
@@ -100,7 +93,7 @@ int randomRange(int minInclusive, int maxExclusive) {
   // Rejection sampling keeps the draw uniform and the same on every standard library.
   std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   std::uint64_t x;
-  do x = rng()();
+  do x = draw();
   while (x >= limit);
   return static_cast<int>(minInclusive + static_cast<std::int64_t>(x % span));
 }
@@ -109,15 +102,27 @@ float randomRange(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * randomValue();
 }
 
-float randomValue() { return static_cast<float>(rng()() >> 40) / static_cast<float>((1ULL << 24) - 1); }
+float randomValue() { return static_cast<float>(draw() >> 40) / static_cast<float>((1ULL << 24) - 1); }
 
 void openURL(std::string_view url) {
-  if (app()) app()->openURL(url);
-  else log::info("open URL {}", url);
+  if (Device* d = Services::device()) d->openURL(url);
+  else log::info("open URL {} (no device installed)", url);
 }
-bool isNetworkReachable() { return app() ? app()->networkReachable() : true; }
-std::string identifier() { return app() ? app()->settings().identifier : "com.stuntway.game"; }
-std::string productName() { return app() ? app()->settings().productName : "stuntway"; }
-std::string deviceUniqueIdentifier() { return app() ? app()->settings().deviceId : "stuntway-desktop-0001"; }
+bool isNetworkReachable() {
+  Device* d = Services::device();
+  return d ? d->isNetworkReachable() : true;
+}
+std::string identifier() {
+  Device* d = Services::device();
+  return d ? d->identifier() : kDefaultIdentity.identifier;
+}
+std::string productName() {
+  Device* d = Services::device();
+  return d ? d->productName() : kDefaultIdentity.productName;
+}
+std::string deviceUniqueIdentifier() {
+  Device* d = Services::device();
+  return d ? d->deviceUniqueIdentifier() : kDefaultIdentity.deviceId;
+}
 
 }  // namespace sw::App

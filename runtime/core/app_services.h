@@ -43,18 +43,29 @@ struct AppSettings {
   bool openUrlsWithDesktop = false;  // hand opened URLs to xdg-open
 };
 
-class AppServicesImpl {
+// The one random stream, seedable so that a run can be replayed.
+class SeededRandom final : public RandomSource {
  public:
-  AppServicesImpl(Clock& clock, std::uint64_t seed, AppSettings settings = {});
-  ~AppServicesImpl();
-  static AppServicesImpl* current();
-
-  Clock& clock() { return *clock_; }
-  void setClock(Clock& c) { clock_ = &c; }
-  std::mt19937_64& random() { return rng_; }
+  explicit SeededRandom(std::uint64_t seed) : rng_(seed) {}
+  std::uint64_t next() override { return rng_(); }
   void seed(std::uint64_t s) { rng_.seed(s); }
 
-  void openURL(std::string_view url);
+ private:
+  std::mt19937_64 rng_;
+};
+
+// The desktop as the device: URLs are recorded (and, when set, handed to xdg-open), network
+// reachability is a switch, the identity comes from the settings.
+class AppServicesImpl final : public Device {
+ public:
+  explicit AppServicesImpl(AppSettings settings = {}) : settings_(std::move(settings)) {}
+
+  void openURL(std::string_view url) override;
+  bool isNetworkReachable() override { return network_.load(); }
+  std::string identifier() override { return settings_.identifier; }
+  std::string productName() override { return settings_.productName; }
+  std::string deviceUniqueIdentifier() override { return settings_.deviceId; }
+
   const std::vector<std::string>& openedUrls() const { return opened_; }
   bool networkReachable() const { return network_.load(); }
   void setNetworkReachable(bool on) { network_.store(on); }
@@ -62,8 +73,6 @@ class AppServicesImpl {
   AppSettings& settings() { return settings_; }
 
  private:
-  Clock* clock_;
-  std::mt19937_64 rng_;
   AppSettings settings_;
   std::vector<std::string> opened_;
   std::atomic<bool> network_{true};

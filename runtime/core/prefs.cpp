@@ -1,22 +1,22 @@
 #include "platform/prefs.h"
 
 #include "platform/log.h"
+#include "platform/services.h"
 
 namespace sw::Prefs {
 namespace {
 
-PrefBackend* installed = nullptr;
-
 std::optional<PrefValue> read(std::string_view key) {
+  PrefBackend* installed = Services::prefs();
   if (installed == nullptr) return std::nullopt;
   return installed->get(key);
 }
 
 // Without a backend a write has nowhere to go; it is dropped, loudly.
-bool canWrite(std::string_view key) {
-  if (installed != nullptr) return true;
+PrefBackend* writer(std::string_view key) {
+  if (PrefBackend* installed = Services::prefs()) return installed;
   log::error("prefs: no preference store installed; the write of '{}' is dropped", key);
-  return false;
+  return nullptr;
 }
 
 }  // namespace
@@ -37,33 +37,30 @@ std::string getString(std::string_view key, std::string_view defaultValue) {
 }
 
 void setInt(std::string_view key, std::int32_t value) {
-  if (canWrite(key)) installed->set(key, PrefValue::ofInt(value));
+  if (auto* b = writer(key)) b->set(key, PrefValue::ofInt(value));
 }
 
 void setFloat(std::string_view key, float value) {
-  if (canWrite(key)) installed->set(key, PrefValue::ofFloat(value));
+  if (auto* b = writer(key)) b->set(key, PrefValue::ofFloat(value));
 }
 
 void setString(std::string_view key, std::string_view value) {
-  if (canWrite(key)) installed->set(key, PrefValue::ofString(std::string(value)));
+  if (auto* b = writer(key)) b->set(key, PrefValue::ofString(std::string(value)));
 }
 
 bool hasKey(std::string_view key) { return read(key).has_value(); }
 
 void deleteKey(std::string_view key) {
-  if (canWrite(key)) installed->remove(key);
+  if (auto* b = writer(key)) b->remove(key);
 }
 
 void deleteAll() {
+  PrefBackend* installed = Services::prefs();
   if (installed == nullptr) {
     log::error("prefs: no preference store installed; deleting every key is dropped");
     return;
   }
   installed->clear();
 }
-
-void setBackend(PrefBackend* backend) { installed = backend; }
-
-PrefBackend* backend() { return installed; }
 
 }  // namespace sw::Prefs

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "runtime/core/main_thread_queue.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/core/scheduler.h"
 
@@ -15,10 +16,15 @@ World* g_current = nullptr;
 
 World::World(WorldConfig config)
     : config_(std::move(config)), scheduler_(std::make_unique<Scheduler>()) {
+  if (std::string problem = validateWorldConfig(config_); !problem.empty()) {
+    log::error("world: {}; the default is used", problem);
+    config_.frameSeconds = WorldConfig{}.frameSeconds;
+  }
   // A nested world (a tool building content beside a running game) is current until it goes.
   previous_ = g_current;
   g_current = this;
   scenes_ = std::make_unique<SceneManagerImpl>(*this);
+  MainThreadQueue::instance().open();
 }
 
 World::~World() {
@@ -27,6 +33,7 @@ World::~World() {
     if (!o->parent()) requestDestroy(o.get());
   flushDestroys();
   scheduler_.reset();
+  MainThreadQueue::instance().close();
   if (g_current == this) g_current = previous_;
 }
 
@@ -73,6 +80,7 @@ void World::step(float dt) {
   time_ += deltaTime_;
 
   for (System* s : systems_) s->input();
+  if (g_current == this) MainThreadQueue::instance().drain();
   runStartQueue();
   runFixedSteps();
   dispatch(updateList_, kHookUpdate);

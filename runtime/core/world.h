@@ -2,7 +2,8 @@
 // The world: every scene object, the frame loop and its schedulers.
 //
 // One frame, in this order (nobody else decides it):
-//   1. input            systems deliver queued input
+//   1. input            systems deliver queued input, then the main-thread queue runs what
+//                       other threads posted (sw::MainThread::post) before this point
 //   2. start            start() of components enabled since the last frame
 //   3. fixed steps      0..n steps of 0.02 s of scaled time; each: fixedUpdate hooks, then the
 //                       physics step with its trigger callbacks
@@ -30,8 +31,11 @@ class SceneManagerImpl;
 struct WorldConfig {
   std::vector<std::string> buildList;  // scene names by build index
   std::string contentDir;              // folder holding scenes/<name>.json
-  float frameSeconds = 1.0f / 60.0f;   // simulated frame length
+  float frameSeconds = 1.0f / 60.0f;   // simulated frame length, in (0, 1] s
 };
+// Empty when the configuration is valid, else a message naming the invalid field. A world made
+// from an invalid one logs the message and uses the field's default.
+std::string validateWorldConfig(const WorldConfig& config);
 
 class World {
  public:

@@ -4,6 +4,7 @@
 
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/services.h"
 #include "platform/time.h"
 #include "runtime/core/log_capture.h"
 
@@ -39,7 +40,7 @@ LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)), mainT
 }
 
 LocalAnalytics::~LocalAnalytics() {
-  if (Analytics::service() == this) Analytics::setService(nullptr);
+  if (Services::analytics() == this) Services::setAnalytics(nullptr);
   std::vector<std::thread> workers;
   {
     std::lock_guard lock(mutex_);
@@ -48,7 +49,7 @@ LocalAnalytics::~LocalAnalytics() {
   for (auto& t : workers) t.join();
 }
 
-LocalAnalytics* LocalAnalytics::installed() { return dynamic_cast<LocalAnalytics*>(Analytics::service()); }
+LocalAnalytics* LocalAnalytics::installed() { return dynamic_cast<LocalAnalytics*>(Services::analytics()); }
 
 void LocalAnalytics::checkDependencies(std::function<void(AnalyticsDependencies)> answer) {
   if (!answer) return;

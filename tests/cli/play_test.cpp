@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 

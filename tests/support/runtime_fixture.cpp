@@ -5,8 +5,7 @@
 
 #include <unistd.h>
 
-#include "game_console.h"
-#include "game_types.h"
+#include "platform/services.h"
 
 namespace sw::test {
 
@@ -36,20 +35,29 @@ bool logged(LogLevel level, const std::string& text, std::size_t from) {
   return false;
 }
 
-void EngineTest::start(std::uint64_t seed) {
+void RuntimeEngineTest::start(std::uint64_t seed) {
   engine_.reset();
+  Services::reset();
   rt::EngineOptions o;
   o.profileDir = profile_.path();
   o.contentDir = STUNTWAY_CONTENT_DIR;
   o.seed = seed;
-  o.registerGameTypes = registerGameTypes;
-  o.resetGameProcessState = resetGameProcessState;
   logStart_ = rt::logRecordCount();
-  engine_ = std::make_unique<rt::Engine>(o);
-  registerGameConsole();
+  std::string error;
+  engine_ = boot(o, &error);
+  ASSERT_NE(engine_, nullptr) << error;
 }
 
-void EngineTest::run(const std::string& script) {
+void RuntimeEngineTest::TearDown() {
+  engine_.reset();
+  Services::reset();
+}
+
+std::unique_ptr<rt::Engine> RuntimeEngineTest::boot(rt::EngineOptions options, std::string* error) {
+  return rt::bootEngine(std::move(options), error);
+}
+
+void RuntimeEngineTest::run(const std::string& script) {
   std::string out;
   int code = engine_->console().runScript(script, "test", out);
   ASSERT_EQ(code, 0) << out;

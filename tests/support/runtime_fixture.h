@@ -1,5 +1,6 @@
 #pragma once
-// Test support: temp folders, a bare world for runtime tests, and a whole engine on a temp profile.
+// Runtime test support: temp folders, log searches, and the runtime's engine (no game in it) on a
+// temp profile. The game's tests use support/game_fixture.h, which boots the game on top.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,11 +31,12 @@ class TempDir {
 // Whether any debug-log line at `level` since record `from` contains `text`.
 bool logged(LogLevel level, const std::string& text, std::size_t from = 0);
 
-// The game on the real runtime: a temp profile, the build's content, a settable clock.
-class EngineTest : public ::testing::Test {
+// The runtime's engine on a temp profile, the build's content and a settable clock. The service
+// locator is emptied before the engine starts and after it goes.
+class RuntimeEngineTest : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
-  void TearDown() override { engine_.reset(); }
+  void TearDown() override;
 
   // (Re)starts the engine on the same profile, as a new process would.
   void start(std::uint64_t seed = 1);
@@ -47,6 +49,9 @@ class EngineTest : public ::testing::Test {
   void run(const std::string& script);
   // Runs one console command and returns its result.
   rt::CommandResult command(const std::string& line) { return engine_->console().execute(line); }
+
+  // How the engine is made: the runtime alone here; the game's fixture adds the game.
+  virtual std::unique_ptr<rt::Engine> boot(rt::EngineOptions options, std::string* error);
 
   TempDir profile_;
   std::size_t logStart_ = 0;

@@ -61,9 +61,7 @@ inline constexpr const char* kEventLevelStart = "level_start";
 inline constexpr const char* kEventLevelEnd = "level_end";
 inline constexpr const char* kParameterLevelName = "level_name";
 
-// The service the runtime installed; null when none is installed.
-AnalyticsService* service();
-void setService(AnalyticsService* service);
+// The service is the one in sw::Services (platform/services.h); null when none is installed.
 
 }  // namespace Analytics
 }  // namespace sw

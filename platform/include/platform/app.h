@@ -40,6 +40,26 @@ class Clock {
   virtual DateTime utcNow() = 0;
 };
 
+// The one seedable random stream of the process: uniform 64-bit draws.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual std::uint64_t next() = 0;
+};
+
+// What the device offers the game beyond the clock: opening links, reachability and identity.
+class Device {
+ public:
+  virtual ~Device() = default;
+  virtual void openURL(std::string_view url) = 0;
+  virtual bool isNetworkReachable() = 0;
+  virtual std::string identifier() = 0;
+  virtual std::string productName() = 0;
+  virtual std::string deviceUniqueIdentifier() = 0;
+};
+
+// The services installed in sw::Services (platform/services.h); without them, the machine's clock,
+// a stream seeded with 1 and the default identity.
 namespace App {
 
 DateTime now();

@@ -35,6 +35,8 @@ class PrefBackend {
   virtual std::vector<std::pair<std::string, PrefValue>> all() = 0;
 };
 
+// The backend is the one in sw::Services (platform/services.h). Without one, reads give
+// defaults and writes are dropped with an error in the debug log.
 namespace Prefs {
 
 std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0);
@@ -46,11 +48,6 @@ void setString(std::string_view key, std::string_view value);
 bool hasKey(std::string_view key);
 void deleteKey(std::string_view key);
 void deleteAll();
-
-// The backend in use (installed by the runtime). Without one, reads give defaults and
-// writes are dropped with an error in the debug log.
-void setBackend(PrefBackend* backend);
-PrefBackend* backend();
 
 }  // namespace Prefs
 }  // namespace sw

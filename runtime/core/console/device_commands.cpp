@@ -1,4 +1,5 @@
 // The device around the game: the local wall clock (`clock`) and network reachability.
+#include "platform/services.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/console.h"
 #include "runtime/core/console/groups.h"
@@ -9,8 +10,7 @@ namespace sw::rt {
 namespace {
 
 ManualClock* manualClock() {
-  auto* app = AppServicesImpl::current();
-  return app ? dynamic_cast<ManualClock*>(&app->clock()) : nullptr;
+  return dynamic_cast<ManualClock*>(Services::clock());
 }
 
 const char* kFixedClock = "clock: the clock is the machine's and cannot be moved";
@@ -34,7 +34,7 @@ CommandResult clockAdvance(Console&, const std::vector<std::string>& a) {
 }
 
 CommandResult network(Console&, const std::vector<std::string>& a) {
-  auto* app = AppServicesImpl::current();
+  auto* app = dynamic_cast<AppServicesImpl*>(Services::device());
   if (!app || (a[0] != "on" && a[0] != "off")) return CommandResult::unresolved("usage: network on|off");
   app->setNetworkReachable(a[0] == "on");
   return CommandResult::ok();

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "runtime/core/console.h"
 #include "runtime/core/console/groups.h"
 #include "runtime/core/console/words.h"
@@ -22,7 +23,7 @@ std::string prefText(const PrefValue& v) {
 }
 
 std::optional<PrefValue> stored(const std::string& key) {
-  auto* backend = Prefs::backend();
+  auto* backend = Services::prefs();
   return backend ? backend->get(key) : std::nullopt;
 }
 

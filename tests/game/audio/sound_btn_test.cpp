@@ -7,7 +7,7 @@
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "runtime/core/scene_manager_impl.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "audio/sounds_manager.h"
 #include "platform/audio.h"
 #include "runtime/core/scene_manager_impl.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 

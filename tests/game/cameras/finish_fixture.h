@@ -7,7 +7,7 @@
 #include "level/game_manager.h"
 #include "level/level_complete_camera_rotation.h"
 #include "platform/vehicle.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace cameras_test {
 

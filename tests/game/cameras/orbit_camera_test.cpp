@@ -11,7 +11,7 @@
 #include "level/camera_touch_movement_control.h"
 #include "platform/input.h"
 #include "runtime/core/scene_manager_impl.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace cameras_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "state/static_variables.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace cameras_test {
 namespace {

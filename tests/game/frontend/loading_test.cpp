@@ -11,7 +11,7 @@
 #include "frontend/loading/scene_table.h"
 #include "platform/scene_manager.h"
 #include "runtime/core/scene_manager_impl.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/analytics.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "platform/ui.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/services/services_module.h"
@@ -69,11 +70,11 @@ std::string levelSceneJson() {
 
 void ForwardingSink::LogFirebaseEvent(const std::string& event, const std::string& parameter,
                                       const std::string& value) {
-  if (auto* s = sw::Analytics::service()) s->logEvent(event, parameter, value);
+  if (auto* s = sw::Services::analytics()) s->logEvent(event, parameter, value);
 }
 
 void ForwardingSink::SetUserProperty(const std::string& name, const std::string& value) {
-  if (auto* s = sw::Analytics::service()) s->setUserProperty(name, value);
+  if (auto* s = sw::Services::analytics()) s->setUserProperty(name, value);
 }
 
 void LevelUiScene::SetUp() {
@@ -97,7 +98,7 @@ void LevelUiScene::restart() {
   analytics_ = sw::rt::LocalAnalytics::installed();
   if (!analytics_) {
     ownAnalytics_ = std::make_unique<sw::rt::LocalAnalytics>(profile_.file("analytics.jsonl"));
-    sw::Analytics::setService(ownAnalytics_.get());
+    sw::Services::setAnalytics(ownAnalytics_.get());
     analytics_ = ownAnalytics_.get();
   }
   analyticsStart_ = analytics_->count();

@@ -13,7 +13,7 @@
 #include "level/game_manager.h"
 #include "runtime/services/local_analytics.h"
 #include "services/analytics_events.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace ingame_test {
 

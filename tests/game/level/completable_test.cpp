@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level_check.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/vehicle.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace level_test {
 

@@ -4,11 +4,12 @@
 #include <fmt/format.h>
 
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 #include "state/utility.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST_F(State, FreshInstallReadsTheRegisterDefaultsAndWritesNothing) {
   EXPECT_EQ(S::_isavepointHelp(), 0);
   EXPECT_FALSE(sw::Prefs::hasKey(MyGamePrefs::UnlockedCars));
   EXPECT_EQ(S::levelsString(), "9" + std::string(100, '0'));
-  EXPECT_TRUE(sw::Prefs::backend()->all().empty()) << "defaults are never written back";
+  EXPECT_TRUE(sw::Services::prefs()->all().empty()) << "defaults are never written back";
 }
 
 TEST_F(State, PropertiesPersistAcrossAProcessRestart) {

@@ -8,9 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ class TamperedValue : public sw::test::EngineTest, public ::testing::WithParamIn
 
 TEST_P(TamperedValue, ReadsAsItsRepairWarnsOnceAndKeepsTheStore) {
   const Tampered& c = GetParam();
-  sw::Prefs::backend()->set(c.key, c.stored);
+  sw::Services::prefs()->set(c.key, c.stored);
   const std::size_t from = sw::rt::logRecordCount();
   EXPECT_EQ(c.read(), c.readAs);
   EXPECT_EQ(c.read(), c.readAs) << "every read gives the same value";
@@ -84,7 +85,7 @@ TEST_P(TamperedValue, ReadsAsItsRepairWarnsOnceAndKeepsTheStore) {
   if (c.warning) {
     EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, c.warning, from));
   }
-  EXPECT_EQ(sw::Prefs::backend()->get(c.key), c.stored) << "reading never rewrites the store";
+  EXPECT_EQ(sw::Services::prefs()->get(c.key), c.stored) << "reading never rewrites the store";
 
   start();  // a new process warns again
   const std::size_t restarted = sw::rt::logRecordCount();

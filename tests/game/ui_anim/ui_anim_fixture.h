@@ -7,7 +7,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "runtime/core/scene_manager_impl.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace ui_anim_test {
 

@@ -24,10 +24,10 @@ struct Holder {
   }
 };
 
-class ConsoleTest : public EngineTest {
+class ConsoleTest : public RuntimeEngineTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    RuntimeEngineTest::SetUp();
     registerProbeTypes();
     registry().addStatic<Holder>("Holder");
     Holder::counter = 3;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "pref_test_files.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 
@@ -19,8 +20,8 @@ using test::TempFolder;
 
 class PrefsFacade : public ::testing::Test {
  protected:
-  void SetUp() override { Prefs::setBackend(&store_); }
-  void TearDown() override { Prefs::setBackend(nullptr); }
+  void SetUp() override { Services::setPrefs(&store_); }
+  void TearDown() override { Services::setPrefs(nullptr); }
 
   TempFolder folder_;
   rt::SqlitePrefBackend store_{(folder_.path() / "prefs.db").string()};
@@ -134,8 +135,8 @@ TEST_F(PrefsFacade, HasKeyDeleteKeyAndDeleteAll) {
 TEST(PrefsWithoutBackend, ReadsGiveDefaultsAndWritesAreDroppedWithAnError) {
   TempFolder folder;
   rt::SqlitePrefBackend store((folder.path() / "prefs.db").string());
-  Prefs::setBackend(nullptr);
-  ASSERT_EQ(Prefs::backend(), nullptr);
+  Services::setPrefs(nullptr);
+  ASSERT_EQ(Services::prefs(), nullptr);
   LogWatch log;
 
   EXPECT_EQ(Prefs::getInt("TotalCoins", 3), 3);
@@ -150,11 +151,11 @@ TEST(PrefsWithoutBackend, ReadsGiveDefaultsAndWritesAreDroppedWithAnError) {
   EXPECT_EQ(log.count(LogLevel::Error, "no preference store"), 5u);
   EXPECT_EQ(log.count(LogLevel::Error, "TotalCoins"), 2u);
 
-  Prefs::setBackend(&store);
-  EXPECT_EQ(Prefs::backend(), &store);
+  Services::setPrefs(&store);
+  EXPECT_EQ(Services::prefs(), &store);
   EXPECT_FALSE(Prefs::hasKey("TotalCoins"));
   EXPECT_TRUE(store.all().empty());
-  Prefs::setBackend(nullptr);
+  Services::setPrefs(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "pref_test_files.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 
@@ -118,7 +119,7 @@ TEST_P(EditedRows, ReadAsAbsentWithOneWarning) {
     tool.exec(std::string("INSERT INTO prefs(key, type, value) VALUES('bad', '") + row.type + "', " +
               row.valueSql + ")");
   }
-  Prefs::setBackend(&store);
+  Services::setPrefs(&store);
   LogWatch log;
   EXPECT_FALSE(store.get("bad").has_value());
   EXPECT_EQ(Prefs::getInt("bad", 7), 7);
@@ -131,7 +132,7 @@ TEST_P(EditedRows, ReadAsAbsentWithOneWarning) {
   // Writing the key again repairs it.
   Prefs::setInt("bad", 3);
   EXPECT_EQ(Prefs::getInt("bad", 7), 3);
-  Prefs::setBackend(nullptr);
+  Services::setPrefs(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

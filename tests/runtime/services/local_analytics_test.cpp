@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics.h"
+#include "platform/services.h"
 #include "runtime/core/app_services.h"
 #include "runtime/services/local_analytics.h"
 #include "support/runtime_fixture.h"
@@ -25,7 +26,7 @@ std::vector<std::string> lines(const std::string& path) {
   return out;
 }
 
-class AnalyticsLog : public sw::test::EngineTest {
+class AnalyticsLog : public sw::test::RuntimeEngineTest {
  protected:
   std::string path() const { return profile_.file("analytics.jsonl"); }
 };
@@ -179,12 +180,12 @@ TEST_F(AnalyticsLog, TheDependencyCheckAnswersOnAThreadOfItsOwn) {
 TEST_F(AnalyticsLog, TheInstalledServiceIsFoundAndUninstallsItself) {
   {
     LocalAnalytics log(path());
-    sw::Analytics::setService(&log);
+    sw::Services::setAnalytics(&log);
     EXPECT_EQ(LocalAnalytics::installed(), &log);
-    sw::Analytics::service()->logEvent("through", "the", std::string("locator"));
+    sw::Services::analytics()->logEvent("through", "the", std::string("locator"));
     EXPECT_EQ(log.count(), 1u);
   }
-  EXPECT_EQ(sw::Analytics::service(), nullptr);
+  EXPECT_EQ(sw::Services::analytics(), nullptr);
   EXPECT_EQ(LocalAnalytics::installed(), nullptr);
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/physics.h"
-#include "support/runtime_fixture.h"
+#include "support/game_fixture.h"
 
 namespace hazard_test {
 

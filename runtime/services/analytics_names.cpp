@@ -1,5 +1,3 @@
-#include <atomic>
-
 #include "platform/analytics.h"
 
 namespace sw {
@@ -14,14 +12,4 @@ const char* toString(AnalyticsDependencies status) {
   return "UnavailableOther";
 }
 
-namespace Analytics {
-namespace {
-// Service threads read it too.
-std::atomic<AnalyticsService*> g_service{nullptr};
-}  // namespace
-
-AnalyticsService* service() { return g_service.load(); }
-void setService(AnalyticsService* s) { g_service.store(s); }
-
-}  // namespace Analytics
 }  // namespace sw
