@@ -11,6 +11,7 @@ namespace sw::pic {
 Image drawAtlas(const std::string& contentDir, int cell, std::vector<std::string>* problems) {
   constexpr int kColumns = 10, kLevels = 100;
   Image img(cell * kColumns, cell * (kLevels / kColumns));
+  releaseFontCachesAtExit();
   cairo_t* cr = cairo_create(img.surface());
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);

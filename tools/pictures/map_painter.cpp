@@ -1,10 +1,12 @@
 #include "pictures/map_painter.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -44,6 +46,7 @@ struct Painter {
   double x0, y0, size, u;  // u: one pixel of a 1024 px picture
 
   void font(double px, bool bold = false) {
+    releaseFontCachesAtExit();
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, px);
   }
@@ -443,6 +446,19 @@ struct Painter {
 };
 
 }  // namespace
+
+// Cairo and fontconfig keep their font caches for the whole process; hand them back at exit, so
+// that a leak check sees only real leaks.
+void releaseFontCachesAtExit() {
+  static const bool registered = [] {
+    std::atexit([] {
+      cairo_debug_reset_static_data();
+      FcFini();
+    });
+    return true;
+  }();
+  (void)registered;
+}
 
 Rgb speedColour(float speed, float top) {
   static constexpr std::array<Rgb, 9> viridis{{{68, 1, 84},

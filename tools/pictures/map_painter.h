@@ -57,6 +57,11 @@ struct MapOptions {
 // The projection drawMap uses for `map` at these options.
 MapProjection mapProjection(const LevelMap& map, const MapOptions& options);
 
+// Cairo and fontconfig keep their font caches for the whole process: this hands them back at
+// exit (once registered, whatever the number of calls), so that a leak check sees only real
+// leaks. Drawing text registers it.
+void releaseFontCachesAtExit();
+
 // The whole picture.
 Image drawMap(const LevelMap& map, const MapOptions& options = {});
 
