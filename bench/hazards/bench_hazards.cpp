@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "level/game_manager.h"
+#include "runtime/core/content_json.h"
 #include "runtime/core/scene_manager_impl.h"
+#include "runtime/core/world.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "state/static_variables.h"
 #include "support/game_engine.h"
@@ -32,8 +34,11 @@ struct Bench : sw::bench::GameEngine {
     std::pair<int, int> best{1, -1};
     const auto& levels = GameManager::Instance->ListOfLevels;
     for (std::size_t i = 0; i < levels.size(); ++i) {
+      sw::rt::JsonRead t = sw::rt::readJsonFile(engine->world().config().contentDir + "/" + levels[i].source());
+      if (!t.ok()) continue;
       int n = 0;
-      for (sw::GameObject* c : levels[i]->children()) n += isHazard(*c);
+      for (const auto& c : t.doc["objects"][0].value("children", nlohmann::json::array()))
+        n += c.value("name", "").rfind("Hazard_", 0) == 0;
       if (n > best.second) best = {int(i) + 1, n};
     }
     return best;

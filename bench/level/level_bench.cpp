@@ -1,8 +1,13 @@
-// The level scene: loading it with its 100 templates and starting a level, and one frame of a
-// level in play with the autopilot driving.
+// The level scene: loading it and starting a level, against building that level's template
+// alone (the goal: at most twice as long); and one frame of a level in play with the autopilot
+// driving, with the heap allocations it makes (the goal: none).
 #include <benchmark/benchmark.h>
 
+#include <fmt/format.h>
+
+#include "core/alloc_counter.h"
 #include "level/game_manager.h"
+#include "platform/prefab.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "state/static_variables.h"
@@ -30,23 +35,45 @@ void BM_LoadLevelSceneAndStartLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevelSceneAndStartLevel)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
-void BM_FrameInPlay(benchmark::State& state) {
+// The peer of a level entry: reading and building the one template, then taking it down again.
+void BM_InstantiateLevelTemplate(benchmark::State& state) {
   Bench b;
-  b.enter(static_cast<int>(state.range(0)));
-  auto* pilot = GameManager::Instance->CurrentVehile->getComponent<sw::rt::Autopilot>();
-  pilot->engage();
-  b.engine->world().runFrames(60);
+  b.enter(50);
+  const sw::Prefab level(fmt::format("levels/level_{:03}.json", state.range(0)));
   for (auto _ : state) {
-    b.engine->world().step();
-    if (GameManager::Instance->CurrentGameState != GameManager::GameState::GamePlay) {
-      state.PauseTiming();
-      b.enter(static_cast<int>(state.range(0)));
-      GameManager::Instance->CurrentVehile->getComponent<sw::rt::Autopilot>()->engage();
-      state.ResumeTiming();
-    }
+    sw::GameObject* copy = level.instantiate({0, 0, 0}, sw::Quat{1, 0, 0, 0});
+    sw::Component::destroy(copy);
+    b.engine->world().flushDestroysNow();
   }
   state.SetLabel("level " + std::to_string(state.range(0)));
 }
-BENCHMARK(BM_FrameInPlay)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstantiateLevelTemplate)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_FrameInPlay(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  Bench b;
+  auto drive = [&] {
+    b.enter(level);
+    GameManager::Instance->CurrentVehile->getComponent<sw::rt::Autopilot>()->engage();
+    b.engine->world().runFrames(60);  // past the first frames' one-time work
+  };
+  drive();
+  std::size_t allocations = 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    const std::size_t before = allocationCount();
+    b.engine->world().step();
+    allocations += allocationCount() - before;
+    ++frames;
+    if (GameManager::Instance->CurrentGameState != GameManager::GameState::GamePlay) {
+      state.PauseTiming();
+      drive();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+  state.SetLabel("level " + std::to_string(level));
+}
+BENCHMARK(BM_FrameInPlay)->Arg(1)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

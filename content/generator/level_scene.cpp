@@ -34,11 +34,9 @@ json vehicle(int i, bool withUi) {
 }  // namespace
 
 json levelScene(const SceneInputs& in) {
-  json levels = json::array(), levelRefs = json::array();
-  for (int n = 1; n <= in.levels; ++n) {
-    levels.push_back({{"include", levelFileName(n)}});
-    levelRefs.push_back(fmt::format("/Levels/Level_{}", n));
-  }
+  // The templates stay in their files: the level manager builds only the one selected.
+  json levelRefs = json::array();
+  for (int n = 1; n <= in.levels; ++n) levelRefs.push_back(levelFileName(n));
   json vehicles = json::array(), vehicleRefs = json::array();
   for (int i = 0; i < in.vehicles; ++i) {
     vehicles.push_back(vehicle(i, in.withUi));
@@ -63,7 +61,6 @@ json levelScene(const SceneInputs& in) {
        {"components", json::array({{{"type", "SkyBoxDynamic"}, {"sb1", "Sky_Day"}, {"sb2", "Sky_Night"}},
                                    {{"type", "SkyboxChange"}, {"_sb2", "Sky_Night"}, {"_directionLight", "/Directional Light"}}})}},
       {{"name", "Directional Light"}, {"active", false}, {"euler", json::array({50, -30, 0})}},
-      {{"name", "Levels"}, {"children", levels}},
       {{"name", "Vehicles"}, {"children", vehicles}},
   });
   if (in.withUi) objects.push_back({{"include", "ui/level_ui.json"}});

@@ -1,6 +1,6 @@
 #pragma once
-// The level scene "Scn_Levels_New": the level manager with its 100 templates (each in its own
-// file), the eleven vehicles, the start marker, the camera and the in-game interface.
+// The level scene "Scn_Levels_New": the level manager naming its 100 templates (each in its own
+// file, read only when that level is played), the eleven vehicles, the start marker, the camera and the in-game interface.
 #include <string>
 
 #include <nlohmann/json.hpp>

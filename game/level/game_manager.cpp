@@ -55,12 +55,11 @@ int GameManager::vehicleToDrive() const {
 
 void GameManager::SetIntialProperties() {
   CurrentGameState = GameState::GamePlay;
-  for (auto& l : ListOfLevels)
-    if (l) l->setActive(false);
   const int level = levelToBuild();
-  if (level >= 1 && level <= static_cast<int>(ListOfLevels.size()) && ListOfLevels[static_cast<std::size_t>(level - 1)]) {
-    sw::GameObject* copy = sw::GameObject::instantiate(*ListOfLevels[static_cast<std::size_t>(level - 1)],
-                                                       sw::Vec3{0, 0, 0}, sw::Quat{1, 0, 0, 0});
+  sw::GameObject* copy = nullptr;
+  if (level >= 1 && level <= static_cast<int>(ListOfLevels.size()))
+    copy = ListOfLevels[static_cast<std::size_t>(level - 1)].instantiate(sw::Vec3{0, 0, 0}, sw::Quat{1, 0, 0, 0});
+  if (copy) {
     CurrentLevelObj = copy;
     copy->setActive(true);
     CurrentLevel = copy->getComponent<SavePointManager>();

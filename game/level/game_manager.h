@@ -1,11 +1,13 @@
 #pragma once
 // One play of a level: builds the selected level from its template, places the selected
-// vehicle, holds the play state and puts the vehicle back on the track.
+// vehicle, holds the play state and puts the vehicle back on the track. The level templates are
+// prefabs: only the selected one is read and built.
 #include <string>
 #include <vector>
 
 #include "level/save_point_manager.h"
 #include "platform/behaviour.h"
+#include "platform/prefab.h"
 
 class GameManager final : public sw::Behaviour {
  public:
@@ -15,7 +17,7 @@ class GameManager final : public sw::Behaviour {
   static inline GameManager* Instance = nullptr;
   sw::Ref<sw::GameObject> PlayerPos;
   sw::Ref<sw::GameObject> CurrentLevelObj;
-  std::vector<sw::Ref<sw::GameObject>> ListOfLevels;
+  std::vector<sw::Prefab> ListOfLevels;  // "levels/level_007.json", by level number
   std::vector<sw::Ref<sw::GameObject>> ListOfVehicle;
   sw::Ref<sw::GameObject> CurrentVehile;
   sw::Ref<SavePointManager> CurrentLevel;

@@ -67,7 +67,19 @@ void addSceneSetting(std::string key, std::function<void(const Value&)> apply) {
   settings()[std::move(key)] = std::move(apply);
 }
 
+bool isContentPath(const std::string& rel) {
+  return !rel.empty() && rel[0] != '/' && rel.find("..") == std::string::npos;
+}
+
 std::vector<GameObject*> SceneLoader::build(const json& doc, const std::string& fileName) {
+  return buildDocument(doc, fileName, false);
+}
+
+std::vector<GameObject*> SceneLoader::buildInFrame(const json& doc, const std::string& fileName) {
+  return buildDocument(doc, fileName, true);
+}
+
+std::vector<GameObject*> SceneLoader::buildDocument(const json& doc, const std::string& fileName, bool inFrame) {
   built_.clear();
   FileContext ctx;
   ctx.file = fileName;
@@ -77,8 +89,11 @@ std::vector<GameObject*> SceneLoader::build(const json& doc, const std::string& 
     resolveRefs(ctx);
   } catch (const SceneLoadError&) {
     // Never a half-built scene: drop what was made; no hook has run on it yet.
-    for (GameObject* o : built_) world_.requestDestroy(o);
-    world_.flushDestroysNow();
+    for (GameObject* o : built_) {
+      if (inFrame) o->setActive(false);
+      world_.requestDestroy(o);
+    }
+    if (!inFrame) world_.flushDestroysNow();
     built_.clear();
     throw;
   }
@@ -118,7 +133,7 @@ GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileCont
   if (!j.is_object()) throw SceneLoadError(where + ": an object must be a JSON object");
   if (j.contains("include")) {
     std::string rel = j.at("include").get<std::string>();
-    if (rel.find("..") != std::string::npos || rel.empty() || rel[0] == '/')
+    if (!isContentPath(rel))
       throw SceneLoadError(where + ": include '" + rel + "' must be a path inside the content folder");
     const json& inc = loadContentJson(contentDir_ + "/" + rel);
     FileContext sub;

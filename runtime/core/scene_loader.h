@@ -40,12 +40,19 @@ void clearContentCache();
 // A scene-level setting handler ("settings": {"sky": "Sky1"}), registered by runtime modules.
 void addSceneSetting(std::string key, std::function<void(const Value&)> apply);
 
+// A path that names a file inside the content folder: not empty, relative, no "..".
+bool isContentPath(const std::string& rel);
+
 class SceneLoader {
  public:
   SceneLoader(World& world, std::string contentDir) : world_(world), contentDir_(std::move(contentDir)) {}
   // Builds every object of the scene document inside an open world batch; returns the new roots.
   // Throws SceneLoadError; objects built before the error are destroyed without hooks.
   std::vector<GameObject*> build(const nlohmann::json& doc, const std::string& fileName);
+  // As build, for a template built in the middle of a frame: on an error the objects built so
+  // far are deactivated (so nothing wakes) and their destruction is requested, to be carried out
+  // at the end of the frame, so a failure never reshapes the lists of a frame pass.
+  std::vector<GameObject*> buildInFrame(const nlohmann::json& doc, const std::string& fileName);
   // Applies the document's "settings".
   void applySettings(const nlohmann::json& doc, const std::string& fileName);
 
@@ -61,6 +68,7 @@ class SceneLoader {
     std::vector<GameObject*> roots;
     std::vector<PendingRef> refs;
   };
+  std::vector<GameObject*> buildDocument(const nlohmann::json& doc, const std::string& fileName, bool inFrame);
   void buildObjects(const nlohmann::json& list, GameObject* parent, FileContext& ctx, int depth);
   GameObject* buildObject(const nlohmann::json& j, GameObject* parent, FileContext& ctx, int depth);
   void buildComponent(const nlohmann::json& j, GameObject* owner, FileContext& ctx);

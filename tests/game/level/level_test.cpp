@@ -23,7 +23,7 @@ TEST_F(LevelScene, BuildsTheSelectedLevelAndPlacesTheSelectedVehicle) {
   ASSERT_TRUE(gm().CurrentLevelObj);
   EXPECT_EQ(gm().CurrentLevelObj->name(), "Level_2");
   EXPECT_TRUE(gm().CurrentLevelObj->activeSelf());
-  for (auto& t : gm().ListOfLevels) EXPECT_FALSE(t->activeSelf()) << "templates stay inactive";
+  for (auto& t : gm().ListOfLevels) EXPECT_FALSE(sw::GameObject::findPath(t.source())->activeSelf()) << "templates stay inactive";
   EXPECT_EQ(gm().CurrentLevel.get(), gm().CurrentLevelObj->getComponent<SavePointManager>());
   EXPECT_EQ(gm().CurrentVehile.get(), gm().ListOfVehicle[0].get());
   EXPECT_TRUE(gm().ListOfVehicle[0]->activeSelf());

@@ -14,7 +14,9 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "runtime/core/content_json.h"
 #include "runtime/core/scene_manager_impl.h"
+#include "runtime/core/world.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "state/static_variables.h"
 #include "support/game_fixture.h"
@@ -35,13 +37,17 @@ class LevelContent : public sw::test::EngineTest {
     frames(2);
     ASSERT_NE(GameManager::Instance, nullptr);
   }
-  // The kinds of hazard in each level template, by level number.
+  // The kinds of hazard in each level template, by level number, read from the template files.
   std::map<int, std::multiset<std::string>> hazardsByLevel() {
     std::map<int, std::multiset<std::string>> out;
     const auto& levels = GameManager::Instance->ListOfLevels;
-    for (std::size_t i = 0; i < levels.size(); ++i)
-      for (sw::GameObject* c : levels[i]->children())
-        if (c->name().rfind("Hazard_", 0) == 0) out[int(i) + 1].insert(kindOf(c->name()));
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      sw::rt::JsonRead t = sw::rt::readJsonFile(world().config().contentDir + "/" + levels[i].source());
+      EXPECT_TRUE(t.ok()) << t.error;
+      if (!t.ok()) continue;
+      for (const auto& c : t.doc["objects"][0].value("children", nlohmann::json::array()))
+        if (c.value("name", "").rfind("Hazard_", 0) == 0) out[int(i) + 1].insert(kindOf(c.value("name", "")));
+    }
     return out;
   }
 };
@@ -65,6 +71,15 @@ TEST_F(LevelContent, TheFirstLevelsKeepToGentleHazardsAndLaterOnesHoldMore) {
   for (const char* k : {"Turbines", "Doors", "Gate", "Crumble", "Pendulum", "Blade", "Slider", "Sweeper", "Flipper",
                         "LoopCar", "Plane", "Crossing", "Reveal", "Helicopter", "Paddles", "Crusher"})
     EXPECT_TRUE(kinds.count(k)) << "no level has a " << k;
+}
+
+TEST_F(LevelContent, OnlyTheSelectedLevelIsBuilt) {
+  enter(77);
+  std::vector<std::string> levels;
+  for (const auto& o : world().objects())
+    if (o->name().rfind("Level_", 0) == 0) levels.push_back(o->name());
+  EXPECT_EQ(levels, std::vector<std::string>{"Level_77"});
+  EXPECT_EQ(GameManager::Instance->ListOfLevels[76].source(), "levels/level_077.json");
 }
 
 TEST_F(LevelContent, TheLevelSceneChoosesTheSecondSkyAboveLevelFifty) {
