@@ -11,6 +11,16 @@ void addCommonOptions(CLI::App& sub, CommonOptions& o) {
   sub.add_option("--content", o.content, "Content folder (scenes, levels)")->capture_default_str();
 }
 
+CLI::Validator seedNumber() {
+  return CLI::Validator(
+      [](std::string& text) {
+        const bool digits = !text.empty() && text.size() <= 20 &&
+                            text.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? std::string() : "a seed is a whole number, 0 or more, not " + text;
+      },
+      "SEED");
+}
+
 int main(int argc, char** argv) {
   CLI::App app{"stuntway: a 3D car-stunt driving game, headless, played by autopilot or by script"};
   app.set_version_flag("--version", "stuntway " STUNTWAY_VERSION);
@@ -20,6 +30,20 @@ int main(int argc, char** argv) {
   addRunCommand(app, exitCode);
   addPrefsCommand(app, exitCode);
   addMapCommand(app, exitCode);
+  addLevelsCommand(app, exitCode);
+  // A first word that is no command: say which, and what the commands are.
+  if (argc > 1 && argv[1][0] != '-') {
+    std::string known;
+    bool found = false;
+    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+      known += (known.empty() ? "" : ", ") + sub->get_name();
+      found = found || sub->get_name() == argv[1];
+    }
+    if (!found) {
+      std::cerr << "stuntway: '" << argv[1] << "' is not a command; the commands are " << known << "\n";
+      return 2;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -1,4 +1,7 @@
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,12 +15,17 @@
 #include "play/auto_player.h"
 #include "play/play_pictures.h"
 #include "profile_dir.h"
+#include "platform/app.h"
+#include "runtime/core/app_services.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 
 namespace {
+
+// Seconds as the report gives them: to the hundredth, all a frame of 1/60 s can tell apart.
+double hundredths(double seconds) { return std::round(seconds * 100.0) / 100.0; }
 
 nlohmann::json progressJson() {
   std::string stamp = Keys::LevelsStamp.present() ? Keys::LevelsStamp.get() : emptyLevelsStamp();
@@ -39,7 +47,7 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
                       {"vehicle", r.vehicle},
                       {"outcome", r.outcome},
                       {"reason", r.reason},
-                      {"gameSeconds", r.gameSeconds},
+                      {"gameSeconds", hundredths(r.gameSeconds)},
                       {"savePoints", r.savePoints},
                       {"falls", r.falls},
                       {"revives", r.revives},
@@ -51,8 +59,8 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
           {"firstLevel", player.firstLevel()},
           {"lastLevel", player.lastLevel()},
           {"levels", levels},
-          {"gameSeconds", player.gameSeconds()},
-          {"wallSeconds", wallSeconds},
+          {"gameSeconds", hundredths(player.gameSeconds())},
+          {"wallSeconds", hundredths(wallSeconds)},
           {"progress", progressJson()}};
 }
 
@@ -76,9 +84,15 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
   sub->add_option("--levels", levels, "Play levels A to B, e.g. 1-3");
   static CLI::Option* vehicleOpt =
       sub->add_option("--vehicle", vehicle, fmt::format("Drive this vehicle (0..{}); default: the profile's", kVehicleCount - 1));
-  sub->add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
-  sub->add_option("--report", o.report, "Write a JSON report to this file");
-  sub->add_flag("--quiet", o.quiet, "No progress lines while driving");
+  sub->add_option("--seed", o.seed, "Seed of the random generator (0 or more)")
+      ->check(seedNumber())
+      ->capture_default_str();
+  sub->add_option("--report", o.report, "Write a JSON report to this file; - writes it to standard output");
+  sub->add_flag("--quiet", o.quiet, "Print only the summary at the end");
+  static std::string clock;
+  sub->add_option("--clock", clock,
+                  "The wall clock the game sees: real, or a start such as 2026-12-24T09:00 "
+                  "(default: a clock standing at 2026-01-01 12:00)");
   sub->add_option("--trace", o.traceDir, "Write each level's drive over its map (PNG) and as CSV into this folder");
   sub->add_option("--report-html", o.reportHtml, "Write the report as one self-contained HTML page");
   addCommonOptions(*sub, common);
@@ -105,6 +119,11 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
       std::filesystem::create_directories(common.profile, ec);
       if (ec) return fail("cannot create the profile " + common.profile + ": " + ec.message());
 
+      std::optional<sw::DateTime> clockStart;
+      if (!clock.empty() && clock != "real") {
+        clockStart = sw::DateTime::parse(clock);
+        if (!clockStart) return fail("--clock takes real or a date and time such as 2026-12-24T09:00");
+      }
       if (std::string why = contentProblem(common.content); !why.empty())
         return fail("the content folder " + common.content + " cannot be used: " + why);
 
@@ -114,14 +133,30 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
       eo.profileDir = common.profile;
       eo.contentDir = common.content;
       eo.seed = o.seed;
+      eo.realClock = clock == "real";
       std::string bootError;
       auto booted = bootGame(eo, &bootError);
       if (!booted) return fail(bootError);
       sw::rt::Engine& engine = *booted;
       if (!engine.prefs().persistent())
         return fail("the profile " + common.profile + " cannot be opened (is another stuntway using it?)");
+      if (clockStart) engine.clock().set(*clockStart);
 
-      Timeline timeline(!o.quiet && ::isatty(STDOUT_FILENO));
+      // The report files are opened before the play: a path that cannot be written fails now.
+      const bool reportToStdout = o.report == "-";
+      std::ofstream reportFile, htmlFile;
+      auto openReport = [](std::ofstream& f, const std::string& path) {
+        f.open(path, std::ios::trunc);
+        return f ? std::string() : "cannot write the report " + path + ": " + std::strerror(errno);
+      };
+      if (!o.report.empty() && !reportToStdout)
+        if (std::string e = openReport(reportFile, o.report); !e.empty()) return fail(e);
+      if (!o.reportHtml.empty())
+        if (std::string e = openReport(htmlFile, o.reportHtml); !e.empty()) return fail(e);
+
+      // With the report on standard output, the timeline goes to standard error.
+      std::FILE* lines = reportToStdout ? stderr : stdout;
+      Timeline timeline(lines, !o.quiet, !o.quiet && ::isatty(::fileno(lines)));
       AutoPlayer player(engine, o, timeline);
       auto t0 = std::chrono::steady_clock::now();
       bool ok = player.run();
@@ -139,17 +174,19 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
                                 p["unlockedLevels"].get<int>(), p["completedLevels"].dump()));
       timeline.line(fmt::format("   {:.1f} s of game time in {:.2f} s ({:.0f}x real time)", player.gameSeconds(), wall,
                                 wall > 0 ? player.gameSeconds() / wall : 0.0));
-      if (!o.report.empty()) {
-        std::ofstream out(o.report);
-        out << report.dump(2) << "\n";
-        if (!out) return fail("cannot write the report " + o.report);
+      if (reportToStdout) {
+        std::cout << report.dump(2) << "\n" << std::flush;
+      } else if (!o.report.empty()) {
+        reportFile << report.dump(2) << "\n";
+        reportFile.close();
+        if (!reportFile) return fail("cannot write the report " + o.report);
       }
       std::string error;
       if (!o.traceDir.empty() && !writeTraces(o.traceDir, common.content, player.runs(), &error)) return fail(error);
       if (!o.reportHtml.empty()) {
-        std::ofstream out(o.reportHtml);
-        out << htmlReport(report, player.runs(), player.coinHistory(), common.content);
-        if (!out) return fail("cannot write the report " + o.reportHtml);
+        htmlFile << htmlReport(report, player.runs(), player.coinHistory(), common.content);
+        htmlFile.close();
+        if (!htmlFile) return fail("cannot write the report " + o.reportHtml);
       }
       return ok ? 0 : 1;
     }();

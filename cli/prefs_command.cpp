@@ -1,51 +1,51 @@
-#include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
-#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "commands.h"
 #include "platform/prefs.h"
+#include "prefs_value.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 
 namespace {
 
-std::string show(const sw::PrefValue& v) {
-  switch (v.type) {
-    case sw::PrefType::Int: return fmt::format("{} (int)", v.i);
-    case sw::PrefType::Float: return fmt::format("{} (float)", v.f);
-    case sw::PrefType::String: return fmt::format("\"{}\" (string)", v.s);
-  }
-  return "";
+namespace fs = std::filesystem;
+
+CommonOptions common;
+
+std::string storePath() { return common.profile + "/prefs.db"; }
+
+// The profile's store, or nullptr (and exit code 2) when another stuntway holds it: its values
+// cannot be read, and a change would live in memory only and be lost.
+std::unique_ptr<sw::rt::SqlitePrefBackend> openStore(const char* command, int& exitCode) {
+  auto store = std::make_unique<sw::rt::SqlitePrefBackend>(storePath());
+  if (!store->movedAsidePath().empty())
+    std::cerr << "stuntway prefs " << command << ": the damaged store was moved to " << store->movedAsidePath()
+              << "; a fresh one was started\n";
+  if (store->persistent()) return store;
+  std::cerr << "stuntway prefs " << command << ": the profile " << common.profile
+            << " cannot be opened (is another stuntway using it?); nothing was done\n";
+  exitCode = 2;
+  return nullptr;
 }
 
-// "12" is an int, "1.5" a float, anything else (or "quoted") a string, unless a type is given.
-bool parseValue(const std::string& text, const std::string& type, sw::PrefValue& out) {
-  std::int32_t i;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
-  bool isInt = ec == std::errc() && p == text.data() + text.size();
-  char* end = nullptr;
-  float f = std::strtof(text.c_str(), &end);
-  bool isFloat = !text.empty() && end == text.c_str() + text.size();
-  if (type == "int") {
-    if (!isInt) return false;
-    out = sw::PrefValue::ofInt(i);
-  } else if (type == "float") {
-    if (!isFloat) return false;
-    out = sw::PrefValue::ofFloat(f);
-  } else if (type == "string") {
-    out = sw::PrefValue::ofString(text);
-  } else if (isInt) {
-    out = sw::PrefValue::ofInt(i);
-  } else if (isFloat) {
-    out = sw::PrefValue::ofFloat(f);
-  } else if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-    out = sw::PrefValue::ofString(text.substr(1, text.size() - 2));
-  } else {
-    out = sw::PrefValue::ofString(text);
+// A read of a profile that has no store yet sees no values and creates nothing.
+bool storeExists() {
+  std::error_code ec;
+  return fs::exists(storePath(), ec);
+}
+
+nlohmann::json valueJson(const sw::PrefValue& v) {
+  nlohmann::json value;
+  switch (v.type) {
+    case sw::PrefType::Int: value = v.i; break;
+    case sw::PrefType::Float: value = v.f; break;
+    case sw::PrefType::String: value = v.s; break;
   }
-  return true;
+  return {{"type", prefTypeName(v.type)}, {"value", value}};
 }
 
 }  // namespace
@@ -53,49 +53,83 @@ bool parseValue(const std::string& text, const std::string& type, sw::PrefValue&
 void addPrefsCommand(CLI::App& app, int& exitCode) {
   auto* prefs = app.add_subcommand("prefs", "Read and edit a profile's stored progress");
   prefs->require_subcommand(1);
-  static CommonOptions common;
   static std::string key, value, type;
-  auto open = [] {
-    std::error_code ec;
-    std::filesystem::create_directories(common.profile, ec);
-    return std::make_unique<sw::rt::SqlitePrefBackend>(common.profile + "/prefs.db");
-  };
+  static bool json = false, typed = false;
+  // The store reports its own troubles here; the command says what they mean for the user.
+  prefs->preparse_callback([](std::size_t) { sw::rt::setLogEcho(false, false); });
+
   auto* list = prefs->add_subcommand("list", "Every stored key with its value and type");
+  list->add_flag("--json", json, "One JSON object: each key's type and value");
   addCommonOptions(*list, common);
-  list->callback([open] {
-    auto store = open();
-    for (auto& [k, v] : store->all()) std::cout << k << " = " << show(v) << "\n";
+  list->callback([&exitCode] {
+    std::vector<std::pair<std::string, sw::PrefValue>> values;
+    if (storeExists()) {
+      auto store = openStore("list", exitCode);
+      if (!store) return;
+      values = store->all();
+    }
+    if (json) {
+      nlohmann::json out = nlohmann::json::object();
+      for (auto& [k, v] : values) out[k] = valueJson(v);
+      std::cout << out.dump(2) << "\n";
+      return;
+    }
+    for (auto& [k, v] : values) std::cout << prefTypedLine(k, v) << "\n";
   });
-  auto* get = prefs->add_subcommand("get", "One key's value and type (none when absent)");
+
+  auto* get = prefs->add_subcommand("get", "Print one key's value (exit 1 when it is not stored)");
   get->add_option("KEY", key)->required();
+  get->add_flag("--typed", typed, "Print KEY = VALUE (type)");
   addCommonOptions(*get, common);
-  get->callback([open, &exitCode] {
-    auto store = open();
+  get->callback([&exitCode] {
+    if (!storeExists()) {
+      exitCode = 1;
+      return;
+    }
+    auto store = openStore("get", exitCode);
+    if (!store) return;
     auto v = store->get(key);
-    std::cout << key << " = " << (v ? show(*v) : std::string("none")) << "\n";
-    if (!v) exitCode = 1;
+    if (!v) {
+      exitCode = 1;
+      return;
+    }
+    std::cout << (typed ? prefTypedLine(key, *v) : prefValueText(*v)) << "\n";
   });
+
   auto* set = prefs->add_subcommand("set", "Store a value: 12 is an int, 1.5 a float, other text a string");
   set->add_option("KEY", key)->required();
   set->add_option("VALUE", value)->required();
   set->add_option("--type", type, "Force the type")->check(CLI::IsMember({"int", "float", "string"}));
   addCommonOptions(*set, common);
-  set->callback([open, &exitCode] {
+  set->callback([&exitCode] {
     sw::PrefValue v;
-    if (!parseValue(value, type, v)) {
-      std::cerr << "stuntway prefs set: '" << value << "' is not a " << type << "\n";
+    std::string error;
+    if (!parsePrefValue(value, type, v, error)) {
+      std::cerr << "stuntway prefs set: " << error << "\n";
       exitCode = 2;
       return;
     }
-    auto store = open();
+    std::error_code ec;
+    fs::create_directories(common.profile, ec);
+    if (ec || !fs::is_directory(common.profile, ec)) {
+      std::cerr << "stuntway prefs set: the profile " << common.profile << " is not a folder\n";
+      exitCode = 2;
+      return;
+    }
+    auto store = openStore("set", exitCode);
+    if (!store) return;
     store->set(key, v);
-    std::cout << key << " = " << show(v) << "\n";
+    std::cout << prefTypedLine(key, v) << "\n";
   });
+
   auto* reset = prefs->add_subcommand("reset", "Delete every stored value of the profile (a fresh install)");
   addCommonOptions(*reset, common);
-  reset->callback([open] {
-    auto store = open();
-    store->clear();
+  reset->callback([&exitCode] {
+    if (storeExists()) {
+      auto store = openStore("reset", exitCode);
+      if (!store) return;
+      store->clear();
+    }
     std::cout << "profile " << common.profile << " reset\n";
   });
 }

@@ -10,6 +10,7 @@
 #include "game_boot.h"
 #include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
+#include "runtime/prefs/sqlite_pref_backend.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   static bool verbose = false;
   static bool tempProfile = false;
   sub->add_option("SCRIPT", script, "The script file; - reads standard input")->required();
-  sub->add_option("--seed", seed, "Seed of the random generator")->capture_default_str();
+  sub->add_option("--seed", seed, "Seed of the random generator (0 or more)")
+      ->check(seedNumber())
+      ->capture_default_str();
   sub->add_flag("--verbose", verbose, "Echo the debug log's information lines");
   sub->add_flag("--temp-profile", tempProfile, "Run on a fresh profile in a temp folder, removed afterwards");
   addCommonOptions(*sub, common);
@@ -93,6 +96,13 @@ void addRunCommand(CLI::App& app, int& exitCode) {
     auto engine = bootGame(o, &error);
     if (!engine) {
       std::cerr << "stuntway run: " << error << "\n";
+      exitCode = 2;
+      return;
+    }
+    if (!engine->prefs().persistent()) {
+      // Its writes would live in memory only and be lost.
+      std::cerr << "stuntway run: the profile " << common.profile
+                << " cannot be opened (is another stuntway using it?)\n";
       exitCode = 2;
       return;
     }

@@ -148,7 +148,7 @@ void AutoPlayer::observe() {
 bool AutoPlayer::enterLevel(int level) {
   // The way the level map starts a level: store it, name the level scene, go to the loading screen.
   StaticVariables::_iSelectedLevel(level);
-  if (options_.vehicle) StaticVariables::_iSelectedVechicle(*options_.vehicle);
+  holdVehicle();
   SceneTable::goThroughLoading(SceneTable::kLevelScene);
   return waitForLevelStart(level);
 }
@@ -171,10 +171,15 @@ bool AutoPlayer::waitForLevelStart(int level) {
   }
   step();  // the interface's first frame
   lastSavePoint_ = nullptr;
-  savePointsThisRun_ = 0;
   GameManager* gm = GameManager::Instance;
   timeline_.event(gameSeconds(), "level {} start: vehicle {} ({})", level, gm->vehicleToDrive(), gm->CurrentVehile->name());
   return true;
+}
+
+void AutoPlayer::holdVehicle() {
+  // The game selects a vehicle it has just unlocked; a play given --vehicle keeps to its own.
+  if (options_.vehicle && StaticVariables::_iSelectedVechicle() != *options_.vehicle)
+    StaticVariables::_iSelectedVechicle(*options_.vehicle);
 }
 
 void AutoPlayer::answerHelp() {
@@ -220,6 +225,13 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
   stillSince_ = -1;
   holdMarked_ = false;
   lastGrounded_ = gm->CurrentVehile->transform().position();
+  // However the attempt ends: its game time, and the save points of all attempts so far.
+  auto endAttempt = [&] {
+    driving_ = false;
+    run.endedAt = gameSeconds();
+    run.gameSeconds = static_cast<float>(gameSeconds() - start);
+    run.savePoints = savePointsThisRun_;
+  };
   while (gameSeconds() - start < kLevelTimeout) {
     step();
     answerHelp();
@@ -227,14 +239,13 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
     if (!gm) break;
     recordTrace(run);
     State s = gm->CurrentGameState;
+    if (s == State::LevelComplete) timeline_.progress(gameSeconds(), run.level, 1.0f);  // the whole path driven
     if (s != last) {
       timeline_.event(gameSeconds(), "state {}", stateName(s));
       last = s;
     }
     if (s == State::LevelComplete) {
-      driving_ = false;
-      run.gameSeconds = static_cast<float>(gameSeconds() - start);
-      run.endedAt = gameSeconds();
+      endAttempt();
       markTrace(run, sw::pic::TraceEvent::Finished, gm->CurrentVehile->transform().position());
       timeline_.event(gameSeconds(), "finish: level {} in {:.1f} s", run.level, run.gameSeconds);
       return LevelEnd::Completed;
@@ -244,8 +255,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
       markTrace(run, sw::pic::TraceEvent::Fell, lastGrounded_);
       timeline_.event(gameSeconds(), "fell after save point {}", run.savePoints);
       if (!handleRevive(run)) {
-        driving_ = false;
-        run.endedAt = gameSeconds();
+        endAttempt();
         run.reason = "fell and could not afford the revive";
         return LevelEnd::Failed;
       }
@@ -261,8 +271,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
     if (s == State::LevelFaild) {
       ++run.falls;
       markTrace(run, sw::pic::TraceEvent::Fell, lastGrounded_);
-      driving_ = false;
-      run.endedAt = gameSeconds();
+      endAttempt();
       run.reason = "fell before any save point";
       return LevelEnd::Failed;
     }
@@ -271,8 +280,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
       // A fall ends on the fail volume a moment later; anything else ends the run here.
       stuckFor += sw::Time::deltaTime();
       if (pilot->reason() != sw::rt::Autopilot::Reason::Fell || stuckFor > 10) {
-        driving_ = false;
-        run.endedAt = gameSeconds();
+        endAttempt();
         run.reason = "autopilot " + pilot->status();
         return LevelEnd::GaveUp;
       }
@@ -281,8 +289,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
     }
     run.savePoints = savePointsThisRun_;
   }
-  driving_ = false;
-  run.endedAt = gameSeconds();
+  endAttempt();
   run.reason = "timeout after " + std::to_string(int(kLevelTimeout)) + " s";
   return LevelEnd::GaveUp;
 }
@@ -372,6 +379,7 @@ bool AutoPlayer::run() {
     currentLevel_ = level;
     LevelRun run;
     run.level = level;
+    savePointsThisRun_ = 0;  // counted over all attempts of the level
     run.vehicle = GameManager::Instance->vehicleToDrive();
     run.coinsBefore = StaticVariables::_iTotalCoins();
     run.startedAt = gameSeconds();
@@ -383,6 +391,7 @@ bool AutoPlayer::run() {
       waitUntil([] { return false; }, 0.6f);
       ++run.retries;
       timeline_.event(gameSeconds(), "retry level {} ({})", level, run.reason);
+      holdVehicle();
       press("/OurCanvas/LevelFailed/Panel/Retry");
       if (!waitForLevelStart(level)) break;
       end = drive(run);
@@ -401,6 +410,7 @@ bool AutoPlayer::run() {
     if (!pagesOk) return false;
     if (level == last_) break;
     // Next leads to the following level once it is unlocked; otherwise enter it from the map.
+    holdVehicle();
     if (level + 1 <= StaticVariables::_iUnlockedLevels() && press("/OurCanvas/LevelComplete/Panel/Next"))
       entered = waitForLevelStart(level + 1);
     else

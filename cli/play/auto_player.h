@@ -52,6 +52,7 @@ class AutoPlayer {
   bool press(const std::string& path);
   bool pageOpen(const std::string& name) const;
   void answerHelp();
+  void holdVehicle();
   // The drive's trace: a sample of the driven vehicle every few frames, and the marks.
   void recordTrace(LevelRun& run);
   void markTrace(LevelRun& run, sw::pic::TraceEvent event, sw::Vec3 where);

@@ -9,9 +9,9 @@ struct LevelRun {
   int vehicle = 0;
   std::string outcome = "not played";  // "completed", "failed", "gave up"
   std::string reason;                   // why it was not completed
-  float gameSeconds = 0;                // from the start of the drive to the finish
-  int savePoints = 0;
-  int falls = 0;
+  float gameSeconds = 0;                // of the last attempt, from the start of its drive to its end
+  int savePoints = 0;                   // reached, over all attempts
+  int falls = 0;                        // over all attempts
   int revives = 0;
   int retries = 0;
   int coinsBefore = 0;

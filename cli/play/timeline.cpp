@@ -1,18 +1,21 @@
 #include "play/timeline.h"
 
+#include <algorithm>
+
 void Timeline::progress(double t, int level, float fraction) {
   if (!progress_) return;
-  int percent = static_cast<int>(fraction * 100.0f);
-  if (percent == lastPercent_ && shown_) return;
+  const int percent = static_cast<int>(std::clamp(fraction, 0.0f, 1.0f) * 100.0f);
+  if (percent == lastPercent_ && shownWidth_) return;
   lastPercent_ = percent;
-  std::fputs(fmt::format("\r[{:8.2f}] level {} driving: {:3}% of the path ", t, level, percent).c_str(), stdout);
-  std::fflush(stdout);
-  shown_ = true;
+  const std::string text = fmt::format("[{:8.2f}] level {} driving: {:3}% of the path", t, level, percent);
+  std::fputs(("\r" + text).c_str(), out_);
+  std::fflush(out_);
+  shownWidth_ = text.size();
 }
 
 void Timeline::clearProgress() {
-  if (!shown_) return;
-  std::fputs("\r\x1b[2K", stdout);
-  shown_ = false;
+  if (!shownWidth_) return;
+  std::fputs(("\r" + std::string(shownWidth_, ' ') + "\r").c_str(), out_);
+  shownWidth_ = 0;
   lastPercent_ = -1;
 }

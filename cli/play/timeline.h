@@ -7,25 +7,32 @@
 
 class Timeline {
  public:
-  Timeline(bool progressLines) : progress_(progressLines) {}
+  // `out` takes every line; `events` false keeps only the lines without a time stamp (the
+  // summary); `progressLines` rewrites a driving-progress line in place (for a terminal).
+  Timeline(std::FILE* out, bool events, bool progressLines) : out_(out), events_(events), progress_(progressLines) {}
   // An event line at game time `t`.
   template <class... A>
   void event(double t, fmt::format_string<A...> f, A&&... a) {
+    if (!events_) return;
     clearProgress();
-    std::fputs(fmt::format("[{:8.2f}] {}\n", t, fmt::format(f, std::forward<A>(a)...)).c_str(), stdout);
-    std::fflush(stdout);
+    std::fputs(fmt::format("[{:8.2f}] {}\n", t, fmt::format(f, std::forward<A>(a)...)).c_str(), out_);
+    std::fflush(out_);
   }
   // A line without a time stamp.
   void line(const std::string& s) {
     clearProgress();
-    std::fputs((s + "\n").c_str(), stdout);
+    std::fputs((s + "\n").c_str(), out_);
+    std::fflush(out_);
   }
-  // The driving progress of a level, rewritten in place (terminals only).
+  // The driving progress of a level, rewritten in place.
   void progress(double t, int level, float fraction);
+  // Blanks the progress line with spaces: no terminal escape codes, so a dumb terminal shows it too.
   void clearProgress();
 
  private:
+  std::FILE* out_;
+  bool events_;
   bool progress_;
-  bool shown_ = false;
+  std::size_t shownWidth_ = 0;  // of the progress line on screen, 0 when none is
   int lastPercent_ = -1;
 };

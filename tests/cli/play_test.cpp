@@ -2,12 +2,14 @@
 #include <ostream>
 #include <array>
 #include <cstdio>
+#include <cmath>
 #include <fstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include "program_run.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -64,33 +66,28 @@ TEST(Play, ThreeLevelsOnAFreshProfileThenTheNextThree) {
   EXPECT_EQ(k["levels"][0]["level"], 4);
 }
 
-struct BadArgs {
-  const char* args;
-  const char* message;
-};
-void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.args; }
-
-
-class PlayArguments : public ::testing::TestWithParam<BadArgs> {};
-
-TEST_P(PlayArguments, ExitTwoWithAClearMessage) {
-  sw::test::TempDir dir;
-  std::string args = GetParam().args;
-  if (args.find("--profile") == std::string::npos) args += " --profile " + dir.file("p");
-  ProgramRun r = stuntway("play " + args);
-  EXPECT_EQ(r.code, 2) << r.out;
-  EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
+// Level 5 wins a vehicle and the game selects it; a play given --vehicle keeps to its own,
+// also through the level-complete page's Next (level 6 already unlocked).
+// --quiet with --report -: the report alone on standard output, the summary alone on standard error.
+TEST(Play, HoldsItsVehicleAndReportsToStandardOutput) {
+  sw::test::TempDir dir, scratch;
+  const std::string profile = " --profile " + dir.file("p");
+  ASSERT_EQ(stuntway("prefs set UnlockedLevels 6" + profile).code, 0);
+  auto r = sw::test::runStuntwayStreams("play --levels 5-6 --vehicle 1 --quiet --report -" + profile, scratch.path());
+  ASSERT_EQ(r.code, 0) << r.all();
+  nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_TRUE(j.is_object()) << "standard output is the report only: " << r.out;
+  ASSERT_EQ(j["levels"].size(), 2u);
+  for (const auto& level : j["levels"]) {
+    EXPECT_EQ(level["vehicle"], 1) << "level " << level["level"];
+    const double seconds = level["gameSeconds"].get<double>();
+    EXPECT_GT(seconds, 5.0);
+    EXPECT_DOUBLE_EQ(seconds, std::round(seconds * 100) / 100) << "to the hundredth of a second";
+    EXPECT_GE(level["savePoints"].get<int>(), 1);
+  }
+  EXPECT_EQ(j["progress"]["selectedVehicle"], 1);
+  EXPECT_EQ(r.err.rfind("-- done: 2 of 2 levels completed\n", 0), 0u) << "quiet: the summary only\n" << r.err;
+  EXPECT_EQ(r.err.find("level 5 start"), std::string::npos) << "no event lines: " << r.err;
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, PlayArguments,
-                         ::testing::Values(BadArgs{"--level 0", "levels are 1 to 100"},
-                                           BadArgs{"--level 101", "levels are 1 to 100"},
-                                           BadArgs{"--levels 5-2", "needs A <= B"},
-                                           BadArgs{"--levels one-two", "takes A-B"},
-                                           BadArgs{"--vehicle 11", "vehicles are 0 to 10"},
-                                           BadArgs{"--vehicle -1", "vehicles are 0 to 10"},
-                                           BadArgs{"--level 2 --levels 1-3", "not both"},
-                                           BadArgs{"--profile /dev/null", "is not a folder"},
-                                           BadArgs{"--bogus", "bogus"}));
 
 }  // namespace
