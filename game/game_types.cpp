@@ -1,6 +1,7 @@
 #include "game_types.h"
 
 #include "audio/audio_types.h"
+#include "frontend/frontend_types.h"
 #include "frontend/loading/loading_types.h"
 #include "ingame_ui/ingame_ui_types.h"
 #include "level/camera_types.h"
@@ -22,6 +23,7 @@ void registerGameTypes() {
   registerInGameUiTypes();
   registerAudioTypes();
   registerLoadingTypes();
+  registerFrontendTypes();
   registerUiAnimTypes();
 }
 

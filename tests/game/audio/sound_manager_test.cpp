@@ -51,8 +51,9 @@ TEST_F(Sound, TheManagerOutlivesSceneLoadsAndALaterCopyRemovesItself) {
   EXPECT_EQ(sw::findObjectsOfType<SoundManager>().size(), 1u);
   EXPECT_EQ(objectsNamed("SoundManager"), 1);
   EXPECT_EQ(objectsNamed("Sound_Menu"), 1) << "the copy's sources go with it";
+  // The menu's opening restarts its music on the surviving sources, not on the copy's.
   EXPECT_TRUE(first->Sound_Menu->isPlaying());
-  EXPECT_GT(first->Sound_Menu->time(), 1.0f) << "the surviving music was not restarted";
+  EXPECT_LT(first->Sound_Menu->time(), 0.5f) << "the menu's opening plays the survivor's music";
 }
 
 TEST_F(Sound, ALonePlayLeavesAPlayingSourceAloneAndStopAllFirstRestartsIt) {
@@ -97,7 +98,8 @@ TEST_F(Sound, MenuContentHasMusicThatLoopsAndOneShotsThatEnd) {
     ASSERT_TRUE(*c.source);
     sw::AudioSource& s = **c.source;
     EXPECT_EQ(s.loop(), c.loops) << s.gameObject()->name();
-    EXPECT_FALSE(s.isPlaying()) << s.gameObject()->name() << " must wait to be played";
+    // Only the menu's music plays: the menu starts it when it opens; the others wait to be played.
+    EXPECT_EQ(s.isPlaying(), c.source == &m.Sound_Menu) << s.gameObject()->name();
     EXPECT_GT(s.volume(), 0.0f) << s.gameObject()->name();
   }
   m.PlaySound(m.Sound_Button);
