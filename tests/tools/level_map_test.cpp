@@ -80,6 +80,12 @@ TEST(LevelMapRead, PlacesEverythingInTheLevelFrame) {
   EXPECT_NEAR(map->highestTop, ramp.frontTop, 1e-4);
   EXPECT_NEAR(map->lowestTop, ramp.backTop, 1e-4);
 
+  // The top of the ramp's back edge (0.5 m up, 10 m back, turned 30 degrees nose up) lies
+  // 30 - 0.25 - 8.66 m along: 1.09 m past the deck's end.
+  ASSERT_EQ(map->gaps.size(), 1u);
+  EXPECT_NEAR(map->gaps[0].metres, 30 - 0.5 * 0.5 - 10 * std::sqrt(3.0) / 2 - 20, 1e-3);
+  EXPECT_TRUE(near(map->gaps[0].from, level(0, 20)));
+
   ASSERT_EQ(map->savePoints.size(), 1u);
   EXPECT_TRUE(near({map->savePoints[0].position.x, map->savePoints[0].position.z}, level(0, 12)));
   EXPECT_TRUE(near({map->finish.position.x, map->finish.position.z}, level(0, 38)));

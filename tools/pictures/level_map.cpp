@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
@@ -218,6 +219,18 @@ void readLevelChild(const json& node, const Frame& f, LevelMap& map) {
   }
 }
 
+// Pieces follow one another in the template's order; more than a metre between one's front edge
+// and the next one's back edge is a gap the vehicle jumps.
+void findGaps(LevelMap& m) {
+  constexpr float kGap = 1.0f;
+  for (std::size_t i = 1; i < m.track.size(); ++i) {
+    const TrackPiece &a = m.track[i - 1], &b = m.track[i];
+    glm::vec2 from = (a.outline[2] + a.outline[3]) * 0.5f, to = (b.outline[0] + b.outline[1]) * 0.5f;
+    float d = glm::length(to - from);
+    if (d > kGap) m.gaps.push_back({from, to, d});
+  }
+}
+
 void widen(LevelMap& m, glm::vec2 p, bool& any) {
   if (!any) {
     m.boundsMin = m.boundsMax = p;
@@ -284,6 +297,7 @@ std::optional<LevelMap> levelFromDocument(const json& j, int level, std::optiona
   if (map.track.empty()) return fail("the level has no track pieces");
   map.start.name = "Start";
   map.start.position = start ? *start : (map.path.empty() ? glm::vec3(0, 0, 0) : map.path.front());
+  findGaps(map);
   computeBounds(map);
   return map;
 }

@@ -22,6 +22,12 @@ struct TrackPiece {
   float frontTop = 0;   // and at its front edge
 };
 
+// Open air between one piece's front edge and the next piece's back edge (a jump).
+struct Gap {
+  glm::vec2 from{0, 0}, to{0, 0};  // the middles of the two edges
+  float metres = 0;                // across the ground
+};
+
 struct Place {
   std::string name;
   glm::vec3 position{0, 0, 0};
@@ -47,7 +53,8 @@ struct Hazard {
 
 struct LevelMap {
   int level = 0;
-  std::vector<TrackPiece> track;
+  std::vector<TrackPiece> track;  // in the order the vehicle drives them
+  std::vector<Gap> gaps;
   Place start;  // where the vehicle is placed, heading along the path
   std::vector<Place> savePoints;
   Place finish;

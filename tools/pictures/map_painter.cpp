@@ -115,6 +115,33 @@ struct Painter {
     }
   }
 
+  // Each jump's gap: a thin line across the open air and its length.
+  void gaps() {
+    for (const Gap& g : map.gaps) {
+      glm::vec2 a = proj.toPixel(g.from), b = proj.toPixel(g.to);
+      cairo_new_path(cr);
+      cairo_move_to(cr, a.x, a.y);
+      cairo_line_to(cr, b.x, b.y);
+      const double dash[] = {2 * u, 2 * u};
+      cairo_set_dash(cr, dash, 2, 0);
+      cairo_set_source_rgb(cr, 0.25, 0.25, 0.25);
+      cairo_set_line_width(cr, std::max(0.6, 1.2 * u));
+      cairo_stroke(cr);
+      cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    if (!opt.labels) return;
+    font(11 * u);
+    for (const Gap& g : map.gaps) {
+      // Beside the line, on the side facing down the picture, clear of the deck's labels above.
+      glm::vec2 a = proj.toPixel(g.from), b = proj.toPixel(g.to), m = (a + b) * 0.5f;
+      glm::vec2 n = glm::length(b - a) > 1e-3f ? glm::normalize(glm::vec2(a.y - b.y, b.x - a.x)) : glm::vec2(0, 1);
+      if (n.y < 0) n = -n;
+      std::string t = fmt::format("gap {:.0f} m", g.metres);
+      glm::vec2 at = m + n * float(16 * u);
+      label(t, at.x - textWidth(t) / 2, at.y + 4 * u, {40, 40, 40});
+    }
+  }
+
   static Rgb roleColour(HazardRole r) {
     switch (r) {
       case HazardRole::Hazard: return palette::hazard;
@@ -514,6 +541,7 @@ void paintMap(cairo_t* cr, double x, double y, const LevelMap& map, const MapOpt
   Painter p{cr, map, options, proj, x, y, double(options.size), options.size / 1024.0};
   p.failVolume();
   p.track();
+  p.gaps();
   p.hazards();
   if (options.trace) p.traceLine(*options.trace);
   p.placeLabels();
