@@ -153,6 +153,11 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
         if (std::string e = openReport(reportFile, o.report); !e.empty()) return fail(e);
       if (!o.reportHtml.empty())
         if (std::string e = openReport(htmlFile, o.reportHtml); !e.empty()) return fail(e);
+      if (!o.traceDir.empty()) {
+        std::error_code traceEc;
+        std::filesystem::create_directories(o.traceDir, traceEc);
+        if (traceEc) return fail("cannot create " + o.traceDir + ": " + traceEc.message());
+      }
 
       // With the report on standard output, the timeline goes to standard error.
       std::FILE* lines = reportToStdout ? stderr : stdout;
