@@ -123,8 +123,7 @@ void GameManager::describe(sw::TypeBuilder<GameManager>& t) {
   t.field("CurrentVehile", &GameManager::CurrentVehile);
   t.field("CurrentLevel", &GameManager::CurrentLevel);
   t.field("ListOfMaterials", &GameManager::ListOfMaterials);
-  t.field("CurrentGameState", &GameManager::CurrentGameState,
-          {{"GamePlay", 0}, {"LevelComplete", 1}, {"LevelFaild", 2}, {"Pause", 3}, {"Revive", 4}});
+  t.field("CurrentGameState", &GameManager::CurrentGameState, sw::enumNameList(kGameStateNames));
   t.field("_IsGrounded", &GameManager::_IsGrounded);
   t.op("SetIntialProperties", &GameManager::SetIntialProperties);
   t.op("Call_ResumeGameplay", &GameManager::Call_ResumeGameplay);

@@ -7,11 +7,17 @@
 
 #include "level/save_point_manager.h"
 #include "platform/behaviour.h"
+#include "platform/enum_names.h"
 #include "platform/prefab.h"
 
 class GameManager final : public sw::Behaviour {
  public:
   enum class GameState { GamePlay = 0, LevelComplete = 1, LevelFaild = 2, Pause = 3, Revive = 4 };
+  static constexpr sw::EnumName<GameState> kGameStateNames[] = {{"GamePlay", GameState::GamePlay},
+                                                                {"LevelComplete", GameState::LevelComplete},
+                                                                {"LevelFaild", GameState::LevelFaild},
+                                                                {"Pause", GameState::Pause},
+                                                                {"Revive", GameState::Revive}};
 
   sw::Ref<sw::GameObject> _adLoading;
   static inline GameManager* Instance = nullptr;

@@ -32,6 +32,6 @@ void PopTweenCustom::start() { startAt(AnimationsAt::AtStart); }
 void PopTweenCustom::onEnable() { startAt(AnimationsAt::AtOnEnable); }
 
 void PopTweenCustom::describe(sw::TypeBuilder<PopTweenCustom>& t) {
-  t.field("AnimationAt", &PopTweenCustom::AnimationAt, {{"AtAwake", 0}, {"AtStart", 1}, {"AtOnEnable", 2}});
+  t.field("AnimationAt", &PopTweenCustom::AnimationAt, sw::enumNameList(kAnimationsAtNames));
   t.field("ScaleTo", &PopTweenCustom::ScaleTo);
 }

@@ -2,6 +2,7 @@
 // Endless pulses: the element's scale swings in x and y between the scale it had and a target,
 // 0.25 s each way, until the element is disabled or destroyed.
 #include "platform/behaviour.h"
+#include "platform/enum_names.h"
 #include "platform/tween.h"
 
 namespace ui_anim {
@@ -36,6 +37,8 @@ class PopTween final : public sw::Behaviour {
 };
 
 enum class AnimationsAt : int { AtAwake = 0, AtStart = 1, AtOnEnable = 2 };
+inline constexpr sw::EnumName<AnimationsAt> kAnimationsAtNames[] = {
+    {"AtAwake", AnimationsAt::AtAwake}, {"AtStart", AnimationsAt::AtStart}, {"AtOnEnable", AnimationsAt::AtOnEnable}};
 
 class PopTweenCustom final : public sw::Behaviour {
  public:

@@ -1,7 +1,6 @@
 #include "ui_anim/tween_handler.h"
 
 #include "platform/log.h"
-#include "ui_anim/tween_settings.h"
 
 namespace {
 
@@ -271,13 +270,12 @@ void TweenHandler::OnTextFadeReverseComplete() { TextFade(0); }
 void TweenHandler::OnSpriteFadeReverseComplete() { SpriteFade(0); }
 
 void TweenHandler::describe(sw::TypeBuilder<TweenHandler>& t) {
-  t.field("m_EffectType", &TweenHandler::m_EffectType,
-          {{"Slide", 0}, {"Scale", 1}, {"AlphaFade", 2}, {"ImageFill", 3}, {"Scale_X", 4}, {"Scale_Y", 5}});
+  t.field("m_EffectType", &TweenHandler::m_EffectType, sw::enumNameList(kEffectTypeNames));
   t.field("mb_WithAlphaFade", &TweenHandler::mb_WithAlphaFade);
   t.field("mb_isBG", &TweenHandler::mb_isBG);
-  t.field("m_SlideFrom", &TweenHandler::m_SlideFrom, {{"None", 0}, {"Left", 1}, {"Right", 2}, {"Up", 3}, {"Down", 4}});
-  t.field("effectType", &TweenHandler::effectType, ui_anim::easeNames());
-  t.field("loopType", &TweenHandler::loopType, ui_anim::loopNames());
+  t.field("m_SlideFrom", &TweenHandler::m_SlideFrom, sw::enumNameList(kSlideFromNames));
+  t.field("effectType", &TweenHandler::effectType, sw::enumNameList(sw::kEaseNames));
+  t.field("loopType", &TweenHandler::loopType, sw::enumNameList(sw::kLoopModeNames));
   t.field("mf_AlphaVal", &TweenHandler::mf_AlphaVal);
   t.field("mf_Time", &TweenHandler::mf_Time);
   t.field("mf_Delay", &TweenHandler::mf_Delay);

@@ -4,12 +4,21 @@
 // starting state; Call_Anim plays the entrance and Reverse_Anim the exit. A page's
 // PageAnimHandler calls both on all the handlers below it.
 #include "platform/behaviour.h"
+#include "platform/enum_names.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
 enum class e_EffectType : int { Slide = 0, Scale = 1, AlphaFade = 2, ImageFill = 3, Scale_X = 4, Scale_Y = 5 };
+inline constexpr sw::EnumName<e_EffectType> kEffectTypeNames[] = {
+    {"Slide", e_EffectType::Slide},         {"Scale", e_EffectType::Scale},     {"AlphaFade", e_EffectType::AlphaFade},
+    {"ImageFill", e_EffectType::ImageFill}, {"Scale_X", e_EffectType::Scale_X}, {"Scale_Y", e_EffectType::Scale_Y}};
 
 enum class e_SlideFrom : int { None = 0, Left = 1, Right = 2, Up = 3, Down = 4 };
+inline constexpr sw::EnumName<e_SlideFrom> kSlideFromNames[] = {{"None", e_SlideFrom::None},
+                                                                {"Left", e_SlideFrom::Left},
+                                                                {"Right", e_SlideFrom::Right},
+                                                                {"Up", e_SlideFrom::Up},
+                                                                {"Down", e_SlideFrom::Down}};
 
 class TweenHandler final : public sw::Behaviour {
  public:

@@ -1,6 +1,5 @@
 #include "level/hazards/cube_move_to.h"
 
-#include "level/hazards/ease_names.h"
 
 void CubeMoveTo::Move() {
   gameObject()->setActive(true);
@@ -9,6 +8,6 @@ void CubeMoveTo::Move() {
 
 void CubeMoveTo::describe(sw::TypeBuilder<CubeMoveTo>& t) {
   t.field("TargetPos", &CubeMoveTo::TargetPos);
-  t.field("AnimationType", &CubeMoveTo::AnimationType, hazards::easeFieldNames());
+  t.field("AnimationType", &CubeMoveTo::AnimationType, sw::enumNameList(sw::kEaseNames));
   t.op("Move", &CubeMoveTo::Move);
 }

@@ -46,6 +46,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/enum_names.h"
 #include "platform/math.h"
 
 namespace sw {
@@ -69,9 +70,25 @@ enum class Ease : int {
   Punch = 32,        // a decaying shake towards the end value that returns to the start value
 };
 inline constexpr int kEaseCount = 33;
+inline constexpr EnumName<Ease> kEaseNames[] = {
+    {"InQuad", Ease::InQuad},       {"OutQuad", Ease::OutQuad},       {"InOutQuad", Ease::InOutQuad},
+    {"InCubic", Ease::InCubic},     {"OutCubic", Ease::OutCubic},     {"InOutCubic", Ease::InOutCubic},
+    {"InQuart", Ease::InQuart},     {"OutQuart", Ease::OutQuart},     {"InOutQuart", Ease::InOutQuart},
+    {"InQuint", Ease::InQuint},     {"OutQuint", Ease::OutQuint},     {"InOutQuint", Ease::InOutQuint},
+    {"InSine", Ease::InSine},       {"OutSine", Ease::OutSine},       {"InOutSine", Ease::InOutSine},
+    {"InExpo", Ease::InExpo},       {"OutExpo", Ease::OutExpo},       {"InOutExpo", Ease::InOutExpo},
+    {"InCirc", Ease::InCirc},       {"OutCirc", Ease::OutCirc},       {"InOutCirc", Ease::InOutCirc},
+    {"Linear", Ease::Linear},       {"Spring", Ease::Spring},
+    {"InBounce", Ease::InBounce},   {"OutBounce", Ease::OutBounce},   {"InOutBounce", Ease::InOutBounce},
+    {"InBack", Ease::InBack},       {"OutBack", Ease::OutBack},       {"InOutBack", Ease::InOutBack},
+    {"InElastic", Ease::InElastic}, {"OutElastic", Ease::OutElastic}, {"InOutElastic", Ease::InOutElastic},
+    {"Punch", Ease::Punch},
+};
 
 // Loop modes by their stored index.
 enum class LoopMode : int { None = 0, Loop = 1, PingPong = 2 };
+inline constexpr EnumName<LoopMode> kLoopModeNames[] = {
+    {"None", LoopMode::None}, {"Loop", LoopMode::Loop}, {"PingPong", LoopMode::PingPong}};
 
 struct TweenParams {
   float delay = 0;                   // seconds of game time before the tween begins
