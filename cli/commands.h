@@ -8,6 +8,9 @@ struct CommonOptions {
   std::string content;
 };
 
+// A fault of the program itself (an exception that reached main).
+inline constexpr int kExitInternalError = 70;
+
 // Each adds its subcommand; the callback sets the process exit code.
 void addRunCommand(CLI::App& app, int& exitCode);
 void addPrefsCommand(CLI::App& app, int& exitCode);

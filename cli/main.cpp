@@ -1,6 +1,8 @@
 // stuntway: the game on the reference runtime, played by autopilot or by script.
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
 #include "commands.h"
 #include "profile_dir.h"
 
@@ -21,7 +23,9 @@ CLI::Validator seedNumber() {
       "SEED");
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+int runCommands(int argc, char** argv) {
   CLI::App app{"stuntway: a 3D car-stunt driving game, headless, played by autopilot or by script"};
   app.set_version_flag("--version", "stuntway " STUNTWAY_VERSION);
   app.require_subcommand(1);
@@ -51,4 +55,19 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : 2;
   }
   return exitCode;
+}
+
+}  // namespace
+
+// Nothing the program meets may end it with an unexplained abort: whatever escapes a command
+// is named on standard error with its own exit code.
+int main(int argc, char** argv) {
+  try {
+    return runCommands(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "stuntway: internal error: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "stuntway: internal error (an unknown exception)\n";
+  }
+  return kExitInternalError;
 }

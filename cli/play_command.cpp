@@ -19,6 +19,8 @@
 #include "runtime/core/app_services.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
+#include "store_messages.h"
+#include "state/levels_stamp.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 
@@ -28,7 +30,7 @@ namespace {
 double hundredths(double seconds) { return std::round(seconds * 100.0) / 100.0; }
 
 nlohmann::json progressJson() {
-  std::string stamp = Keys::LevelsStamp.present() ? Keys::LevelsStamp.get() : emptyLevelsStamp();
+  std::string stamp = levels_stamp::stored();
   nlohmann::json done = nlohmann::json::array();
   for (std::size_t i = 1; i < stamp.size(); ++i)
     if (stamp[i] == '1') done.push_back(i);
@@ -61,6 +63,7 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
           {"levels", levels},
           {"gameSeconds", hundredths(player.gameSeconds())},
           {"wallSeconds", hundredths(wallSeconds)},
+          {"saveFailure", player.engine().prefs().writeFailure()},
           {"progress", progressJson()}};
 }
 
@@ -138,8 +141,8 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
       auto booted = bootGame(eo, &bootError);
       if (!booted) return fail(bootError);
       sw::rt::Engine& engine = *booted;
-      if (!engine.prefs().persistent())
-        return fail("the profile " + common.profile + " cannot be opened (is another stuntway using it?)");
+      tellMovedAside("play", engine.prefs());
+      if (!engine.prefs().persistent()) return fail(cannotOpenMessage(common.profile, engine.prefs()));
       if (clockStart) engine.clock().set(*clockStart);
 
       // The report files are opened before the play: a path that cannot be written fails now.
@@ -179,10 +182,12 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
                                 p["unlockedLevels"].get<int>(), p["completedLevels"].dump()));
       timeline.line(fmt::format("   {:.1f} s of game time in {:.2f} s ({:.0f}x real time)", player.gameSeconds(), wall,
                                 wall > 0 ? player.gameSeconds() / wall : 0.0));
+      // Stored strings are the player's bytes: one that is no UTF-8 is written with U+FFFD.
+      const std::string reportText = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
       if (reportToStdout) {
-        std::cout << report.dump(2) << "\n" << std::flush;
+        std::cout << reportText << "\n" << std::flush;
       } else if (!o.report.empty()) {
-        reportFile << report.dump(2) << "\n";
+        reportFile << reportText << "\n";
         reportFile.close();
         if (!reportFile) return fail("cannot write the report " + o.report);
       }
@@ -193,6 +198,7 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
         htmlFile.close();
         if (!htmlFile) return fail("cannot write the report " + o.reportHtml);
       }
+      if (tellWriteFailure("play", engine.prefs())) return kExitNotSaved;
       return ok ? 0 : 1;
     }();
   });

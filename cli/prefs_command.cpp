@@ -9,6 +9,7 @@
 #include "prefs_value.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
+#include "store_messages.h"
 
 namespace {
 
@@ -22,12 +23,11 @@ std::string storePath() { return common.profile + "/prefs.db"; }
 // cannot be read, and a change would live in memory only and be lost.
 std::unique_ptr<sw::rt::SqlitePrefBackend> openStore(const char* command, int& exitCode) {
   auto store = std::make_unique<sw::rt::SqlitePrefBackend>(storePath());
-  if (!store->movedAsidePath().empty())
-    std::cerr << "stuntway prefs " << command << ": the damaged store was moved to " << store->movedAsidePath()
-              << "; a fresh one was started\n";
+  tellMovedAside(std::string("prefs ") + command, *store);
   if (store->persistent()) return store;
-  std::cerr << "stuntway prefs " << command << ": the profile " << common.profile
-            << " cannot be opened (is another stuntway using it?); nothing was done\n";
+  // Its stand-in in memory would lose whatever the command writes.
+  std::cerr << "stuntway prefs " << command << ": " << cannotOpenMessage(common.profile, *store)
+            << "; nothing was done\n";
   exitCode = 2;
   return nullptr;
 }
@@ -71,7 +71,7 @@ void addPrefsCommand(CLI::App& app, int& exitCode) {
     if (json) {
       nlohmann::json out = nlohmann::json::object();
       for (auto& [k, v] : values) out[k] = valueJson(v);
-      std::cout << out.dump(2) << "\n";
+      std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
       return;
     }
     for (auto& [k, v] : values) std::cout << prefTypedLine(k, v) << "\n";
@@ -118,7 +118,11 @@ void addPrefsCommand(CLI::App& app, int& exitCode) {
     }
     auto store = openStore("set", exitCode);
     if (!store) return;
-    store->set(key, v);
+    if (!store->set(key, v)) {
+      tellWriteFailure("prefs set", *store);
+      exitCode = kExitNotSaved;
+      return;
+    }
     std::cout << prefTypedLine(key, v) << "\n";
   });
 
@@ -128,7 +132,11 @@ void addPrefsCommand(CLI::App& app, int& exitCode) {
     if (storeExists()) {
       auto store = openStore("reset", exitCode);
       if (!store) return;
-      store->clear();
+      if (!store->clear()) {
+        tellWriteFailure("prefs reset", *store);
+        exitCode = kExitNotSaved;
+        return;
+      }
     }
     std::cout << "profile " << common.profile << " reset\n";
   });

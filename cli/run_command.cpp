@@ -11,6 +11,7 @@
 #include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
+#include "store_messages.h"
 
 namespace {
 
@@ -99,10 +100,10 @@ void addRunCommand(CLI::App& app, int& exitCode) {
       exitCode = 2;
       return;
     }
+    tellMovedAside("run", engine->prefs());
     if (!engine->prefs().persistent()) {
       // Its writes would live in memory only and be lost.
-      std::cerr << "stuntway run: the profile " << common.profile
-                << " cannot be opened (is another stuntway using it?)\n";
+      std::cerr << "stuntway run: " << cannotOpenMessage(common.profile, engine->prefs()) << "\n";
       exitCode = 2;
       return;
     }
@@ -111,6 +112,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
     exitCode = engine->console().runScript(text, name, out, failure);
     std::cout << out << std::flush;
     std::cerr << failure;
+    if (tellWriteFailure("run", engine->prefs()) && exitCode == 0) exitCode = kExitNotSaved;
     if (exitCode == 0) std::cout << "script " << name << ": ok\n";
   });
 }

@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "runtime/boot/engine.h"
+#include "runtime/prefs/sqlite_pref_backend.h"
 #include "runtime/services/local_analytics.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "state/pref_keys.h"
@@ -79,6 +80,10 @@ void AutoPlayer::observe() {
     movie_ = movie;
     timeline_.event(t, "intro movie {}", movie ? "playing" : "over");
   }
+  if (!saveFailureSeen_ && !engine_.prefs().writeFailure().empty()) {
+    saveFailureSeen_ = true;
+    timeline_.event(t, "WARNING progress not saved from here on: {}", engine_.prefs().writeFailure());
+  }
   std::string scene = sw::SceneManager::activeSceneName();
   if (scene != scene_) {
     scene_ = scene;
@@ -87,7 +92,7 @@ void AutoPlayer::observe() {
   }
   int coins = StaticVariables::_iTotalCoins();
   if (coins != coins_) {
-    timeline_.event(t, "coins {:+} -> balance {}", coins - coins_, coins);
+    timeline_.event(t, "coins {:+} -> balance {}", static_cast<long long>(coins) - coins_, coins);
     coins_ = coins;
     coinHistory_.push_back({t, coins});
   }
@@ -194,9 +199,8 @@ bool AutoPlayer::handleRevive(LevelRun& run) {
   if (StaticVariables::_iTotalCoins() >= 500) {
     press("/OurCanvas/Revive/Panel/ReviveCoins");
     step();
-    if (gm->CurrentGameState == State::Revive) {
+    if (gm->CurrentGameState == State::Revive && StaticVariables::spendCoins(500)) {
       // Without the reward dispatch in the scene the button has no effect; pay as it would.
-      StaticVariables::addCoins(-500);
       timeline_.event(gameSeconds(), "revive paid: 500 coins, balance {}", StaticVariables::_iTotalCoins());
       gm->Call_ResumeGameplay();
     }

@@ -37,6 +37,7 @@ class AutoPlayer {
   const std::vector<CoinPoint>& coinHistory() const { return coinHistory_; }
   // Why the play stopped early ("" when it did not).
   const std::string& stopReason() const { return stopReason_; }
+  sw::rt::Engine& engine() const { return engine_; }
 
  private:
   enum class LevelEnd { Completed, Failed, GaveUp };
@@ -75,6 +76,7 @@ class AutoPlayer {
   int savePointsThisRun_ = 0;
   bool driving_ = false;
   bool movie_ = false;
+  bool saveFailureSeen_ = false;
   int currentLevel_ = 0;
   std::vector<CoinPoint> coinHistory_;
   int traceFrame_ = 0;

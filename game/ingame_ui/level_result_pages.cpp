@@ -5,8 +5,10 @@
 #include "level/game_manager.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/tween.h"
 #include "services/analytics_events.h"
+#include "state/coin_math.h"
 #include "state/managers.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
@@ -38,7 +40,8 @@ int InGameUIHandler::levelCoins() { return StaticVariables::levelScore(StaticVar
 
 void InGameUIHandler::LC() {
   const int level = StaticVariables::_iSelectedLevel();
-  StaticVariables::markLevelCompleted(level);
+  // Stored with the level's payout on the next page, in one batch (see LCPage).
+  StaticVariables::noteLevelCompleted(level);
   ++LevelCompleteCount;
   VehicleSoundOff();
   LCEnable();
@@ -69,10 +72,14 @@ void InGameUIHandler::LCPage() {
     return;
   }
   levelPagePaid_ = true;
+  // The level's completion stamp, payout, unlock and won vehicle are saved together or not at
+  // all: a crash or a full disk never leaves a level marked but unpaid or not unlocked.
+  sw::Prefs::Batch batch;
   const int level = StaticVariables::_iSelectedLevel();
   ingame::openPage("Tween_LC");
   if (!ingame::rateUsShown()) ingame::adManager("IncreaseWinCounter");
-  StaticVariables::addCoins(levelCoins() * LC2Xcoins);
+  StaticVariables::markLevelCompleted(level);
+  StaticVariables::addCoins(coins::times(levelCoins(), LC2Xcoins));
   UpdateText();
   const int unlocked = StaticVariables::_iUnlockedLevels();
   if (level >= unlocked && unlocked < StaticVariables::_iTotalLevels()) StaticVariables::_iUnlockedLevels(unlocked + 1);
@@ -117,7 +124,7 @@ void InGameUIHandler::LevelSucessDetails() {
 }
 
 void InGameUIHandler::UpdateLevelSuccessScore(int value) {
-  if (TxtTotalScoreLC) TxtTotalScoreLC->setText(std::to_string(value * LC2Xcoins));
+  if (TxtTotalScoreLC) TxtTotalScoreLC->setText(std::to_string(coins::times(value, LC2Xcoins)));
 }
 
 void InGameUIHandler::Success_2XLCCoins() {
@@ -134,7 +141,7 @@ void InGameUIHandler::Success_2XLCCoins() {
 void InGameUIHandler::LevelDoubleReward() {
   if (DoubleReward != 0) return;
   DoubleReward = 1;
-  if (TxtTotalScoreLC) TxtTotalScoreLC->setText(std::to_string(levelCoins() * 2));
+  if (TxtTotalScoreLC) TxtTotalScoreLC->setText(std::to_string(coins::times(levelCoins(), 2)));
   if (BTnDoubleReward)
     if (sw::GameObject* holder = BTnDoubleReward->gameObject()->parent()) holder->setActive(false);
 }

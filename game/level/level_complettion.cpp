@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "state/levels_stamp.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr std::size_t kRecordLength = StaticVariables::kLevelCount + 1;  // marker + one per level
 
-std::string storedRecord() { return Keys::LevelsStamp.present() ? Keys::LevelsStamp.get() : emptyLevelsStamp(); }
+std::string storedRecord() { return levels_stamp::stored(); }
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 #include "state/static_variables.h"
 
 #include "platform/log.h"
+#include "state/coin_math.h"
+#include "state/levels_stamp.h"
+#include "state/pref_keys.h"
 
 namespace {
 std::array<int, StaticVariables::kLevelCount> makeScores() {
@@ -41,27 +44,46 @@ int StaticVariables::levelScore(int level) {
   return EachLevelScore[static_cast<std::size_t>(level - 1)];
 }
 
-void StaticVariables::addCoins(int amount) { _iTotalCoins(_iTotalCoins() + amount); }
+void StaticVariables::addCoins(int amount) {
+  const int balance = _iTotalCoins();
+  const int result = coins::add(balance, amount);
+  if (static_cast<std::int64_t>(balance) + amount != result)
+    sw::log::warning("coin balance {} {:+} stops at {}", balance, amount, result);
+  _iTotalCoins(result);
+}
+
+bool StaticVariables::spendCoins(int price) {
+  const int balance = _iTotalCoins();
+  if (price < 0 || balance < price) {
+    sw::log::info("a price of {} coins is refused with a balance of {}", price, balance);
+    return false;
+  }
+  _iTotalCoins(balance - price);
+  return true;
+}
 
 std::string& StaticVariables::levelsString() {
-  if (!_levelsString) _levelsString = Keys::LevelsStamp.present() ? Keys::LevelsStamp.get() : emptyLevelsStamp();
+  if (!_levelsString) _levelsString = levels_stamp::stored();
   return *_levelsString;
 }
 
-void StaticVariables::markLevelCompleted(int level) {
+void StaticVariables::noteLevelCompleted(int level) {
   std::string& s = levelsString();
-  // A record that is too short (an edited store) is padded, never truncated.
-  if (s.empty()) s.assign(1, '9');
   if (level < 1 || level > kLevelCount) {
     sw::log::warning("level {} is outside the completion record; not marked", level);
     return;
   }
-  if (s.size() < static_cast<std::size_t>(kLevelCount) + 1) {
-    sw::log::warning("completion record of {} characters padded to {}", s.size(), kLevelCount + 1);
-    s.resize(static_cast<std::size_t>(kLevelCount) + 1, '0');
+  // The in-memory copy can be set from outside (the console); it is written only in shape.
+  if (!levels_stamp::isValid(s)) {
+    sw::log::warning("completion record of {} bytes is not 9 then one 0/1 per level; repaired", s.size());
+    s = levels_stamp::repaired(s);
   }
   s[static_cast<std::size_t>(level)] = '1';
-  Keys::LevelsStamp.set(s);
+}
+
+void StaticVariables::markLevelCompleted(int level) {
+  noteLevelCompleted(level);
+  if (level >= 1 && level <= kLevelCount) Keys::LevelsStamp.set(levelsString());
 }
 
 void StaticVariables::resetProcessState() {
@@ -76,6 +98,7 @@ void StaticVariables::resetProcessState() {
   daysPassed_Launch = 0;
   _dailyBonusShown = false;
   _levelsString.reset();
+  levels_stamp::forgetWarnings();
   showBanner = true;
   showGameEndBanner = true;
   resetPrefRangeWarnings();

@@ -61,11 +61,18 @@ class StaticVariables {
   // The coins of a level number, 0 (with a warning) outside 1..100.
   static int levelScore(int level);
 
-  // Adds a (possibly negative) amount to the coin balance: read, add, write.
+  // Adds a (possibly negative) amount to the coin balance: read, add, write. The balance stops
+  // at the bounds of a 32-bit integer (with a warning) instead of wrapping.
   static void addCoins(int amount);
+  // Takes `price` coins off the balance when the balance covers it; false (nothing written)
+  // when it does not or the price is negative.
+  static bool spendCoins(int price);
   // Marks level n completed in the record and writes the record back; loads it first when unset.
   // A level outside the record leaves it as it is (with a warning).
   static void markLevelCompleted(int level);
+  // Marks level n completed in the in-memory record only; the next markLevelCompleted (or any
+  // write of the record) stores it.
+  static void noteLevelCompleted(int level);
   // The completion record, loaded from the store when unset.
   static std::string& levelsString();
 

@@ -135,7 +135,7 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   systemClock_ = std::make_unique<SystemClock>();
   random_ = std::make_unique<SeededRandom>(options_.seed);
   app_ = std::make_unique<AppServicesImpl>(appSettingsFrom(options_.contentDir));
-  prefs_ = std::make_unique<SqlitePrefBackend>(options_.profileDir + "/prefs.db");
+  prefs_ = std::make_unique<SqlitePrefBackend>(options_.profileDir + "/prefs.db", options_.prefs);
   analytics_ = std::make_unique<LocalAnalytics>(options_.profileDir + "/analytics.jsonl");
   // The outside services and helpers, in the one locator; put back as they were when the
   // engine goes.

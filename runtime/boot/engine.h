@@ -11,6 +11,7 @@
 
 #include "platform/services.h"
 #include "runtime/core/world.h"
+#include "runtime/prefs/sqlite_pref_backend.h"
 
 namespace sw::rt {
 
@@ -31,6 +32,7 @@ struct EngineOptions {
   std::uint64_t seed = 1;                 // the one random stream
   float frameSeconds = 1.0f / 60.0f;      // simulated frame length, in (0, 1] s
   bool realClock = false;                 // false: a settable clock starting at 2026-01-01 12:00 local
+  SqlitePrefOptions prefs;                // how the profile's store is opened (tests inject faults)
   // The game's entry points, given by the host (the runtime never links the game itself):
   // register its types, and put its process-lifetime statics back to their start values.
   std::function<void()> registerGameTypes;

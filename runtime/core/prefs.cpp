@@ -63,4 +63,14 @@ void deleteAll() {
   installed->clear();
 }
 
+// The backend is held for the batch's life, so one installed meanwhile never sees a commit
+// without its begin.
+Batch::Batch() : backend_(Services::prefs()) {
+  if (backend_ != nullptr) backend_->beginBatch();
+}
+
+Batch::~Batch() {
+  if (backend_ != nullptr) backend_->commitBatch();
+}
+
 }  // namespace sw::Prefs

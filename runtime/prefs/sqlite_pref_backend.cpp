@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <system_error>
 #include <unordered_set>
+#include <unistd.h>
+
+#include <fmt/format.h>
 
 #include "platform/log.h"
 #include "runtime/prefs/pref_file.h"
@@ -171,12 +175,31 @@ std::string singleText(sqlite3* db, const char* sql) {
 
 }  // namespace
 
+// A write as the game made it, kept while a batch is open so that a batch that fails can still
+// be read back in memory.
+struct Write {
+  enum Kind { Set, Remove, Clear } kind;
+  std::string key;
+  PrefValue value;
+};
+
+using ValueMap = std::map<std::string, PrefValue, std::less<>>;
+
 struct SqlitePrefBackend::Store {
   std::string path;
   SqlitePrefOptions options;
   sqlite3* db = nullptr;
   bool persistent = false;
+  std::string openFailure;
+  bool heldByAnotherProcess = false;
   std::string movedAside;
+  std::string movedAsideReason;
+  std::string writeFailure;
+  // Once a write failed, every value of the run lives here and the file is left alone.
+  std::optional<ValueMap> detached;
+  int batchDepth = 0;
+  bool inTransaction = false;
+  std::vector<Write> batchWrites;
   sqlite::Statement getStmt;
   sqlite::Statement setStmt;
   sqlite::Statement removeStmt;
@@ -187,7 +210,10 @@ struct SqlitePrefBackend::Store {
 
   Store(std::string p, SqlitePrefOptions o) : path(std::move(p)), options(o) { open(); }
 
-  const char* vfs() const { return options.shareWithOtherProcesses ? nullptr : "unix-excl"; }
+  const char* vfs() const {
+    if (!options.vfs.empty()) return options.vfs.c_str();
+    return options.shareWithOtherProcesses ? nullptr : "unix-excl";
+  }
 
   ~Store() {
     // The checkpointer's last checkpoint runs while the game connection is still open, so the
@@ -212,7 +238,7 @@ struct SqlitePrefBackend::Store {
     }
     switch (inspectPrefFile(file)) {
       case PrefFileKind::NotAFile:
-        return fallBackToMemory("the path is not a regular file");
+        return fallBackToMemory(describeNotAFile(file));
       case PrefFileKind::NotDatabase:
         if (!moveAside("not a database")) return;
         break;
@@ -221,6 +247,7 @@ struct SqlitePrefBackend::Store {
       case PrefFileKind::Sqlite:
         break;
     }
+    if (std::string problem = folderProblem(file); !problem.empty()) return fallBackToMemory(problem);
     Check check = openFile();
     if (check.contents == Contents::Damaged) {
       closeDb();
@@ -243,6 +270,7 @@ struct SqlitePrefBackend::Store {
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              vfs());
     if (rc != SQLITE_OK) return {Contents::Unusable, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    sqlite3_extended_result_codes(db, 1);
     // Until the file is known to be ours, closing must not copy a log into it: a damaged file
     // is moved aside exactly as it was found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -250,6 +278,10 @@ struct SqlitePrefBackend::Store {
     sqlite3_busy_timeout(db, 1000);
     if (sqlite3_db_readonly(db, "main") == 1) return {Contents::Unusable, "the file is read-only"};
     Check check = checkContents(db);
+    if (check.contents == Contents::Unusable && (sqlite3_errcode(db) & 0xff) == SQLITE_BUSY) {
+      heldByAnotherProcess = true;
+      return {Contents::Unusable, "another program holds the file (is another stuntway using this profile?)"};
+    }
     if (check.contents == Contents::Damaged || check.contents == Contents::Unusable) return check;
 
     if (check.contents == Contents::Fresh) sqlite3_exec(db, kPageSize, nullptr, nullptr, nullptr);
@@ -287,13 +319,43 @@ struct SqlitePrefBackend::Store {
       fallBackToMemory("a damaged file is in the way");
       return false;
     }
+    movedAsideReason = reason;
     log::warning("prefs: {} was damaged ({}); kept it as {} and started a fresh store", path, reason,
                  movedAside);
     return true;
   }
 
+  // What a path that is no regular file is, in words.
+  static std::string describeNotAFile(const fs::path& file) {
+    std::error_code ec;
+    switch (fs::status(file, ec).type()) {
+      case fs::file_type::directory: return file.string() + " is a folder, not a file";
+      case fs::file_type::fifo: return file.string() + " is a named pipe (FIFO), not a file";
+      case fs::file_type::socket: return file.string() + " is a socket, not a file";
+      case fs::file_type::block:
+      case fs::file_type::character: return file.string() + " is a device, not a file";
+      default: break;
+    }
+    if (ec) return "cannot look at " + file.string() + ": " + ec.message();
+    return file.string() + " is not a regular file";
+  }
+
+  // The store writes its log and a new file beside the file: a folder it cannot write to makes
+  // every open fail, and says so better than SQLite's "unable to open database file".
+  static std::string folderProblem(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist and cannot be made";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "the folder " + folder.string() + " is read-only";
+    if (fs::exists(file, ec) && ::access(file.c_str(), R_OK | W_OK) != 0) {
+      return ::access(file.c_str(), R_OK) == 0 ? "the file is read-only" : "the file cannot be read (permissions)";
+    }
+    return {};
+  }
+
   void fallBackToMemory(const std::string& reason) {
     log::error("prefs: cannot open {} ({}); preferences of this run are kept in memory only", path, reason);
+    openFailure = reason;
     persistent = false;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
         sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -328,12 +390,103 @@ struct SqlitePrefBackend::Store {
                  path, what);
   }
 
-  // Runs a write statement that is already bound.
-  void runWrite(sqlite::Statement& stmt, std::string_view what) {
-    sqlite::ResetOnExit reset(stmt);
-    if (int rc = stmt.step(); rc != SQLITE_DONE) {
-      log::error("prefs: {} in {} failed: {}", what, path, sqlite3_errmsg(db));
+  // Runs a write statement that is already bound; on failure the store detaches with `write`
+  // applied in memory.
+  bool runWrite(sqlite::Statement& stmt, std::string_view what, Write write) {
+    int rc = SQLITE_OK;
+    {
+      sqlite::ResetOnExit reset(stmt);
+      rc = stmt.step();
     }
+    if (rc != SQLITE_DONE) {
+      detach(fmt::format("{} failed: {}", what, sqlite3_errstr(rc)));
+      apply(*detached, write);
+      return false;
+    }
+    if (batchDepth > 0) batchWrites.push_back(std::move(write));
+    return true;
+  }
+
+  static void apply(ValueMap& values, const Write& write) {
+    switch (write.kind) {
+      case Write::Set: values.insert_or_assign(write.key, write.value); break;
+      case Write::Remove: values.erase(write.key); break;
+      case Write::Clear: values.clear(); break;
+    }
+  }
+
+  // Stops writing to the file after a write that did not commit. What the file held at its last
+  // whole commit, plus the writes of the batch that failed, becomes the run's values in memory.
+  void detach(std::string reason) {
+    if (detached) return;
+    if (inTransaction && sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction = false;
+    writeFailure = std::move(reason);
+    log::error("prefs: progress could not be saved to {} ({}); the game goes on in memory and writes nothing more "
+               "to the file, which keeps its last saved state",
+               path, writeFailure);
+    ValueMap values;
+    for (auto& [key, value] : readAll()) values.insert_or_assign(std::move(key), std::move(value));
+    for (const Write& write : batchWrites) apply(values, write);
+    batchWrites.clear();
+    detached = std::move(values);
+  }
+
+  std::vector<std::pair<std::string, PrefValue>> readAll() {
+    std::vector<std::pair<std::string, PrefValue>> values;
+    sqlite::Statement& stmt = allStmt;
+    if (!stmt.valid()) return values;
+    sqlite::ResetOnExit reset(stmt);
+    int rc = SQLITE_ROW;
+    while ((rc = stmt.step()) == SQLITE_ROW) {
+      std::string key(columnText(stmt.handle(), 0));
+      if (std::optional<PrefValue> value = decodeValue(stmt.handle(), 1, 2)) {
+        values.emplace_back(std::move(key), std::move(*value));
+      } else {
+        warnBadRow(key, columnText(stmt.handle(), 1));
+      }
+    }
+    if (rc != SQLITE_DONE) log::error("prefs: listing {} failed: {}", path, sqlite3_errmsg(db));
+    return values;
+  }
+
+  // Writes outside a batch commit one by one; inside one, they wait for its commit.
+  bool write(Write w, sqlite::Statement& stmt, std::string_view what) {
+    if (detached) {
+      apply(*detached, w);
+      return false;
+    }
+    if (!stmt.valid()) {
+      log::error("prefs: no store; {} of '{}' is lost", what, w.key);
+      return false;
+    }
+    return runWrite(stmt, what, std::move(w));
+  }
+
+  void beginBatch() {
+    if (batchDepth++ > 0 || detached || db == nullptr) return;
+    // IMMEDIATE takes the write lock now, so no write of the batch meets a busy file halfway.
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return detach(fmt::format("starting a batch of writes failed: {}", sqlite3_errstr(rc)));
+    inTransaction = true;
+  }
+
+  bool commitBatch() {
+    if (batchDepth == 0) {
+      log::error("prefs: a batch of writes to {} ends that never began", path);
+      return !detached;
+    }
+    if (--batchDepth > 0) return !detached;
+    if (detached) return false;
+    if (!inTransaction) return true;
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      detach(fmt::format("saving a batch of {} writes failed: {}", batchWrites.size(), sqlite3_errstr(rc)));
+      return false;
+    }
+    inTransaction = false;
+    batchWrites.clear();
+    return true;
   }
 };
 
@@ -344,9 +497,18 @@ SqlitePrefBackend::~SqlitePrefBackend() = default;
 
 const std::string& SqlitePrefBackend::path() const { return store_->path; }
 bool SqlitePrefBackend::persistent() const { return store_->persistent; }
+const std::string& SqlitePrefBackend::openFailure() const { return store_->openFailure; }
+bool SqlitePrefBackend::heldByAnotherProcess() const { return store_->heldByAnotherProcess; }
 const std::string& SqlitePrefBackend::movedAsidePath() const { return store_->movedAside; }
+const std::string& SqlitePrefBackend::movedAsideReason() const { return store_->movedAsideReason; }
+const std::string& SqlitePrefBackend::writeFailure() const { return store_->writeFailure; }
 
 std::optional<PrefValue> SqlitePrefBackend::get(std::string_view key) {
+  if (store_->detached) {
+    auto it = store_->detached->find(key);
+    if (it == store_->detached->end()) return std::nullopt;
+    return it->second;
+  }
   sqlite::Statement& stmt = store_->getStmt;
   if (!stmt.valid()) return std::nullopt;
   sqlite::ResetOnExit reset(stmt);
@@ -362,51 +524,38 @@ std::optional<PrefValue> SqlitePrefBackend::get(std::string_view key) {
   return value;
 }
 
-void SqlitePrefBackend::set(std::string_view key, const PrefValue& value) {
+bool SqlitePrefBackend::set(std::string_view key, const PrefValue& value) {
   sqlite::Statement& stmt = store_->setStmt;
-  if (!stmt.valid()) {
-    log::error("prefs: no store; the write of '{}' is lost", key);
-    return;
+  if (stmt.valid() && !store_->detached) {
+    stmt.bindText(1, key);
+    stmt.bindText(2, typeName(value.type));
+    switch (value.type) {
+      case PrefType::Int: stmt.bindInt(3, value.i); break;
+      case PrefType::Float: stmt.bindDouble(3, static_cast<double>(value.f)); break;
+      case PrefType::String: stmt.bindText(3, value.s); break;
+    }
   }
-  stmt.bindText(1, key);
-  stmt.bindText(2, typeName(value.type));
-  switch (value.type) {
-    case PrefType::Int: stmt.bindInt(3, value.i); break;
-    case PrefType::Float: stmt.bindDouble(3, static_cast<double>(value.f)); break;
-    case PrefType::String: stmt.bindText(3, value.s); break;
-  }
-  store_->runWrite(stmt, "writing a value");
+  return store_->write({Write::Set, std::string(key), value}, stmt, fmt::format("writing '{}'", key));
 }
 
-void SqlitePrefBackend::remove(std::string_view key) {
+bool SqlitePrefBackend::remove(std::string_view key) {
   sqlite::Statement& stmt = store_->removeStmt;
-  if (!stmt.valid()) return;
-  stmt.bindText(1, key);
-  store_->runWrite(stmt, "deleting a key");
+  if (stmt.valid() && !store_->detached) stmt.bindText(1, key);
+  return store_->write({Write::Remove, std::string(key), {}}, stmt, fmt::format("deleting '{}'", key));
 }
 
-void SqlitePrefBackend::clear() {
-  if (!store_->clearStmt.valid()) return;
-  store_->runWrite(store_->clearStmt, "deleting every key");
+bool SqlitePrefBackend::clear() {
+  return store_->write({Write::Clear, {}, {}}, store_->clearStmt, "deleting every key");
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefBackend::all() {
-  std::vector<std::pair<std::string, PrefValue>> values;
-  sqlite::Statement& stmt = store_->allStmt;
-  if (!stmt.valid()) return values;
-  sqlite::ResetOnExit reset(stmt);
-  int rc = SQLITE_ROW;
-  while ((rc = stmt.step()) == SQLITE_ROW) {
-    std::string key(columnText(stmt.handle(), 0));
-    if (std::optional<PrefValue> value = decodeValue(stmt.handle(), 1, 2)) {
-      values.emplace_back(std::move(key), std::move(*value));
-    } else {
-      store_->warnBadRow(key, columnText(stmt.handle(), 1));
-    }
-  }
-  if (rc != SQLITE_DONE) log::error("prefs: listing {} failed: {}", store_->path, sqlite3_errmsg(store_->db));
-  return values;
+  if (store_->detached) return {store_->detached->begin(), store_->detached->end()};
+  return store_->readAll();
 }
+
+void SqlitePrefBackend::beginBatch() { store_->beginBatch(); }
+
+bool SqlitePrefBackend::commitBatch() { return store_->commitBatch(); }
 
 bool SqlitePrefBackend::checkpointNow(std::chrono::milliseconds timeout) {
   return store_->checkpointer != nullptr && store_->checkpointer->checkpointNow(timeout);

@@ -8,6 +8,11 @@
 // (see pref_file.h) and a fresh store starts; a path that cannot be opened at all gives a store
 // in memory for this run. Every call except the constructor and destructor is for one thread.
 //
+// A write that does not commit (a full disk, an I/O error) is reported: the call returns false,
+// `writeFailure()` says what failed, and the store stops writing to the file, so the file keeps
+// the last state that committed whole. The run goes on with every value in memory, the failed
+// write included. A batch (beginBatch .. commitBatch) is one transaction: all of it or nothing.
+//
 // By default the process holds the file for itself (SQLite's "unix-excl" VFS): the log index
 // lives in memory instead of a shared-memory file, so a commit takes no file locks, about half
 // the cost of a shared file. Another process opening the profile meanwhile finds it locked (the
@@ -30,6 +35,9 @@ struct SqlitePrefOptions {
   // Lets other processes open the file at the same time (SQLite's default locking with a
   // shared-memory index); every commit then pays for file locks.
   bool shareWithOtherProcesses = false;
+  // The SQLite VFS to open the file with; empty picks "unix-excl" or, when shared, the default.
+  // Tests name a fault-injecting one here.
+  std::string vfs;
 };
 
 class SqlitePrefBackend final : public PrefBackend {
@@ -42,14 +50,24 @@ class SqlitePrefBackend final : public PrefBackend {
   const std::string& path() const;
   // False when the values live in memory only (the file could not be opened or created).
   bool persistent() const;
-  // Where a damaged file found at open was moved; empty when none was.
+  // Why the file could not be opened when not persistent(), in words for the player ("the file
+  // is read-only", "... is a folder"); empty otherwise.
+  const std::string& openFailure() const;
+  // True when the open failed because another process holds the file.
+  bool heldByAnotherProcess() const;
+  // Where a damaged file found at open was moved, and why; empty when none was.
   const std::string& movedAsidePath() const;
+  const std::string& movedAsideReason() const;
+  // The first write that did not commit, with its reason; empty while every write committed.
+  const std::string& writeFailure() const;
 
   std::optional<PrefValue> get(std::string_view key) override;
-  void set(std::string_view key, const PrefValue& value) override;
-  void remove(std::string_view key) override;
-  void clear() override;
+  bool set(std::string_view key, const PrefValue& value) override;
+  bool remove(std::string_view key) override;
+  bool clear() override;
   std::vector<std::pair<std::string, PrefValue>> all() override;
+  void beginBatch() override;
+  bool commitBatch() override;
 
   // For tools and tests: runs a background checkpoint now and waits for it (up to `timeout`).
   // False when there is no background thread (in-memory store) or it did not finish in time.

@@ -42,6 +42,7 @@ void RuntimeEngineTest::start(std::uint64_t seed) {
   o.profileDir = profile_.path();
   o.contentDir = STUNTWAY_CONTENT_DIR;
   o.seed = seed;
+  o.prefs = prefsOptions_;
   logStart_ = rt::logRecordCount();
   std::string error;
   engine_ = boot(o, &error);

@@ -55,6 +55,7 @@ class RuntimeEngineTest : public ::testing::Test {
 
   TempDir profile_;
   std::size_t logStart_ = 0;
+  rt::SqlitePrefOptions prefsOptions_;  // how start() opens the profile's store
 
  private:
   std::unique_ptr<rt::Engine> engine_;

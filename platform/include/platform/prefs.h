@@ -1,7 +1,8 @@
 #pragma once
 // The persistent key-value store of 32-bit ints, 32-bit floats and strings.
 // A read passes a default, returned when the key is absent or holds another type.
-// Every write is durable when it returns.
+// Every write is durable when it returns, or reported as not saved by its backend; the writes
+// of one game event go in a `Prefs::Batch` and are saved together or not at all.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,14 +26,19 @@ struct PrefValue {
 };
 
 // Where the values live. The runtime provides one on SQLite; tests may use another.
+// A write returns false when it was not saved; the value is still read back for the rest of the
+// run. Batches nest: the writes from the outermost beginBatch() to its commitBatch() are saved
+// together, and commitBatch() returns false when they were not.
 class PrefBackend {
  public:
   virtual ~PrefBackend() = default;
   virtual std::optional<PrefValue> get(std::string_view key) = 0;
-  virtual void set(std::string_view key, const PrefValue& value) = 0;
-  virtual void remove(std::string_view key) = 0;
-  virtual void clear() = 0;
+  virtual bool set(std::string_view key, const PrefValue& value) = 0;
+  virtual bool remove(std::string_view key) = 0;
+  virtual bool clear() = 0;
   virtual std::vector<std::pair<std::string, PrefValue>> all() = 0;
+  virtual void beginBatch() {}
+  virtual bool commitBatch() { return true; }
 };
 
 // The backend is the one in sw::Services (platform/services.h). Without one, reads give
@@ -48,6 +54,20 @@ void setString(std::string_view key, std::string_view value);
 bool hasKey(std::string_view key);
 void deleteKey(std::string_view key);
 void deleteAll();
+
+// The writes made while a Batch lives are saved together when the outermost Batch ends, or
+// none of them is (the backend reports it). For the several writes of one game event, such as a
+// level's payout, unlock and completion record: a crash or a full disk never keeps half of them.
+class Batch {
+ public:
+  Batch();
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+ private:
+  PrefBackend* backend_;
+};
 
 }  // namespace Prefs
 }  // namespace sw

@@ -73,7 +73,9 @@ TEST_P(WinningALevel, OffersTheDoubleThenPaysUnlocksAndCountsUp) {
   EXPECT_EQ(text("/OurCanvas/DoubleRewardOffer/Panel/CoinsOffered"),
             std::to_string(StaticVariables::levelScore(c.level)) + " COINS");
   EXPECT_EQ(StaticVariables::_iTotalCoins(), 0) << "nothing paid while the offer is open";
-  EXPECT_EQ(sw::Prefs::getString("LevelsStamp", "")[static_cast<std::size_t>(c.level)], '1');
+  const auto slot = static_cast<std::size_t>(c.level);
+  EXPECT_EQ(StaticVariables::levelsString()[slot], '1') << "marked at once";
+  EXPECT_FALSE(sw::Prefs::hasKey("LevelsStamp")) << "stored only with the payout, in one batch";
   EXPECT_EQ(InGameUIHandler::LevelCompleteCount, 1);
   EXPECT_TRUE(shown("/OurCanvas"));
   EXPECT_FALSE(shown("/RccCanvas"));
@@ -87,6 +89,7 @@ TEST_P(WinningALevel, OffersTheDoubleThenPaysUnlocksAndCountsUp) {
   EXPECT_TRUE(shown(kComplete));
   EXPECT_EQ(StaticVariables::_iTotalCoins(), c.paid);
   EXPECT_EQ(StaticVariables::_iUnlockedLevels(), c.unlockedAfter);
+  EXPECT_EQ(sw::Prefs::getString("LevelsStamp", "")[slot], '1');
   EXPECT_EQ(ui().LC2Xcoins, c.watched ? 2 : 1);
   ASSERT_EQ(events(sw::Analytics::kEventLevelEnd).size(), 1u);
   EXPECT_EQ(levelParameter(events(sw::Analytics::kEventLevelEnd)[0]), "Level_" + std::to_string(c.level));

@@ -1,0 +1,160 @@
+// The program on a store that fails or cannot be opened, run as a user runs it: it says what
+// happened on standard error and exits non-zero, and never reports a lost write as saved.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <fstream>
+#include <ostream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/runtime_fixture.h"
+
+namespace {
+
+struct ProgramRun {
+  int code = -1;
+  std::string out;  // standard output and error together
+};
+
+// Runs the program with `args`; with `maxFileBytes` > 0 no file it writes may grow past that
+// size, as on a disk that is full (the write fails with EFBIG instead of the signal).
+ProgramRun stuntway(const std::vector<std::string>& args, rlim_t maxFileBytes = 0) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipeFds[1], 1);
+    ::dup2(pipeFds[1], 2);
+    ::close(pipeFds[0]);
+    if (maxFileBytes > 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{maxFileBytes, maxFileBytes};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::vector<char*> argv{const_cast<char*>(STUNTWAY_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(STUNTWAY_EXE, argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  ProgramRun r;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+bool has(const ProgramRun& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
+
+TEST(StoreFailures, AFullDiskFailsPrefsSetWithTheReasonAndKeepsTheOldValue) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p");
+  ASSERT_EQ(stuntway({"prefs", "set", "Note", "short", "--profile", profile}).code, 0);
+  ProgramRun r = stuntway({"prefs", "set", "Note", std::string(100000, 'x'), "--profile", profile}, 64 * 1024);
+  EXPECT_EQ(r.code, 3) << r.out;
+  EXPECT_TRUE(has(r, "was not saved")) << r.out;
+  EXPECT_FALSE(has(r, "Note = \"xxx")) << "no value is shown as stored";
+  ProgramRun get = stuntway({"prefs", "get", "Note", "--profile", profile});
+  EXPECT_EQ(get.out, "short\n");
+}
+
+TEST(StoreFailures, AFullDiskDuringPlayIsReportedAndTheStoreKeepsAWholeState) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p"), report = dir.file("report.json");
+  ASSERT_EQ(stuntway({"prefs", "set", "introdone", "1", "--profile", profile}).code, 0);
+  // Room for the store as it is and a few commits, not for two levels' worth.
+  ProgramRun r = stuntway({"play", "--levels", "1-3", "--profile", profile, "--report", report}, 6 * 1024);
+  EXPECT_EQ(r.code, 3) << r.out;
+  EXPECT_TRUE(has(r, "progress was not saved")) << r.out;
+  EXPECT_TRUE(has(r, "WARNING progress not saved from here on")) << r.out;
+
+  std::ifstream in(report);
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_NE(j["saveFailure"], "");
+  // Whatever was saved is a whole level: every stamped level is paid for and unlocked past.
+  ProgramRun list = stuntway({"prefs", "list", "--profile", profile});
+  ASSERT_EQ(list.code, 0) << list.out;
+  const bool level1 = has(list, "LevelsStamp = \"91");
+  EXPECT_EQ(has(list, "UnlockedLevels = 2") || has(list, "UnlockedLevels = 3") || has(list, "UnlockedLevels = 4"),
+            level1)
+      << list.out;
+}
+
+// A record with a two-byte character used to be split by the completion mark, and writing the
+// report then aborted the program.
+TEST(StoreFailures, ANonAsciiCompletionRecordIsRepairedAndThePlayReports) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p"), report = dir.file("report.json");
+  ASSERT_EQ(stuntway({"prefs", "set", "LevelsStamp", "9\xc3\xa9" + std::string(98, '0'), "--profile", profile}).code, 0);
+  ProgramRun r = stuntway({"play", "--level", "1", "--profile", profile, "--report", report});
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::ifstream in(report);
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_EQ(j["progress"]["levelsStamp"], "91" + std::string(99, '0'));
+}
+
+struct OpenFailure {
+  const char* name;
+  void (*make)(const std::string& profile);
+  const char* message;
+  bool needsNonRoot;
+};
+void PrintTo(const OpenFailure& c, std::ostream* os) { *os << c.name; }
+
+class OpenFailures : public ::testing::TestWithParam<OpenFailure> {};
+
+// Each is told as what it is, not as a store held by another program.
+TEST_P(OpenFailures, PlayAndPrefsSayWhatIsWrong) {
+  if (GetParam().needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p");
+  std::filesystem::create_directories(profile);
+  GetParam().make(profile);
+  for (const char* command : {"play", "prefs"}) {
+    ProgramRun r = command == std::string("play") ? stuntway({"play", "--level", "1", "--profile", profile})
+                                                  : stuntway({"prefs", "set", "a", "1", "--profile", profile});
+    EXPECT_EQ(r.code, 2) << command << ": " << r.out;
+    EXPECT_TRUE(has(r, GetParam().message)) << command << ": " << r.out;
+    EXPECT_FALSE(has(r, "another stuntway")) << command << ": " << r.out;
+  }
+  std::filesystem::permissions(profile, std::filesystem::perms::owner_all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenFailures,
+    ::testing::Values(
+        OpenFailure{"a folder", [](const std::string& p) { std::filesystem::create_directory(p + "/prefs.db"); },
+                    "prefs.db is a folder, not a file", false},
+        OpenFailure{"a FIFO", [](const std::string& p) { ::mkfifo((p + "/prefs.db").c_str(), 0600); },
+                    "prefs.db is a named pipe (FIFO), not a file", false},
+        OpenFailure{"a read-only file",
+                    [](const std::string& p) {
+                      std::ofstream(p + "/prefs.db").close();
+                      ::chmod((p + "/prefs.db").c_str(), 0444);
+                    },
+                    "the file is read-only", true},
+        OpenFailure{"a read-only folder", [](const std::string& p) { ::chmod(p.c_str(), 0555); },
+                    "is read-only", true}));
+
+TEST(StoreFailures, ADamagedStoreMovedAsideDuringPlayIsToldWithItsNewPlace) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p");
+  std::filesystem::create_directories(profile);
+  std::ofstream(profile + "/prefs.db") << std::string(4096, 'z');
+  ProgramRun r = stuntway({"play", "--level", "1", "--profile", profile});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(has(r, "was damaged (not a database); the old file is kept as " + profile + "/prefs.db.damaged-"))
+      << r.out;
+}
+
+}  // namespace
