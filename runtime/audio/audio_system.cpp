@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "runtime/audio/playback.h"
 #include "runtime/core/content_json.h"
+#include "runtime/core/world.h"
 
 namespace sw::rt {
 namespace {
@@ -76,5 +77,7 @@ void AudioSystem::animate(float, float unscaledDt) {
   for (std::size_t i = playing.size(); i-- > 0;)
     if (i < playing.size()) playing[i]->advance(unscaledDt);
 }
+
+SystemSlot AudioSystem::slot() const { return SystemSlot::Audio; }
 
 }  // namespace sw::rt

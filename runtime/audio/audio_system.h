@@ -19,6 +19,7 @@ class AudioSystem final : public System {
   ~AudioSystem() override;
 
   void setClipLength(std::string clip, float seconds);
+  SystemSlot slot() const override;
   void animate(float scaledDt, float unscaledDt) override;
 };
 

@@ -165,7 +165,7 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   registerPhysicsConsole();
   registerVehicleConsole();
 
-  // Input first: the drag system and the movie read this frame's touches.
+  // The world runs them in the order of their slots (SystemSlot, world.h), not this one.
   systems_.push_back(std::make_unique<InputSystem>());
   systems_.push_back(std::make_unique<UiSystem>());
   systems_.push_back(std::make_unique<MovieSystem>(MovieSettings::load(options_.contentDir)));

@@ -3,9 +3,15 @@
 // The world calls each registered system at its fixed place in the frame order (world.h).
 namespace sw::rt {
 
+// Where a system runs within each phase of the frame: the slots and their order are declared
+// with the frame order in world.h.
+enum class SystemSlot : int;
+
 class System {
  public:
   virtual ~System() = default;
+  // This system's place among the others, the same in every phase.
+  virtual SystemSlot slot() const = 0;
   // Frame step 1: deliver input queued since the last frame.
   virtual void input() {}
   // After each pass of fixedUpdate hooks: step the simulation by `dt` seconds and

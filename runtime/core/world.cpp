@@ -40,7 +40,10 @@ World::~World() {
 World* World::current() { return g_current; }
 
 void World::addSystem(System* s) {
-  if (s && std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+  if (!s || std::find(systems_.begin(), systems_.end(), s) != systems_.end()) return;
+  auto after = std::upper_bound(systems_.begin(), systems_.end(), s->slot(),
+                                [](SystemSlot slot, const System* t) { return slot < t->slot(); });
+  systems_.insert(after, s);
 }
 void World::removeSystem(System* s) { std::erase(systems_, s); }
 
@@ -79,18 +82,19 @@ void World::step(float dt) {
   unscaledTime_ += dt;
   time_ += deltaTime_;
 
-  for (System* s : systems_) s->input();
+  // The numbered list of world.h.
+  for (System* s : systems_) s->input();                                  // 1
   if (g_current == this) MainThreadQueue::instance().drain();
-  runStartQueue();
-  runFixedSteps();
-  dispatch(updateList_, kHookUpdate);
-  scheduler_->fireDue(time_);
-  scheduler_->resumeRoutines(time_, unscaledTime_, frameCount_);
-  for (System* s : systems_) s->animate(deltaTime_, unscaledDeltaTime_);
-  dispatch(lateList_, kHookLateUpdate);
-  for (System* s : systems_) s->endOfFrame();
+  runStartQueue();                                                         // 2
+  runFixedSteps();                                                         // 3
+  dispatch(updateList_, kHookUpdate);                                      // 4
+  scheduler_->fireDue(time_);                                              // 5
+  scheduler_->resumeRoutines(time_, unscaledTime_, frameCount_);           // 6
+  for (System* s : systems_) s->animate(deltaTime_, unscaledDeltaTime_);  // 7
+  dispatch(lateList_, kHookLateUpdate);                                    // 8
+  for (System* s : systems_) s->endOfFrame();                             // 9
   flushDestroys();
-  scenes_->endOfFrame();
+  scenes_->endOfFrame();                                                   // 10
 }
 
 void World::runFrames(int n) {

@@ -1,18 +1,21 @@
 #pragma once
 // The world: every scene object, the frame loop and its schedulers.
 //
-// One frame, in this order (nobody else decides it):
+// One frame, in this order (nobody else decides it; tests/runtime/frame traces it):
 //   1. input            systems deliver queued input, then the main-thread queue runs what
 //                       other threads posted (sw::MainThread::post) before this point
 //   2. start            start() of components enabled since the last frame
-//   3. fixed steps      0..n steps of 0.02 s of scaled time; each: fixedUpdate hooks, then the
-//                       physics step with its trigger callbacks
+//   3. fixed steps      0..kMaxFixedStepsPerFrame steps of 0.02 s of scaled time; each:
+//                       fixedUpdate hooks, then the physics step, then its trigger leave calls,
+//                       then its trigger enter calls
 //   4. update           update hooks
-//   5. scheduled work   delayed calls and timed routines that are due
-//   6. animate          tweens and other animation systems
-//   7. late update      lateUpdate hooks
-//   8. end of frame     systems' endOfFrame, destroy requests carried out, then a requested
-//                       scene change or a background load's activation
+//   5. delayed calls    the invoke()s that are due
+//   6. routines         the timed routines that are due
+//   7. animate          tweens and the other animation systems
+//   8. late update      lateUpdate hooks
+//   9. destroys         systems' endOfFrame, then the destroy requests carried out
+//  10. scene change     a requested scene change or a background load's activation
+// Within each phase the systems run in the order of their SystemSlot (below).
 // Each pass takes the count of its list at the start: what is added during a pass runs from the
 // next frame, what is disabled or destroyed during a pass is skipped.
 #include <cstdint>
@@ -24,6 +27,19 @@
 #include "runtime/core/system.h"
 
 namespace sw::rt {
+
+// The systems' order within every phase of the frame (each phase calls only the systems that take
+// part in it); each system names its slot, and two systems in one slot run in the order they were
+// added. Nobody else decides it: the engine may add its systems in any order.
+enum class SystemSlot : int {
+  Input,    // touches and keys first: everything after reads this frame's input
+  Ui,       // widgets and drags, on this frame's touches
+  Movie,    // the full-screen movie, skipped by a tap
+  Audio,
+  Render,   // particles, sky, cameras
+  Tween,
+  Physics,  // the only system in the physics step
+};
 
 class Scheduler;
 class SceneManagerImpl;
@@ -46,6 +62,7 @@ class World {
 
   static World* current();
 
+  // Adds a system at the place its slot() gives it; adding it twice does nothing.
   void addSystem(System* s);
   void removeSystem(System* s);
 

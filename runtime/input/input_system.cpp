@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/log.h"
+#include "runtime/core/world.h"
 #include "runtime/input/input_state.h"
 
 namespace sw::rt {
@@ -204,5 +205,7 @@ void InputSystem::input() {
   queue_.swap(later);
   followFirstTouch();
 }
+
+SystemSlot InputSystem::slot() const { return SystemSlot::Input; }
 
 }  // namespace sw::rt

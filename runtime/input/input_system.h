@@ -46,6 +46,8 @@ class InputSystem final : public System {
   int freeFingerId() const;
   bool hasQueuedEvents() const { return !queue_.empty(); }
 
+  SystemSlot slot() const override;
+
   void input() override;
 
  private:

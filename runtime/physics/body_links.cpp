@@ -79,7 +79,7 @@ BodyLink* PhysicsSystem::createBodyLink(RigidBody& b) {
 }
 
 void PhysicsSystem::destroyBodyLink(BodyLink* l, bool replaceMembers) {
-  for (StepListener* s : std::vector<StepListener*>(listeners_)) s->bodyGone(l->object.get());
+  forEachListener([l](StepListener& s) { s.bodyGone(l->object.get()); });
   PhysicsAccess::storedVelocity(*l->body) = toVec(l->object->getLinearVelocity());
   PhysicsAccess::storedAngularVelocity(*l->body) = toVec(l->object->getAngularVelocity());
   if (l->object->isInWorld()) world_->remove(*l->object);

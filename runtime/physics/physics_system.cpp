@@ -32,10 +32,10 @@ PhysicsSystem::PhysicsSystem(PhysicsSettings settings)
 }
 
 PhysicsSystem::~PhysicsSystem() {
-  for (StepListener* l : std::vector<StepListener*>(listeners_)) {
-    for (auto& b : bodies_) l->bodyGone(b->object.get());
-    l->physicsGone();
-  }
+  forEachListener([this](StepListener& l) {
+    for (auto& b : bodies_) l.bodyGone(b->object.get());
+    l.physicsGone();
+  });
   listeners_.clear();
   for (auto& b : bodies_) {
     world_->remove(*b->object);
@@ -76,7 +76,11 @@ void PhysicsSystem::setGravity(Vec3 g) {
 void PhysicsSystem::addListener(StepListener* l) {
   if (l && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
 }
-void PhysicsSystem::removeListener(StepListener* l) { std::erase(listeners_, l); }
+void PhysicsSystem::removeListener(StepListener* l) {
+  std::erase(listeners_, l);
+  StepListener* const gone = nullptr;
+  for (std::size_t d = 0; d < listenerDepth_; ++d) std::replace(listenerPasses_[d].begin(), listenerPasses_[d].end(), l, gone);
+}
 
 btRigidBody* PhysicsSystem::bodyOf(const RigidBody& b) const {
   BodyLink* l = PhysicsAccess::link(b);
@@ -108,11 +112,10 @@ void PhysicsSystem::physicsStep(float dt) {
   flushDirty();
   syncBeforeStep(dt);
   checkStatics();
-  // By index: a listener may leave (or another join) during the calls.
-  for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->beforeStep(dt);
+  forEachListener([dt](StepListener& l) { l.beforeStep(dt); });
   world_->step(dt);
   writeBack();
-  for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->afterStep(dt);
+  forEachListener([dt](StepListener& l) { l.afterStep(dt); });
   triggers_.collect(world_->dispatcher());
   ++notifying_;
   triggers_.dispatch();
@@ -157,5 +160,7 @@ void PhysicsSystem::freeDead() {
   deadColliders_.clear();
   deadBodies_.clear();
 }
+
+SystemSlot PhysicsSystem::slot() const { return SystemSlot::Physics; }
 
 }  // namespace sw::rt

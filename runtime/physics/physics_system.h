@@ -58,6 +58,8 @@ class PhysicsSystem final : public System {
   // The most recently created system, or null: what the components and Physics:: talk to.
   static PhysicsSystem* current();
 
+  SystemSlot slot() const override;
+
   void physicsStep(float dt) override;
 
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit);
@@ -82,6 +84,9 @@ class PhysicsSystem final : public System {
   // that changes whenever that Bullet body is replaced.
   btRigidBody* bodyOf(const RigidBody& b) const;
   std::uint64_t bodySerial(const RigidBody& b) const;
+  // Listeners are called in the order they were added. Each pass over them works on the list as
+  // it was when the pass began: one added during a pass is first called in the next, one removed
+  // during a pass is not called again in it.
   void addListener(StepListener* l);
   void removeListener(StepListener* l);
   // The collider of a Bullet object hit or touched (a body's first part for a body), or null.
@@ -99,6 +104,8 @@ class PhysicsSystem final : public System {
   void adoptExisting();
   void flushDirty();
   void freeDead();
+  template <class Call>
+  void forEachListener(Call call);
 
   // Scene and Bullet in step (transform_sync.cpp).
   void syncBeforeStep(float dt);
@@ -133,6 +140,11 @@ class PhysicsSystem final : public System {
   std::vector<ColliderLink*> dirtyColliders_;
   std::vector<BodyLink*> dirtyBodies_;
   std::vector<StepListener*> listeners_;
+  // The listener passes under way (a pass may start another: a body removed in beforeStep calls
+  // bodyGone), each a copy of the list in which removed listeners are nulled. Kept to reuse
+  // their memory.
+  std::vector<std::vector<StepListener*>> listenerPasses_;
+  std::size_t listenerDepth_ = 0;
   TriggerTracker triggers_;
   // Records removed while trigger calls may still reach them; freed when no call is running.
   std::vector<std::unique_ptr<ColliderLink>> deadColliders_;
@@ -141,5 +153,17 @@ class PhysicsSystem final : public System {
   std::uint64_t nextSerial_ = 1;
   PhysicsSystem* previous_ = nullptr;
 };
+
+template <class Call>
+void PhysicsSystem::forEachListener(Call call) {
+  const std::size_t d = listenerDepth_++;
+  if (listenerPasses_.size() <= d) listenerPasses_.emplace_back();
+  listenerPasses_[d] = listeners_;
+  // By index into the pass: a nested pass may grow listenerPasses_ and move it.
+  for (std::size_t i = 0; i < listenerPasses_[d].size(); ++i)
+    if (StepListener* l = listenerPasses_[d][i]) call(*l);
+  listenerPasses_[d].clear();
+  --listenerDepth_;
+}
 
 }  // namespace sw::rt

@@ -1,6 +1,7 @@
 #include "runtime/render/render_system.h"
 
 #include "platform/render.h"
+#include "runtime/core/world.h"
 #include "runtime/render/particle_effects.h"
 
 namespace sw::rt {
@@ -18,5 +19,7 @@ void RenderSystem::animate(float scaledDt, float) {
   for (std::size_t i = playing.size(); i-- > 0;)
     if (i < playing.size()) playing[i]->advance(scaledDt);
 }
+
+SystemSlot RenderSystem::slot() const { return SystemSlot::Render; }
 
 }  // namespace sw::rt

@@ -8,6 +8,7 @@ namespace sw::rt {
 class RenderSystem final : public System {
  public:
   RenderSystem();
+  SystemSlot slot() const override;
   void animate(float scaledDt, float unscaledDt) override;
 };
 

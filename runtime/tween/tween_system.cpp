@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
+#include "runtime/core/world.h"
 #include "runtime/tween/easing.h"
 
 namespace sw::rt {
@@ -494,5 +495,7 @@ std::optional<Vec3> TweenSystem::currentValue(TweenId id) const {
   if (!isActive(id)) return std::nullopt;
   return hot_[slots_[id.slot].dense].current;
 }
+
+SystemSlot TweenSystem::slot() const { return SystemSlot::Tween; }
 
 }  // namespace sw::rt

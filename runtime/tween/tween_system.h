@@ -69,6 +69,8 @@ class TweenSystem final : public System {
   // The system the sw::Tween functions use, or null.
   static TweenSystem* instance();
 
+  SystemSlot slot() const override;
+
   void animate(float scaledDt, float unscaledDt) override;
 
   TweenId start(GameObject& owner, const TweenSpec& def, const TweenParams& params);

@@ -3,6 +3,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "runtime/core/content_json.h"
+#include "runtime/core/world.h"
 
 namespace sw::rt {
 
@@ -90,5 +91,7 @@ void MovieSystem::animate(float, float unscaledDt) {
   // slack lets a movie of a whole number of frames end in its last frame.
   if (elapsed_ >= length_ - 1e-4f) finish("ended");
 }
+
+SystemSlot MovieSystem::slot() const { return SystemSlot::Movie; }
 
 }  // namespace sw::rt

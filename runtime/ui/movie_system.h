@@ -42,6 +42,8 @@ class MovieSystem final : public System, public MoviePlayer {
   // Movies started since this player was created (missing files included).
   int playCount() const { return playCount_; }
 
+  SystemSlot slot() const override;
+
   void input() override;
   void animate(float scaledDt, float unscaledDt) override;
   bool blocksFrames() const override { return playing_; }

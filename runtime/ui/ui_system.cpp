@@ -103,4 +103,6 @@ void UiSystem::animate(float, float unscaledDt) {
   for (ScrollRect* v : views) v->advance(unscaledDt);
 }
 
+SystemSlot UiSystem::slot() const { return SystemSlot::Ui; }
+
 }  // namespace sw::rt

@@ -18,6 +18,7 @@ namespace sw::rt {
 
 class UiSystem final : public System {
  public:
+  SystemSlot slot() const override;
   void input() override;
   void animate(float scaledDt, float unscaledDt) override;
 
