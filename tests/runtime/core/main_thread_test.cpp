@@ -22,6 +22,7 @@ using V = std::vector<std::string>;
 // Writes its input pass to the trace, so that the drain point can be seen against it.
 class InputTrace : public rt::System {
  public:
+  rt::SystemSlot slot() const override { return rt::SystemSlot::Input; }
   void input() override { trace().push_back("input"); }
 };
 

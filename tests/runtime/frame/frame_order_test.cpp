@@ -1,11 +1,13 @@
 // One whole frame, traced: every hook and system call in the order world.h lists them.
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/behaviour.h"
+#include "platform/main_thread.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/scene_manager.h"
@@ -171,6 +173,7 @@ TEST_F(FrameOrder, OneFrameRunsEveryStepInTheDocumentedOrder) {
   probe->invoke("Delayed", 0.01f);
   probe->startRoutine(resumeAfterAFrame());
   Tween::value(*host, 0.f, 1.f, 10.f, {.onUpdate = "Tweened"});
+  std::thread([] { MainThread::post([] { note("main-thread queue"); }); }).join();
   probe->act = true;
   g_trace.clear();
   world.step();
@@ -178,6 +181,7 @@ TEST_F(FrameOrder, OneFrameRunsEveryStepInTheDocumentedOrder) {
   const std::vector<std::string> expected = {
       "input system input",    // 1. input, systems by slot whatever the order of adding
       "physics system input",
+      "main-thread queue",     //    then what other threads posted
       "start",                 // 2. start of what was enabled since the last frame
       "fixedUpdate",           // 3. fixed step: fixedUpdate hooks,
       "physics",               //    then the physics step,
