@@ -117,13 +117,12 @@ void LevelSelectionHandler::SetPosRecentLevel() {
 
 void LevelSelectionHandler::customFunction() { invoke("customFunction2", kNextLevelDelaySeconds); }
 
-// On the last level there is no next one to select: the selection and the map stay.
+// On the last level there is no next one to select: the selection stays, and the map shows it.
 void LevelSelectionHandler::customFunction2() {
-  const int next = StaticVariables::_iSelectedLevel() + 1;
-  if (next <= StaticVariables::_iTotalLevels()) {
-    StaticVariables::_iSelectedLevel(next);
-    if (int set = setOf(next); set >= 0) SetOfLevelsInd = set;
-  }
+  int level = StaticVariables::_iSelectedLevel() + 1;
+  if (level <= StaticVariables::_iTotalLevels()) StaticVariables::_iSelectedLevel(level);
+  else level = StaticVariables::_iSelectedLevel();
+  if (int set = setOf(level); set >= 0) SetOfLevelsInd = set;
   SetLevelsPos();
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_manager.h"
+#include "ad_manager_probe.h"
 #include "frontend/loading/loading_manager.h"
 #include "frontend/loading/scene_table.h"
 #include "platform/scene_manager.h"
@@ -178,33 +179,21 @@ TEST_F(Loading, TheLoadingScreenStopsTheMusic) {
   EXPECT_FALSE(sm.Sound_Button->isPlaying());
 }
 
-// A stand-in for the ad manager, registered under its name while the ads subsystem does not
-// register one, to see the loading screen reach it.
-class BannerProbe final : public sw::Behaviour {
- public:
-  static inline int hides = 0;
-  void DeactivateBannerInGame() { ++hides; }
-  static void describe(sw::TypeBuilder<BannerProbe>& t) {
-    t.op("DeactivateBannerInGame", &BannerProbe::DeactivateBannerInGame);
-  }
-};
+using frontend_test::AdManagerProbe;
 
 TEST_F(Loading, TheLoadingScreenHidesTheBannerOfALiveAdManager) {
-  const sw::TypeInfo* ads = sw::registry().find("AdManager");
-  if (ads && ads->cppType != std::type_index(typeid(BannerProbe)))
-    GTEST_SKIP() << "the ads subsystem registers its own AdManager";
-  if (!ads) ads = &sw::registry().add<BannerProbe>("AdManager");
-  BannerProbe::hides = 0;
+  const sw::TypeInfo* ads = AdManagerProbe::type();
+  if (!ads) GTEST_SKIP() << "the ads subsystem registers its own AdManager";
   launch();
   untilLoaded();
-  EXPECT_EQ(BannerProbe::hides, 0) << "no ad manager yet";
+  EXPECT_EQ(AdManagerProbe::hides, 0) << "no ad manager yet";
   sw::GameObject* holder = sw::GameObject::create("Ads");
   holder->dontDestroyOnLoad();
   holder->addComponent(*ads);
   goThroughLoading("Scn_Levels_New");
-  EXPECT_EQ(BannerProbe::hides, 1);
+  EXPECT_EQ(AdManagerProbe::hides, 1);
   untilLoaded();
-  EXPECT_EQ(BannerProbe::hides, 1);
+  EXPECT_EQ(AdManagerProbe::hides, 1);
   sw::Component::destroy(holder);
   frames(1);
 }
