@@ -4,6 +4,6 @@
 
 namespace frontend {
 
-void requestInterstitial() { managers::call("AdManager", "NormalIntertitialAd"); }
+void requestInterstitial() { managers::call(calls::AdManager::NormalIntertitialAd); }
 
 }  // namespace frontend

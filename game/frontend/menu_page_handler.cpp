@@ -33,7 +33,7 @@ void MenuPageHandler::activateclosebtn() { settleCloseButton(); }
 
 void MenuPageHandler::Close() {
   gameObject()->setActive(false);
-  managers::setField("AdManager", "IsShowMenuAd", false);
+  managers::setField(calls::AdManager::IsShowMenuAd, false);
 }
 
 void MenuPageHandler::MenuAdClick() {

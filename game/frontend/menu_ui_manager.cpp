@@ -118,7 +118,7 @@ void MenuUIManager::Playbtn() {
 
 void MenuUIManager::DailyRewardCloseButton() {
   if (_dailyRewardPannel) _dailyRewardPannel->setActive(false);
-  managers::call("SplashAd", "displayRateUs");
+  managers::call(calls::SplashAd::displayRateUs);
 }
 
 void MenuUIManager::describe(sw::TypeBuilder<MenuUIManager>& t) {

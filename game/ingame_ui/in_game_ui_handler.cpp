@@ -8,6 +8,7 @@
 #include "platform/time.h"
 #include "platform/vehicle.h"
 #include "services/analytics_events.h"
+#include "state/managers.h"
 #include "state/static_variables.h"
 
 using State = GameManager::GameState;
@@ -80,7 +81,7 @@ void InGameUIHandler::InGameUIAction(const std::string& name) {
     SceneTable::goThroughLoading(SceneTable::kMenuScene);
   } else if (name == "Home") {
     sw::Time::setTimeScale(1);
-    if (StaticVariables::playAdOnHomeButton) ingame::adManager("NormalIntertitialAd");
+    if (StaticVariables::playAdOnHomeButton) managers::call(calls::AdManager::NormalIntertitialAd);
     StaticVariables::_iHomeOrGarage("Home");
     SceneTable::goThroughLoading(SceneTable::kMenuScene);
   } else if (name == "Pause") {

@@ -47,11 +47,11 @@ void InGameUIHandler::LC() {
   LCEnable();
   if (TxtTotalScoreLC2) TxtTotalScoreLC2->setText(std::to_string(levelCoins()) + " COINS");
   if (isVehicleLevel(level)) LCPage();
-  else ingame::openPage("Tween_2XLC");
+  else managers::call(calls::Tween_2XLC::Call_TweenIn);
   analytics::setUserProperty("Level", std::to_string(level));
   // Other than on levels 5 and 12 this is the balance before the level's coins are paid.
-  managers::call("LeaderBoardManager", "AddScoreToLeaderBoard");
-  managers::call("AchievementManager", "CheckAchivements");
+  managers::call(calls::LeaderBoardManager::AddScoreToLeaderBoard);
+  managers::call(calls::AchievementManager::CheckAchivements);
 }
 
 void InGameUIHandler::LCEnable() {
@@ -76,15 +76,15 @@ void InGameUIHandler::LCPage() {
   // all: a crash or a full disk never leaves a level marked but unpaid or not unlocked.
   sw::Prefs::Batch batch;
   const int level = StaticVariables::_iSelectedLevel();
-  ingame::openPage("Tween_LC");
-  if (!ingame::rateUsShown()) ingame::adManager("IncreaseWinCounter");
+  managers::call(calls::Tween_LC::Call_TweenIn);
+  if (!ingame::rateUsShown()) managers::call(calls::AdManager::IncreaseWinCounter);
   StaticVariables::markLevelCompleted(level);
   StaticVariables::addCoins(coins::times(levelCoins(), LC2Xcoins));
   UpdateText();
   const int unlocked = StaticVariables::_iUnlockedLevels();
   if (level >= unlocked && unlocked < StaticVariables::_iTotalLevels()) StaticVariables::_iUnlockedLevels(unlocked + 1);
   if (const char* id = achievementFor(StaticVariables::_iUnlockedLevels()))
-    managers::call("GooglePlayGamesmanager", "OncallAchievement", sw::Arg::ofString(id));
+    managers::call(calls::GooglePlayGamesmanager::OncallAchievement, sw::Arg::ofString(id));
   invoke("LevelSucessDetails", kCountUpAfter);
   if (level == kFirstVehicleLevel) {
     announceVehicle(2, 2, Car2Sprite);
@@ -92,9 +92,9 @@ void InGameUIHandler::LCPage() {
     announceVehicle(4, 4, Car4Sprite);
   } else if (LevelCompleteCount >= kWinsBeforeRatePage) {
     LevelCompleteCount = 0;
-    ingame::openPage("Tween_Rate");
+    managers::call(calls::Tween_Rate::Call_TweenIn);
   } else if (StaticVariables::showGameEndBanner && !ingame::rateUsShown()) {
-    ingame::adManager("RequestBannerInGame");
+    managers::call(calls::AdManager::RequestBannerInGame);
   }
   ingame::logLevelEvent(sw::Analytics::kEventLevelEnd);
 }
@@ -103,7 +103,7 @@ void InGameUIHandler::announceVehicle(int recordIndex, int vehicle, const std::s
   const std::string record = Keys::UnlockedCars.get();
   // A missing or too short record counts as the vehicle being locked.
   if (static_cast<int>(record.size()) > recordIndex && record[static_cast<std::size_t>(recordIndex)] == '1') return;
-  managers::invoke("Tween_UnlockSpclCar", "Call_TweenIn", kNewVehiclePageAfter);
+  managers::invoke(calls::Tween_UnlockSpclCar::Call_TweenIn, kNewVehiclePageAfter);
   StaticVariables::_iSelectedVechicle(vehicle);
   if (_carUnlock) _carUnlock->setSprite(sprite);
 }
@@ -134,7 +134,7 @@ void InGameUIHandler::Success_2XLCCoins() {
     return;
   }
   LC2Xcoins = 2;
-  ingame::closePage("Tween_2XLC");
+  managers::call(calls::Tween_2XLC::Call_TweenOut);
   LCPage();
 }
 
@@ -154,8 +154,8 @@ void InGameUIHandler::LF() {
   if (s != State::GamePlay && s != State::LevelFaild && s != State::Revive) return;
   gm->CurrentGameState = State::LevelFaild;
   LFEnable();
-  ingame::openPage("Tween_LF");
-  if (StaticVariables::showGameEndBanner && !ingame::rateUsShown()) ingame::adManager("RequestBannerInGame");
+  managers::call(calls::Tween_LF::Call_TweenIn);
+  if (StaticVariables::showGameEndBanner && !ingame::rateUsShown()) managers::call(calls::AdManager::RequestBannerInGame);
 }
 
 void InGameUIHandler::LFEnable() {
@@ -168,7 +168,7 @@ void InGameUIHandler::LFEnable() {
   setActive(Revive, false);
   setActive(Pause, false);
   setActive(LevelFaild, true);
-  ingame::adManager("IncreaseLoseCounter");
+  managers::call(calls::AdManager::IncreaseLoseCounter);
   ingame::logLevelEvent("Level_failed");
 }
 

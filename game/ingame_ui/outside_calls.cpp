@@ -20,21 +20,14 @@ void logLevelEvent(const char* event) {
 }
 
 bool rateUsShown() {
-  sw::Component* prompt = managers::find("RateUsManager");
-  if (!prompt) return false;
   // The prompt's answer is whether its panel is up after the call: it shows the panel exactly
   // when it answers true, and hides it when it counts without showing.
-  sw::callOperation(*prompt, "DisplayRateUsPannel");
-  sw::GameObject* panel = managers::objectField("RateUsManager", "_rateUsPannel");
+  if (!managers::call(calls::RateUsManager::DisplayRateUsPannel)) return false;
+  sw::GameObject* panel = managers::objectField(calls::RateUsManager::_rateUsPannel);
   return panel && panel->activeSelf();
 }
 
-void adManager(const char* operation) { managers::call("AdManager", operation); }
-
-void stopAllSounds() { managers::call("SoundManager", "StopAll"); }
-void playSound(const char* source) { managers::call("SoundManager", "PlaySound", sw::Arg::ofString(source)); }
-
-void openPage(const char* script) { managers::call(script, "Call_TweenIn"); }
-void closePage(const char* script) { managers::call(script, "Call_TweenOut"); }
+void stopAllSounds() { managers::call(calls::SoundManager::StopAll); }
+void playSound(const char* source) { managers::call(calls::SoundManager::PlaySound, sw::Arg::ofString(source)); }
 
 }  // namespace ingame

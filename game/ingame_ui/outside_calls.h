@@ -1,6 +1,6 @@
 #pragma once
-// What the in-game interface asks of other subsystems. Each call is skipped when the manager it
-// needs is not present.
+// What the in-game interface asks of other subsystems beyond single calls (state/managers.h).
+// Each call is skipped when the manager it needs is not present.
 #include <string>
 
 namespace ingame {
@@ -13,15 +13,9 @@ void logLevelEvent(const char* event);
 
 // Asks the rate-us prompt whether it shows itself now; false when there is no prompt.
 bool rateUsShown();
-// Calls a no-argument operation of the ad manager.
-void adManager(const char* operation);
 
 // The sound manager: stop all of its sounds, or play one of its sources by field name.
 void stopAllSounds();
 void playSound(const char* source);
-
-// Opens or closes a page through its page script ("Tween_LC"...).
-void openPage(const char* script);
-void closePage(const char* script);
 
 }  // namespace ingame

@@ -51,7 +51,7 @@ void CollisionHandler::onTriggerEnter(sw::Collider& other) {
   }
   if (tagHas(volume, "EndParticle") && level) level->EndParticleActivate();
   if (tagHas(volume, "CameraTrigger")) finishCamera(volume);
-  if (tagHas(volume, "SavePointHelp")) managers::call("InGameUIHandler", "Show_SavepointHelp");
+  if (tagHas(volume, "SavePointHelp")) managers::call(calls::InGameUIHandler::Show_SavepointHelp);
 }
 
 void CollisionHandler::finish() {
@@ -60,7 +60,7 @@ void CollisionHandler::finish() {
   GameManager* gm = GameManager::Instance;
   if (gm && gm->CurrentGameState == State::GamePlay) {
     gm->CurrentGameState = State::LevelComplete;
-    managers::invoke("InGameUIHandler", "LC", 1.0f);
+    managers::invoke(calls::InGameUIHandler::LC, 1.0f);
   }
 }
 
@@ -70,10 +70,10 @@ void CollisionHandler::fail() {
   if (_IsSavePointTouched) {
     gm->CurrentGameState = State::Revive;
     freeze(vehicle());
-    managers::invoke("InGameUIHandler", "ReviveEnable", 1.0f);
-    managers::call("InGameUIHandler", "VehicleSoundOff");
+    managers::invoke(calls::InGameUIHandler::ReviveEnable, 1.0f);
+    managers::call(calls::InGameUIHandler::VehicleSoundOff);
   } else {
-    managers::invoke("InGameUIHandler", "LF", 0.2f);
+    managers::invoke(calls::InGameUIHandler::LF, 0.2f);
     gm->CurrentGameState = State::LevelFaild;
     freeze(vehicle());
   }
@@ -92,11 +92,11 @@ void CollisionHandler::ColorChangeBackInvoke() { setMarkerColour(_colGlobal.get(
 
 void CollisionHandler::finishCamera(sw::GameObject& volume) {
   volume.setActive(false);
-  managers::setField("LevelCompleteCameraRotation", "_IsRccCameraRotate", true);
+  managers::setField(calls::LevelCompleteCameraRotation::_IsRccCameraRotate, true);
   if (sw::GameObject* v = vehicle())
     if (auto* controller = v->getComponent<sw::VehicleController>()) controller->setEnabled(false);
   if (auto* cam = sw::findObjectOfType<sw::ChaseCamera>()) cam->clearTarget();
-  managers::call("InGameUIHandler", "InGameDisable");
+  managers::call(calls::InGameUIHandler::InGameDisable);
 }
 
 void CollisionHandler::onTriggerExit(sw::Collider& other) {

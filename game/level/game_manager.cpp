@@ -31,7 +31,7 @@ void GameManager::onDestroy() {
 
 void GameManager::start() {
   SetIntialProperties();
-  managers::call("AdManager", "RequestBanner");
+  managers::call(calls::AdManager::RequestBanner);
 }
 
 int GameManager::levelToBuild() const {
@@ -97,9 +97,9 @@ void GameManager::Call_ResumeGameplay() {
   if (CurrentVehile)
     if (auto* body = CurrentVehile->getComponent<sw::RigidBody>()) body->setKinematic(false);
   placeAtLastSavePoint();
-  managers::call("InGameUIHandler", "InGameEnable");
-  if (sw::GameObject* revive = managers::objectField("InGameUIHandler", "Revive")) revive->setActive(false);
-  managers::call("InGameUIHandler", "VehicleSoundOn");
+  managers::call(calls::InGameUIHandler::InGameEnable);
+  if (sw::GameObject* revive = managers::objectField(calls::InGameUIHandler::Revive)) revive->setActive(false);
+  managers::call(calls::InGameUIHandler::VehicleSoundOn);
   const std::string level = levelName(StaticVariables::_iSelectedLevel());
   std::string pos = "(none)";
   if (CurrentLevel && CurrentLevel->LastSavePointPos) {

@@ -1,23 +1,27 @@
 #pragma once
-// Calls into managers of other subsystems by their registered type name. A manager that is not
-// present (its scene is not loaded, or its subsystem is absent) is skipped: every function here
-// reports whether the call took place, and nothing else happens when it did not.
-#include <string_view>
-
+// Calls into managers of other subsystems, by the typed constants of state/manager_calls.h. A
+// manager that is not present (its scene is not loaded) is skipped: every function here reports
+// whether the call took place, and nothing else happens when it did not. A type or member that
+// is not registered is a fault of the caller and is logged once as a warning; a type whose
+// subsystem is still to come is skipped with one information line.
 #include "platform/registry.h"
+#include "state/manager_calls.h"
 
 namespace managers {
 
 // The live instance of a registered type: the first created that is not being destroyed,
 // active or not. Null when there is none.
-sw::Component* find(std::string_view type);
+sw::Component* find(const Target& type);
 // Calls an operation on it now.
-bool call(std::string_view type, std::string_view op, const sw::Arg& arg = {});
+bool call(const Op& op, const sw::Arg& arg = {});
 // Schedules a delayed call of the operation on it.
-bool invoke(std::string_view type, std::string_view op, float delaySeconds);
+bool invoke(const Op& op, float delaySeconds);
 // The object a reference field of it names (null when absent or empty).
-sw::GameObject* objectField(std::string_view type, std::string_view field);
+sw::GameObject* objectField(const Field& field);
 // Sets a registered field of it.
-bool setField(std::string_view type, std::string_view field, const sw::Value& value);
+bool setField(const Field& field, const sw::Value& value);
+
+// Forgets which faults were already reported (a new process).
+void resetProcessState();
 
 }  // namespace managers

@@ -1,5 +1,6 @@
 #include "state/state_types.h"
 
+#include "state/managers.h"
 #include "state/static_variables.h"
 #include "state/utility.h"
 
@@ -15,6 +16,7 @@ void registerStateTypes() {
 
 void resetStateProcessState() {
   StaticVariables::resetProcessState();
+  managers::resetProcessState();
   Utility::resetProcessState();
   Vane_SetPrefsHash::resetProcessState();
 }

@@ -10,7 +10,7 @@ namespace {
 // The ad manager hides its banner while a scene loads. It is reached by its registered type
 // name, so the loading screen runs with or without the ads subsystem; absent, the step is
 // skipped.
-void hideBannerWhileLoading() { managers::call("AdManager", "DeactivateBannerInGame"); }
+void hideBannerWhileLoading() { managers::call(calls::AdManager::DeactivateBannerInGame); }
 
 }  // namespace
 
