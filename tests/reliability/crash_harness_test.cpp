@@ -94,6 +94,13 @@ void checkStore(const std::string& profile, Progress& seen, const std::string& w
   for (const auto& entry : fs::directory_iterator(profile))
     ASSERT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << "moved aside";
 
+  // A kill before the program made its store leaves none, which is only right when nothing
+  // was ever saved.
+  if (!fs::exists(path)) {
+    EXPECT_EQ(seen.unlocked, 1) << "the store is gone";
+    EXPECT_EQ(seen.acknowledged, 0) << "the store is gone";
+    return;
+  }
   {  // Integrity through SQLite itself, with the program's own locking.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, "unix-excl"), SQLITE_OK);
