@@ -90,4 +90,15 @@ TEST(Play, HoldsItsVehicleAndReportsToStandardOutput) {
   EXPECT_EQ(r.err.find("level 5 start"), std::string::npos) << "no event lines: " << r.err;
 }
 
+// What the engine warns about during a play reaches the player, not only the debug log.
+TEST(Play, EngineWarningsReachStandardError) {
+  sw::test::TempDir dir, scratch;
+  const std::string profile = " --profile " + dir.file("p");
+  ASSERT_EQ(stuntway("prefs set Vehcicle 99" + profile).code, 0);
+  auto r = sw::test::runStuntwayStreams("play --level 1 --quiet" + profile, scratch.path());
+  EXPECT_EQ(r.code, 0) << r.all();
+  EXPECT_NE(r.err.find("[warning] stored Vehcicle 99 is outside"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("warning"), std::string::npos) << "standard output keeps to the play: " << r.out;
+}
+
 }  // namespace
