@@ -107,10 +107,15 @@ void AutoPlayer::observe() {
       if (cars[i] == '1' && (i >= cars_.size() || cars_[i] != '1')) timeline_.event(t, "vehicle {} unlocked", i);
     cars_ = cars;
   }
-  // Pages: the direct children of the game canvas, as they open.
-  if (sw::GameObject* canvas = sw::GameObject::findPath("/OurCanvas")) {
+  // Pages: the direct children of the level's and the menu's canvas, as they open.
+  const bool menu = scene == SceneTable::kMenuScene;
+  for (const char* root : {"/OurCanvas", menu ? "/Canvas" : ""}) {
+    sw::GameObject* canvas = *root ? sw::GameObject::findPath(root) : nullptr;
+    if (!canvas) continue;
     for (sw::GameObject* page : canvas->children()) {
-      if (page->name() == "HUD") continue;
+      const std::string& name = page->name();
+      // Not pages: the HUD, the menu's background, its sound switch and the gift page's frame.
+      if (name == "HUD" || name == "Background" || name == "Btn_Sound" || name == "Gift") continue;
       bool open = page->activeSelf();
       auto it = std::find_if(pages_.begin(), pages_.end(), [&](auto& p) { return p.first == page->name(); });
       if (it == pages_.end()) {
@@ -150,14 +155,6 @@ void AutoPlayer::observe() {
   }
 }
 
-bool AutoPlayer::enterLevel(int level) {
-  // The way the level map starts a level: store it, name the level scene, go to the loading screen.
-  StaticVariables::_iSelectedLevel(level);
-  holdVehicle();
-  SceneTable::goThroughLoading(SceneTable::kLevelScene);
-  return waitForLevelStart(level);
-}
-
 bool AutoPlayer::waitForLevelStart(int level) {
   lastSavePoint_ = nullptr;
   // Leave the current level scene first (a retry reloads it), then wait for the new run.
@@ -182,7 +179,8 @@ bool AutoPlayer::waitForLevelStart(int level) {
 }
 
 void AutoPlayer::holdVehicle() {
-  // The game selects a vehicle it has just unlocked; a play given --vehicle keeps to its own.
+  // The game selects a vehicle it has just unlocked; a play given --vehicle keeps to its own,
+  // chosen in the garage, as a player would choose it again there.
   if (options_.vehicle && StaticVariables::_iSelectedVechicle() != *options_.vehicle)
     StaticVariables::_iSelectedVechicle(*options_.vehicle);
 }

@@ -45,7 +45,11 @@ class AutoPlayer {
   void step();
   void observe();
   bool waitUntil(const std::function<bool()>& done, float seconds);
+  // Through the menu's buttons (menu_entry.cpp).
   bool enterLevel(int level);
+  bool backToMenu();
+  bool chooseVehicle(int vehicle);
+  bool pickLevel(int level);
   bool waitForLevelStart(int level);
   LevelEnd drive(LevelRun& run);
   bool finishPages(LevelRun& run);

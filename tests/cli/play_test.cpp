@@ -67,12 +67,14 @@ TEST(Play, ThreeLevelsOnAFreshProfileThenTheNextThree) {
 }
 
 // Level 5 wins a vehicle and the game selects it; a play given --vehicle keeps to its own,
-// also through the level-complete page's Next (level 6 already unlocked).
+// also through the level-complete page's Next (level 6 already unlocked). The vehicle is bought
+// in the garage on the way in.
 // --quiet with --report -: the report alone on standard output, the summary alone on standard error.
 TEST(Play, HoldsItsVehicleAndReportsToStandardOutput) {
   sw::test::TempDir dir, scratch;
   const std::string profile = " --profile " + dir.file("p");
   ASSERT_EQ(stuntway("prefs set UnlockedLevels 6" + profile).code, 0);
+  ASSERT_EQ(stuntway("prefs set TotalCoins 500" + profile).code, 0);
   auto r = sw::test::runStuntwayStreams("play --levels 5-6 --vehicle 1 --quiet --report -" + profile, scratch.path());
   ASSERT_EQ(r.code, 0) << r.all();
   nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
@@ -99,6 +101,39 @@ TEST(Play, EngineWarningsReachStandardError) {
   EXPECT_EQ(r.code, 0) << r.all();
   EXPECT_NE(r.err.find("[warning] stored Vehcicle 99 is outside"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("warning"), std::string::npos) << "standard output keeps to the play: " << r.out;
+}
+
+// Every level is entered through the menu's buttons: the first Play starts level 1 with vehicle
+// 0; later Play opens the garage and the garage's play the level map. A vehicle the coins do not
+// buy and a level that is not unlocked stop the play, each with its reason.
+TEST(Play, EntersThroughTheMenuAndStopsAtWhatThePlayerCannotReach) {
+  sw::test::TempDir dir;
+  const std::string profile = " --profile " + dir.file("p");
+  ProgramRun first = stuntway("play --level 1" + profile);
+  ASSERT_EQ(first.code, 0) << first.out;
+  EXPECT_NE(first.out.find("press /Canvas/MainMenu/Play"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("level 1 start: vehicle 0"), std::string::npos) << first.out;
+  EXPECT_EQ(first.out.find("page Garage opened"), std::string::npos) << "the first Play skips the garage";
+
+  ProgramRun second = stuntway("play --level 2" + profile);
+  ASSERT_EQ(second.code, 0) << second.out;
+  const auto garage = second.out.find("page Garage opened");
+  const auto map = second.out.find("page LevelSelection opened");
+  const auto button = second.out.find("press /Canvas/LevelSelection/LevelMap/Sets/Set_0/Level_2");
+  ASSERT_NE(garage, std::string::npos) << second.out;
+  ASSERT_NE(map, std::string::npos) << second.out;
+  ASSERT_NE(button, std::string::npos) << second.out;
+  EXPECT_LT(garage, map);
+  EXPECT_LT(map, button);
+
+  const std::string report = dir.file("r.json");
+  ProgramRun poor = stuntway("play --level 2 --vehicle 9 --report " + report + profile);
+  EXPECT_EQ(poor.code, 1) << poor.out;
+  EXPECT_NE(readJson(report)["stopReason"].get<std::string>().find("vehicle 9 is locked"), std::string::npos);
+
+  ProgramRun locked = stuntway("play --level 7 --report " + report + profile);
+  EXPECT_EQ(locked.code, 1) << locked.out;
+  EXPECT_NE(readJson(report)["stopReason"].get<std::string>().find("level 7 is locked"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+// How the play enters a level: through the menu's own buttons, as a player does. The first Play
+// of an installation starts level 1 with vehicle 0 at once; later the main menu's Play opens the
+// garage, where the vehicle is chosen (bought with coins when it must be), the garage's play
+// opens the level map, which is paged to the level's set, and the level's button starts it.
+#include "frontend/level_selection_handler.h"
+#include "frontend/loading/scene_table.h"
+#include "frontend/menu_ui_manager.h"
+#include "frontend/upgrade_vechicle.h"
+#include "level/game_manager.h"
+#include "platform/scene_manager.h"
+#include "play/auto_player.h"
+#include "state/pref_keys.h"
+#include "state/static_variables.h"
+
+namespace {
+
+constexpr float kPageSeconds = 0.5f;  // a page's entrance, and time for a player to look at it
+
+bool inScene(const char* name) { return sw::SceneManager::activeSceneName() == name; }
+
+}  // namespace
+
+bool AutoPlayer::backToMenu() {
+  if (inScene(SceneTable::kMenuScene)) return true;
+  // From a level: Home on the level-complete page, else through the pause page.
+  if (!pageOpen("LevelComplete") || !press("/OurCanvas/LevelComplete/Panel/Home")) {
+    press("/OurCanvas/HUD/PauseButton");
+    step();
+    press("/OurCanvas/Pause/Panel/Home");
+  }
+  if (!waitUntil([] { return inScene(SceneTable::kMenuScene); }, 30)) {
+    stopReason_ = "the menu did not open";
+    return false;
+  }
+  return true;
+}
+
+bool AutoPlayer::enterLevel(int level) {
+  if (!backToMenu()) return false;
+  if (!waitUntil([] { return MenuUIManager::Instance && UpgradeVechicle::Instance; }, 5)) {
+    stopReason_ = "the menu has no main menu or garage";
+    return false;
+  }
+  waitUntil([] { return false; }, kPageSeconds);
+  const bool firstVisit = Keys::FirstVisit.get() == 0;
+  if (!press("/Canvas/MainMenu/Play")) {
+    stopReason_ = "the main menu's Play did not take the press";
+    return false;
+  }
+  if (firstVisit) {
+    // The first Play starts level 1 with vehicle 0, whatever was asked.
+    if (!waitForLevelStart(1)) return false;
+    if (level == 1 && (!options_.vehicle || *options_.vehicle == 0)) return true;
+    timeline_.event(gameSeconds(), "back to the menu for level {}", level);
+    if (!backToMenu()) return false;
+    return enterLevel(level);
+  }
+  waitUntil([] { return false; }, kPageSeconds);
+  if (options_.vehicle && !chooseVehicle(*options_.vehicle)) return false;
+  if (!press("/Canvas/Garage/Play")) {
+    stopReason_ = "the garage's play did not take the press (vehicle " +
+                  std::to_string(StaticVariables::_iSelectedVechicle()) + " is locked)";
+    return false;
+  }
+  waitUntil([] { return false; }, kPageSeconds);
+  return pickLevel(level) && waitForLevelStart(level);
+}
+
+bool AutoPlayer::chooseVehicle(int vehicle) {
+  UpgradeVechicle* garage = UpgradeVechicle::Instance;
+  for (int guard = 0; garage && garage->CurrentCarIndex != vehicle && guard < kVehicleCount; ++guard) {
+    const bool next = garage->CurrentCarIndex < vehicle;
+    if (!press(next ? "/Canvas/Garage/Next" : "/Canvas/Garage/Prev")) break;
+    step();
+  }
+  if (!garage || garage->CurrentCarIndex != vehicle) {
+    stopReason_ = "the garage did not show vehicle " + std::to_string(vehicle);
+    return false;
+  }
+  const bool special = vehicle == UpgradeVechicle::kSpecialVehicle;
+  if (!special && !UpgradeVechicle::unlocked(vehicle)) {
+    const int price = vehicle < static_cast<int>(garage->CarPrices.size()) ? garage->CarPrices[vehicle] : 0;
+    const bool forSale = vehicle != UpgradeVechicle::kFirstProgressVehicle && vehicle != UpgradeVechicle::kSecondProgressVehicle;
+    if (forSale && StaticVariables::_iTotalCoins() >= price && press("/Canvas/Garage/Buy")) {
+      step();
+      timeline_.event(gameSeconds(), "vehicle {} bought for {} coins", vehicle, price);
+    }
+  }
+  if (special ? !garage->specialCarUnlocked : !UpgradeVechicle::unlocked(vehicle)) {
+    stopReason_ = "vehicle " + std::to_string(vehicle) + " is locked" +
+                  (special ? std::string(" (its timer has not run out)")
+                           : " (" + std::to_string(StaticVariables::_iTotalCoins()) + " coins)");
+    timeline_.event(gameSeconds(), "{}", stopReason_);
+    return false;
+  }
+  return true;
+}
+
+bool AutoPlayer::pickLevel(int level) {
+  LevelSelectionHandler* map = LevelSelectionHandler::Instance;
+  const int set = LevelSelectionHandler::setOf(level);
+  for (int guard = 0; map && map->SetOfLevelsInd != set && guard < LevelSelectionHandler::kSetCount; ++guard) {
+    const bool next = map->SetOfLevelsInd < set;
+    if (!press(next ? "/Canvas/LevelSelection/LevelMap/Next" : "/Canvas/LevelSelection/LevelMap/Prev")) break;
+    step();
+  }
+  if (!map || map->SetOfLevelsInd != set) {
+    stopReason_ = "the level map did not turn to level " + std::to_string(level);
+    return false;
+  }
+  waitUntil([] { return false; }, LevelSelectionHandler::kSetScaleSeconds);
+  press("/Canvas/LevelSelection/LevelMap/Sets/Set_" + std::to_string(set) + "/Level_" + std::to_string(level));
+  if (!waitUntil([] { return inScene(SceneTable::kLoadingScene); }, 1)) {
+    stopReason_ = "level " + std::to_string(level) + " is locked (" + std::to_string(StaticVariables::_iUnlockedLevels()) +
+                  " levels unlocked)";
+    timeline_.event(gameSeconds(), "{}", stopReason_);
+    return false;
+  }
+  return true;
+}
