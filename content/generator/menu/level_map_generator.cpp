@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -91,12 +92,22 @@ json levelMap() {
 int main(int argc, char** argv) {
   CLI::App app{"Writes the menu's level map"};
   std::string out = "content";
+  bool check = false;
   app.add_option("--out", out, "content folder");
+  app.add_flag("--check", check, "write nothing; exit 1 when the folder's level map differs from what would be written");
   CLI11_PARSE(app, argc, argv);
   const std::filesystem::path file = std::filesystem::path(out) / "ui" / "menu" / "level_map.json";
+  const std::string text = levelMap().dump(1) + "\n";
+  if (check) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (stored == text) return 0;
+    std::cerr << file << " is not what stuntway-menugen writes: run it and commit the result\n";
+    return 1;
+  }
   std::filesystem::create_directories(file.parent_path());
   std::ofstream f(file);
-  f << levelMap().dump(1) << "\n";
+  f << text;
   if (!f) {
     std::cerr << "cannot write " << file << "\n";
     return 1;
