@@ -123,17 +123,16 @@ TEST_F(MainThreadQueue, PostsFromSeveralThreadsWhileFramesRunAllArriveInOrder) {
         });
       running.fetch_sub(1);
     });
-  int frames = 0;
-  while (running.load() > 0) {
+  // At least one frame runs while the posters may still be posting; how many overlap them is up
+  // to the scheduler, so nothing is asserted about it.
+  do {
     world_->step();
-    ++frames;
-  }
+  } while (running.load() > 0);
   for (auto& p : posters) p.join();
   world_->step();  // what was posted after the last frame began
   EXPECT_EQ(outOfOrder, 0);
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(next[t], kPosts) << "thread " << t;
   EXPECT_EQ(rt::MainThreadQueue::instance().pending(), 0u);
-  EXPECT_GT(frames, 0);
 }
 
 }  // namespace
