@@ -39,9 +39,11 @@ struct Harness {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Harness harness;
-  if (!harness.engine) return 0;
-  sw::rt::World& world = harness.engine->world();
+  // Kept to the end of the process and never torn down: the engine outliving the statics it
+  // uses at exit is no finding of the loader.
+  static Harness* harness = new Harness;
+  if (!harness->engine) return 0;
+  sw::rt::World& world = harness->engine->world();
   world.scenes().setSource("Fuzz", std::string(reinterpret_cast<const char*>(data), size));
   if (world.scenes().loadNow(0)) world.runFrames(2);
   sw::rt::clearLogRecords();
