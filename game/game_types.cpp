@@ -1,5 +1,6 @@
 #include "game_types.h"
 
+#include "ads/ads_types.h"
 #include "audio/audio_types.h"
 #include "frontend/frontend_types.h"
 #include "frontend/loading/loading_types.h"
@@ -25,6 +26,7 @@ void registerGameTypes() {
   registerLoadingTypes();
   registerFrontendTypes();
   registerUiAnimTypes();
+  registerAdsTypes();
 }
 
 void resetGameProcessState() {
@@ -33,4 +35,5 @@ void resetGameProcessState() {
   resetAudioProcessState();
   resetLoadingProcessState();
   resetUiAnimProcessState();
+  resetAdsProcessState();
 }

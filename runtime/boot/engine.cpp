@@ -7,6 +7,8 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
+#include "runtime/ads/ads_module.h"
+#include "runtime/ads/local_ads.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/console.h"
 #include "runtime/core/scene_loader.h"
@@ -137,6 +139,7 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   app_ = std::make_unique<AppServicesImpl>(appSettingsFrom(options_.contentDir));
   prefs_ = std::make_unique<SqlitePrefBackend>(options_.profileDir + "/prefs.db", options_.prefs);
   analytics_ = std::make_unique<LocalAnalytics>(options_.profileDir + "/analytics.jsonl");
+  ads_ = std::make_unique<LocalAds>();
   // The outside services and helpers, in the one locator; put back as they were when the
   // engine goes.
   previousServices_ = Services::installed();
@@ -146,6 +149,7 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   services.clock = options_.realClock ? static_cast<Clock*>(systemClock_.get()) : clock_.get();
   services.random = random_.get();
   services.device = app_.get();
+  services.ads = ads_.get();
   Services::install(services);
 
   WorldConfig wc;
@@ -158,6 +162,7 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   // Console words of the modules; after the first console, which sets up the core's own.
   registerUiConsole();
   registerServicesConsole();
+  registerAdsConsole();
   registerAudioConsole();
   registerInputConsole();
   registerRenderConsole();
@@ -173,8 +178,10 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   systems_.push_back(std::make_unique<RenderSystem>());
   systems_.push_back(std::make_unique<TweenSystem>());
   systems_.push_back(std::make_unique<PhysicsSystem>());
-
   for (auto& s : systems_) world_->addSystem(s.get());
+  // The ads stand-in is owned apart from the systems: it outlives the world and the ad handles
+  // the game holds in it.
+  world_->addSystem(ads_.get());
 }
 
 Engine::~Engine() {
@@ -183,6 +190,7 @@ Engine::~Engine() {
   systems_.clear();
   Services::install(previousServices_);
   analytics_.reset();
+  ads_.reset();
   prefs_.reset();
   app_.reset();
 }

@@ -22,6 +22,7 @@ class SeededRandom;
 class AppServicesImpl;
 class SqlitePrefBackend;
 class LocalAnalytics;
+class LocalAds;
 
 // What an engine is made from. Every field has its default here; bootEngine checks them all
 // before anything is created.
@@ -56,6 +57,7 @@ class Engine {
   ManualClock& clock();
   AppServicesImpl& app() { return *app_; }
   SqlitePrefBackend& prefs() { return *prefs_; }
+  LocalAds& ads() { return *ads_; }
   const EngineOptions& options() const { return options_; }
 
   // Starts the game as a process start does: the scene at build index 0.
@@ -72,6 +74,7 @@ class Engine {
   std::unique_ptr<AppServicesImpl> app_;
   std::unique_ptr<SqlitePrefBackend> prefs_;
   std::unique_ptr<LocalAnalytics> analytics_;
+  std::unique_ptr<LocalAds> ads_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Console> console_;
   // Runtime modules' systems, created in engine.cpp (one block per module).
