@@ -191,7 +191,7 @@ void AdManager::ShowRewardedVideo(int index) {
     setAdLoadingOverlay(false);
     return;
   }
-  sw::GameObject* overlay = managers::objectField("GameManager", "_adLoading");
+  sw::GameObject* overlay = managers::objectField(calls::GameManager::_adLoading);
   if (!overlay) return;
   overlay->setActive(true);
   invoke("InvokeClose", 3.0f);
@@ -200,7 +200,7 @@ void AdManager::ShowRewardedVideo(int index) {
 void AdManager::InvokeClose() { setAdLoadingOverlay(false); }
 
 void AdManager::setAdLoadingOverlay(bool shown) {
-  if (sw::GameObject* overlay = managers::objectField("GameManager", "_adLoading")) overlay->setActive(shown);
+  if (sw::GameObject* overlay = managers::objectField(calls::GameManager::_adLoading)) overlay->setActive(shown);
 }
 
 void AdManager::HandleRewardedAdOpening() {

@@ -50,7 +50,7 @@ void BtnAct_AdsRelated::onrewardthis(int videoType) {
   sw::log::info("reward of video type {}", videoType);
   switch (videoType) {
     case FreeCoinsMenu:
-      if (!managers::call("MenuUIManager", "UpdateScore", sw::Arg::ofInt(kVideoCoins))) return;
+      if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(kVideoCoins))) return;
       Keys::BonusTaken.set("true");
       Keys::LastDayTime.set(packedNow());
       analytics::logEvent("Added500C", "OnrewardSuccess", selectedLevelName());
@@ -58,26 +58,26 @@ void BtnAct_AdsRelated::onrewardthis(int videoType) {
       if (AdManager* ads = AdManager::Instance; ads && ads->_yesRewardedPannel) ads->_yesRewardedPannel->setActive(true);
       return;
     case Revive:
-      managers::call("GameManager", "Call_ResumeGameplay");
+      managers::call(calls::GameManager::Call_ResumeGameplay);
       return;
     case LevelCompleteDouble:
-      managers::call("InGameUIHandler", "Success_2XLCCoins");
+      managers::call(calls::InGameUIHandler::Success_2XLCCoins);
       analytics::logEvent("Success_2XLCCoins", "OnrewardSuccess", selectedLevelName());
       return;
     case DailyBonusDouble:
-      managers::call("DailyBonusManager", "VideoSuccess2XDailyBonus");
+      managers::call(calls::DailyBonusManager::VideoSuccess2XDailyBonus);
       return;
     case PlainCoins:
-      managers::call("MenuUIManager", "UpdateScore", sw::Arg::ofInt(kVideoCoins));
+      managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(kVideoCoins));
       return;
     case GarageUnlock:
-      managers::call("UpgradeVechicle", "VideoSuccess_CarUnlock");
+      managers::call(calls::UpgradeVechicle::VideoSuccess_CarUnlock);
       return;
     case LevelCompletePopupDouble:
-      managers::call("PopUpHandler", "VideoSuccess2XLCReward");
+      managers::call(calls::PopUpHandler::VideoSuccess2XLCReward);
       return;
     case WelcomePopupDouble:
-      managers::call("PopUpHandler", "DoubleRewardSuccess2XWC");
+      managers::call(calls::PopUpHandler::DoubleRewardSuccess2XWC);
       return;
     default:
       return;  // 1, 3, 4, 5 and unknown types grant nothing
@@ -91,7 +91,7 @@ void BtnAct_AdsRelated::ReviveWith500Coins() {
     return;
   }
   StaticVariables::_iTotalCoins(coins - kRevivePrice);
-  managers::call("GameManager", "Call_ResumeGameplay");
+  managers::call(calls::GameManager::Call_ResumeGameplay);
 }
 
 void BtnAct_AdsRelated::OK() {
@@ -120,8 +120,8 @@ void BtnAct_AdsRelated::NativeShareLink() {
   analytics::logEvent("NativeShare", "Success", "");
 }
 
-void BtnAct_AdsRelated::BtnAct_SignIn() { managers::call("GooglePlayGamesmanager", "LogIn"); }
-void BtnAct_AdsRelated::BtnAct_Ach() { managers::call("GooglePlayGamesmanager", "OnshowAchievements"); }
+void BtnAct_AdsRelated::BtnAct_SignIn() { managers::call(calls::GooglePlayGamesmanager::LogIn); }
+void BtnAct_AdsRelated::BtnAct_Ach() { managers::call(calls::GooglePlayGamesmanager::OnshowAchievements); }
 void BtnAct_AdsRelated::CallBannerView() {
   if (AdManager* ads = AdManager::Instance) ads->ActivateBanner();
 }

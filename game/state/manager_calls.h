@@ -38,7 +38,15 @@ struct Field {
   OP(InGameUIHandler, LC)                                            \
   OP(InGameUIHandler, LF)                                            \
   OP(InGameUIHandler, ReviveEnable)                                  \
+  OP(InGameUIHandler, Success_2XLCCoins)                             \
   FIELD(InGameUIHandler, Revive)                                     \
+  TYPE(GameManager, nullptr)                                         \
+  OP(GameManager, Call_ResumeGameplay)                               \
+  FIELD(GameManager, _adLoading)                                     \
+  TYPE(MenuUIManager, nullptr)                                       \
+  OP(MenuUIManager, UpdateScore)                                     \
+  TYPE(UpgradeVechicle, nullptr)                                     \
+  OP(UpgradeVechicle, VideoSuccess_CarUnlock)                        \
   TYPE(LevelCompleteCameraRotation, nullptr)                         \
   FIELD(LevelCompleteCameraRotation, _IsRccCameraRotate)             \
   TYPE(SoundManager, nullptr)                                        \
@@ -56,8 +64,7 @@ struct Field {
   OP(Tween_Rate, Call_TweenIn)                                       \
   TYPE(Tween_UnlockSpclCar, nullptr)                                 \
   OP(Tween_UnlockSpclCar, Call_TweenIn)                              \
-  /* Managers of the subsystems still to come. */                    \
-  TYPE(AdManager, "advertising")                                     \
+  TYPE(AdManager, nullptr)                                           \
   OP(AdManager, RequestBanner)                                       \
   OP(AdManager, RequestBannerInGame)                                 \
   OP(AdManager, DeactivateBannerInGame)                              \
@@ -65,6 +72,7 @@ struct Field {
   OP(AdManager, IncreaseLoseCounter)                                 \
   OP(AdManager, NormalIntertitialAd)                                 \
   FIELD(AdManager, IsShowMenuAd)                                     \
+  /* Managers of the subsystems still to come. */                    \
   TYPE(SplashAd, "advertising")                                      \
   OP(SplashAd, displayRateUs)                                        \
   TYPE(RateUsManager, "front end")                                   \
@@ -75,7 +83,14 @@ struct Field {
   TYPE(AchievementManager, "online services")                        \
   OP(AchievementManager, CheckAchivements)                           \
   TYPE(GooglePlayGamesmanager, "online services")                    \
-  OP(GooglePlayGamesmanager, OncallAchievement)
+  OP(GooglePlayGamesmanager, OncallAchievement)                      \
+  OP(GooglePlayGamesmanager, LogIn)                                  \
+  OP(GooglePlayGamesmanager, OnshowAchievements)                     \
+  TYPE(DailyBonusManager, "rewards")                                 \
+  OP(DailyBonusManager, VideoSuccess2XDailyBonus)                    \
+  TYPE(PopUpHandler, "rewards")                                      \
+  OP(PopUpHandler, VideoSuccess2XLCReward)                           \
+  OP(PopUpHandler, DoubleRewardSuccess2XWC)
 // clang-format on
 
 namespace calls {

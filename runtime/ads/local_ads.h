@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/ads.h"
-#include "runtime/core/system.h"
+#include "runtime/core/world.h"
 
 namespace sw::rt {
 
@@ -65,6 +65,7 @@ class LocalAds final : public AdsService, public System {
   int readyCount(const std::string& kind) const;
   int visibleBanners() const;
 
+  SystemSlot slot() const override { return SystemSlot::Ads; }
   // The frame's clock: delivers what fell due.
   void animate(float scaledDt, float unscaledDt) override;
   // Delivers everything still pending at once, as if `seconds` passed (tests, console).

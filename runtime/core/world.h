@@ -39,6 +39,7 @@ enum class SystemSlot : int {
   Render,   // particles, sky, cameras
   Tween,
   Physics,  // the only system in the physics step
+  Ads,      // the ads stand-in's clock: delivers the ad events that fell due this frame
 };
 
 class Scheduler;
