@@ -1,0 +1,51 @@
+# Fails, listing each offending line, when a file of a layer includes what that layer must not see.
+#   cmake -DLAYER=game|platform -DDIR=<folder> -P check_layer_includes.cmake
+# Both layers may include the standard library, glm and fmt, platform/ headers and (game) their
+# own folders. Neither may include SQLite, spdlog, nlohmann-json, Bullet or any other library
+# header, nor the runtime's headers, nor climb out of their folder with "../"; platform/ headers
+# do not include the game's either.
+if(NOT DEFINED LAYER OR NOT DEFINED DIR)
+  message(FATAL_ERROR "usage: cmake -DLAYER=game|platform -DDIR=<folder> -P check_layer_includes.cmake")
+endif()
+if(NOT LAYER MATCHES "^(game|platform)$")
+  message(FATAL_ERROR "unknown layer ${LAYER}")
+endif()
+
+set(include_line "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"]")
+get_filename_component(dir "${DIR}" ABSOLUTE)
+file(GLOB_RECURSE files "${dir}/*.h" "${dir}/*.hpp" "${dir}/*.cpp")
+list(LENGTH files count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no sources under ${DIR}")
+endif()
+
+set(offences "")
+foreach(f IN LISTS files)
+  file(STRINGS "${f}" lines REGEX "${include_line}")
+  file(RELATIVE_PATH rel "${dir}" "${f}")
+  foreach(l IN LISTS lines)
+    string(REGEX MATCH "${include_line}" _ "${l}")
+    set(bracket "${CMAKE_MATCH_1}")
+    set(target "${CMAKE_MATCH_2}")
+    set(bad FALSE)
+    if(target MATCHES "(^|/)[.][.]/" OR target MATCHES "^runtime/")
+      set(bad TRUE)
+    elseif(target MATCHES "sqlite3|spdlog|nlohmann|[Bb]ullet|^bt[A-Z]|LinearMath")
+      set(bad TRUE)
+    elseif(bracket STREQUAL "<" AND (target MATCHES "/" OR target MATCHES "[.]h(pp)?$"))
+      # Library headers: only glm and fmt, and the C library's own.
+      if(NOT target MATCHES "^(glm|fmt)/" AND NOT target MATCHES "^(sys/)?[a-z_]+[.]h$")
+        set(bad TRUE)
+      endif()
+    elseif(LAYER STREQUAL "platform" AND bracket STREQUAL "\"" AND NOT target MATCHES "^platform/")
+      set(bad TRUE)
+    endif()
+    if(bad)
+      string(APPEND offences "\n  ${rel}: ${l}")
+    endif()
+  endforeach()
+endforeach()
+if(offences)
+  message(FATAL_ERROR "the ${LAYER} layer includes what it must not:${offences}")
+endif()
+message(STATUS "${LAYER} layer: ${count} files, includes clean")
