@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "runtime/core/lifecycle_access.h"
 #include "runtime/core/world.h"
 
 namespace sw {
@@ -240,7 +241,7 @@ Component* findFirstComponent(bool (*match)(const Component*), bool includeInact
   rt::World* w = rt::World::current();
   if (!w) return nullptr;
   for (Component* c : w->allComponents()) {
-    if (c->life().destroyRequested || c->gameObject()->destroyRequested()) continue;
+    if (rt::life(*c).destroyRequested || c->gameObject()->destroyRequested()) continue;
     if (!includeInactive && !c->isActiveAndEnabled()) continue;
     if (match(c)) return c;
   }
@@ -252,7 +253,7 @@ std::vector<Component*> findAllComponents(bool (*match)(const Component*), bool 
   rt::World* w = rt::World::current();
   if (!w) return out;
   for (Component* c : w->allComponents()) {
-    if (c->life().destroyRequested || c->gameObject()->destroyRequested()) continue;
+    if (rt::life(*c).destroyRequested || c->gameObject()->destroyRequested()) continue;
     if (!includeInactive && !c->isActiveAndEnabled()) continue;
     if (match(c)) out.push_back(c);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "runtime/core/lifecycle_access.h"
 #include "runtime/core/main_thread_queue.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/core/scheduler.h"
@@ -112,10 +113,10 @@ void World::runStartQueue() {
   startQueue_.clear();
   for (Component* c : startSnapshot_) {
     if (!c) continue;
-    c->life().startQueued = false;
-    if (c->life().started || c->life().destroyed) continue;
+    rt::life(*c).startQueued = false;
+    if (rt::life(*c).started || rt::life(*c).destroyed) continue;
     if (!c->isActiveAndEnabled()) continue;  // queued again when it becomes active
-    c->life().started = true;
+    rt::life(*c).started = true;
     c->start();
   }
   startSnapshot_.clear();
@@ -150,7 +151,7 @@ void World::dispatch(std::vector<Component*>& list, unsigned hook) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     // enabledCalled mirrors "enabled and active in the hierarchy" without reaching the object.
-    const auto& life = c->life();
+    const auto life = rt::life(*c);
     if (!life.started || !life.enabledCalled) continue;
     switch (hook) {
       case kHookUpdate: c->update(); break;
@@ -179,7 +180,7 @@ void World::componentAttached(Component* c) {
   if (h & kHookFixedUpdate) fixedList_.push_back(c);
   if (h & kHookLateUpdate) lateList_.push_back(c);
   if (batchDepth_ > 0) {
-    c->life().inBatch = true;
+    rt::life(*c).inBatch = true;
     batchPending_.push_back(c);
     return;
   }
@@ -187,7 +188,7 @@ void World::componentAttached(Component* c) {
 }
 
 void World::becameActive(Component* c) {
-  auto& life = c->life();
+  auto life = rt::life(*c);
   if (life.inBatch || life.destroyed) return;
   if (!c->gameObject()->activeInHierarchy()) return;
   if (!life.awoken) {
@@ -205,7 +206,7 @@ void World::becameActive(Component* c) {
 }
 
 void World::becameInactive(Component* c) {
-  auto& life = c->life();
+  auto life = rt::life(*c);
   if (!life.enabledCalled) return;
   life.enabledCalled = false;
   c->onDisable();
@@ -218,20 +219,20 @@ void World::endBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
   std::vector<Component*> pending;
   pending.swap(batchPending_);
-  for (Component* c : pending) c->life().inBatch = false;
+  for (Component* c : pending) rt::life(*c).inBatch = false;
   for (Component* c : pending)
-    if (isAlive(c->handle()) && !c->life().destroyed) becameActive(c);
+    if (isAlive(c->handle()) && !rt::life(*c).destroyed) becameActive(c);
 }
 
 void World::requestDestroy(GameObject* o) {
-  if (!o || o->destroyRequested_) return;
-  o->destroyRequested_ = true;
+  if (!o || o->destroyRequested()) return;
+  LifecycleAccess::destroyRequested(*o) = true;
   destroyObjects_.push_back(o);
 }
 
 void World::requestDestroy(Component* c) {
-  if (!c || c->life().destroyRequested) return;
-  c->life().destroyRequested = true;
+  if (!c || rt::life(*c).destroyRequested) return;
+  rt::life(*c).destroyRequested = true;
   destroyComponents_.push_back(c);
 }
 
@@ -241,7 +242,7 @@ void collect(GameObject* o, std::vector<GameObject*>& out) {
   out.push_back(o);
 }
 void runDestroyHooks(Component* c) {
-  auto& life = c->life();
+  auto life = rt::life(*c);
   if (life.destroyed) return;
   if (life.enabledCalled) {
     life.enabledCalled = false;
@@ -253,21 +254,24 @@ void runDestroyHooks(Component* c) {
 }  // namespace
 
 void World::destroyNow(GameObject* root) {
-  if (!isAlive(root->handle()) || root->life_.doomed) return;
+  if (!isAlive(root->handle()) || rt::doomed(*root)) return;
   std::vector<GameObject*> tree;
   collect(root, tree);  // children before parents
   for (GameObject* o : tree) {
-    o->life_.doomed = true;
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
+    rt::doomed(*o) = true;
+    auto& components = LifecycleAccess::components(*o);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      Component* c = components[i].get();
       scheduler_->stopRoutines(*c);
       runDestroyHooks(c);
       deadComponents_.push_back(c);
     }
     doomedObjects_.push_back(o);
   }
-  if (root->parent_) std::erase(root->parent_->children_, root);
-  root->parent_ = nullptr;
+  if (GameObject*& parent = LifecycleAccess::parent(*root)) {
+    std::erase(LifecycleAccess::children(*parent), root);
+    parent = nullptr;
+  }
 }
 
 void World::flushDestroys() {
@@ -276,8 +280,8 @@ void World::flushDestroys() {
     std::vector<Component*> comps;
     comps.swap(destroyComponents_);
     for (Component* c : comps) {
-      if (!isAlive(c->handle()) || c->life().destroyed) continue;
-      if (c->gameObject()->destroyRequested_) continue;  // goes with its object
+      if (!isAlive(c->handle()) || rt::life(*c).destroyed) continue;
+      if (c->gameObject()->destroyRequested()) continue;  // goes with its object
       scheduler_->stopRoutines(*c);
       runDestroyHooks(c);
       deadComponents_.push_back(c);
@@ -295,12 +299,12 @@ void World::flushDestroys() {
   for (auto* list : {&components_, &updateList_, &fixedList_, &lateList_, &startQueue_, &batchPending_}) std::erase_if(*list, dead);
   for (Component* c : deadComponents_) {
     GameObject* o = c->gameObject();
-    if (o->life_.doomed) continue;  // freed with its object
-    std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (rt::doomed(*o)) continue;  // freed with its object
+    std::erase_if(LifecycleAccess::components(*o), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
   deadComponents_.clear();
   if (!doomedObjects_.empty()) {
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->life_.doomed; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return rt::doomed(*p); });
     doomedObjects_.clear();
   }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "runtime/core/lifecycle_access.h"
 #include "runtime/core/world.h"
 #include "runtime/physics/bullet_world.h"
 #include "runtime/physics/convert.h"
@@ -57,7 +58,7 @@ void PhysicsSystem::adoptExisting() {
   World* w = World::current();
   if (!w) return;
   std::vector<Component*> all = w->allComponents();
-  auto live = [](Component* c) { return c && c->life().enabledCalled && c->isActiveAndEnabled(); };
+  auto live = [](Component* c) { return c && rt::life(*c).enabledCalled && c->isActiveAndEnabled(); };
   for (Component* c : all)
     if (auto* b = dynamic_cast<RigidBody*>(c); b && live(c)) bodyEnabled(*b);
   for (Component* c : all)

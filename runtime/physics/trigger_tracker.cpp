@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/lifecycle_access.h"
 #include "runtime/physics/physics_records.h"
 
 namespace sw::rt {
@@ -35,7 +36,7 @@ void notifySide(ColliderLink& self, ColliderLink& other, bool enter) {
     for (Handle h : targets) {
       auto* c = dynamic_cast<Component*>(resolve(h));
       // Nothing reaches a component once it has had its onDestroy.
-      if (!c || c->life().destroyed || !isAlive(other.handle) || other.dead) continue;
+      if (!c || rt::life(*c).destroyed || !isAlive(other.handle) || other.dead) continue;
       if (enter) c->onTriggerEnter(*other.collider);
       else c->onTriggerExit(*other.collider);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/input.h"
 #include "platform/time.h"
+#include "runtime/core/lifecycle_access.h"
 #include "runtime/core/world.h"
 #include "runtime/ui/scroll_views.h"
 
@@ -29,7 +30,7 @@ GameObject* UiSystem::pick(Vec2 point) {
   const auto& all = world->allComponents();
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     Component* c = *it;
-    if (!c || !dynamic_cast<DragHandler*>(c) || !c->isActiveAndEnabled() || c->life().destroyRequested) continue;
+    if (!c || !dynamic_cast<DragHandler*>(c) || !c->isActiveAndEnabled() || rt::life(*c).destroyRequested) continue;
     auto* rect = c->gameObject()->getComponent<RectTransform>();
     if (!rect || rect->containsScreenPoint(point)) return c->gameObject();
   }

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
+#include "runtime/core/lifecycle_access.h"
 #include "runtime/core/world.h"
 #include "runtime/physics/convert.h"
 #include "runtime/vehicle/engine_model.h"
@@ -176,7 +177,7 @@ Vec3 VehicleController::wheelPosition(int wheel) const {
 
 VehicleController* VehicleController::driven() {
   for (VehicleController* v : controllers())
-    if (GameObject* o = v->gameObject(); o && o->activeInHierarchy() && !o->destroyRequested() && !v->life().destroyed)
+    if (GameObject* o = v->gameObject(); o && o->activeInHierarchy() && !o->destroyRequested() && !rt::life(*v).destroyed)
       return v;
   return nullptr;
 }

@@ -12,6 +12,7 @@
 //   onDestroy  once, when it is removed (destruction is carried out at the end of the frame)
 // Activation changes take effect at once; a component made active mid-frame gets its start next
 // frame. Lists are never iterated live: what is added during a pass runs from the next frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,9 +28,7 @@ class GameObject;
 class Component;
 class Collider;
 struct TypeInfo;
-namespace rt {
-class World;
-}
+struct LifecycleAccess;  // the runtime's doorway to its bookkeeping (defined by the runtime)
 
 enum class Space { Self, World };
 
@@ -180,11 +179,9 @@ class GameObject final : public Object {
  private:
   friend class Transform;
   friend class Component;
-  friend class rt::World;
   friend struct SceneAccess;
-  struct Life {
-    bool doomed = false;  // destruction under way this frame
-  } life_;
+  friend struct LifecycleAccess;
+  std::uint8_t lifeFlags_ = 0;  // the runtime's bookkeeping, opaque here
   void attach(std::unique_ptr<Component> c);
   void refreshActive(bool parentActive);
 
@@ -238,30 +235,18 @@ class Component : public Object {
 
   ~Component() override;
 
-  // Runtime state, public for the runtime's dispatcher.
-  struct LifeState {
-    bool awoken = false;
-    bool started = false;
-    bool enabledCalled = false;
-    bool destroyRequested = false;
-    bool startQueued = false;
-    bool inBatch = false;
-    bool destroyed = false;  // onDestroy ran
-  };
-  LifeState& life() { return life_; }
-
  protected:
   Component() = default;
 
  private:
   friend class GameObject;
-  friend class rt::World;
   friend struct SceneAccess;
+  friend struct LifecycleAccess;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   unsigned hooks_ = kHookUpdate | kHookFixedUpdate | kHookLateUpdate;
   mutable const TypeInfo* type_ = nullptr;
-  LifeState life_;
+  std::uint8_t lifeFlags_ = 0;  // the runtime's lifecycle bookkeeping, opaque here
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "runtime/core/console/words.h"
+#include "runtime/core/lifecycle_access.h"
 #include "runtime/core/world.h"
 
 namespace sw::rt::console_address {
@@ -24,7 +25,7 @@ std::map<std::string, Global>& globals() {
 // Not being destroyed: neither the component nor its object nor any parent of it (a destroy
 // takes the children along at the end of the frame).
 bool isLive(Component& c) {
-  if (c.life().destroyRequested) return false;
+  if (rt::life(c).destroyRequested) return false;
   for (const GameObject* o = c.gameObject(); o; o = o->parent())
     if (o->destroyRequested()) return false;
   return true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/tween.h"
+#include "runtime/core/lifecycle_access.h"
 #include "ui_anim/alpha_script.h"
 #include "ui_anim/color_change.h"
 #include "ui_anim/pop_tween.h"
@@ -18,7 +19,7 @@ class UiEffectsTest : public UiAnimTest {
   static int faders(const sw::GameObject& o) {
     int n = 0;
     for (AlphaTween* f : o.getComponents<AlphaTween>())
-      if (!f->life().destroyRequested) ++n;
+      if (!sw::rt::life(*f).destroyRequested) ++n;
     return n;
   }
 };
