@@ -47,6 +47,7 @@ class TempFolder {
 struct Summary {
   double median = 0;
   double p99 = 0;
+  double p999 = 0;
   double max = 0;
 };
 
@@ -60,9 +61,10 @@ void report(benchmark::State& state, const std::string& name, std::vector<double
   if (samples.empty()) return;
   std::sort(samples.begin(), samples.end());
   auto at = [&](double q) { return samples[static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1))]; };
-  Summary s{at(0.5), at(0.99), samples.back()};
+  Summary s{at(0.5), at(0.99), at(0.999), samples.back()};
   state.counters["median_us"] = s.median;
   state.counters["p99_us"] = s.p99;
+  state.counters["p999_us"] = s.p999;
   state.counters["max_us"] = s.max;
   summaries()[name] = s;
 }
@@ -81,12 +83,17 @@ void exec(sqlite3* db, const char* sql) {
 
 // SQLite as an application would use it: WAL, synchronous=NORMAL, one prepared statement,
 // autocommit, the default automatic checkpoint every 1000 pages on the writing thread.
-void BM_RawSqliteWrite(benchmark::State& state) {
+// `sameSettings`: the store's own configuration (the file held by this process, 1 KiB pages)
+// without any checkpoint, so a slow write there is the machine's, not a checkpoint's.
+void rawSqliteWrite(benchmark::State& state, bool sameSettings) {
   TempFolder folder;
   sqlite3* db = nullptr;
-  sqlite3_open(folder.file().c_str(), &db);
+  sqlite3_open_v2(folder.file().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                  sameSettings ? "unix-excl" : nullptr);
+  if (sameSettings) exec(db, "PRAGMA page_size = 1024");
   exec(db, "PRAGMA journal_mode = WAL");
   exec(db, "PRAGMA synchronous = NORMAL");
+  if (sameSettings) sqlite3_wal_autocheckpoint(db, 0);
   exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, 'int', ?2)", -1, &insert,
@@ -106,22 +113,32 @@ void BM_RawSqliteWrite(benchmark::State& state) {
   }
   sqlite3_finalize(insert);
   sqlite3_close(db);
-  report(state, "raw", std::move(samples));
+  report(state, sameSettings ? "raw, no checkpoints" : "raw", std::move(samples));
 }
+void BM_RawSqliteWrite(benchmark::State& state) { rawSqliteWrite(state, false); }
 BENCHMARK(BM_RawSqliteWrite)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
+void BM_RawSqliteWriteStoreSettingsNoCheckpoints(benchmark::State& state) { rawSqliteWrite(state, true); }
+BENCHMARK(BM_RawSqliteWriteStoreSettingsNoCheckpoints)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
 
 void BM_SqlitePrefBackendSet(benchmark::State& state) {
   TempFolder folder;
   sw::rt::SqlitePrefBackend store(folder.file().string());
   std::vector<double> samples;
   samples.reserve(kWrites);
+  std::uintmax_t largestLog = 0;
   int i = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     store.set(kKeys[i % kKeyCount], sw::PrefValue::ofInt(i));
     samples.push_back(micros(start, Clock::now()));
+    if (i % 100 == 0) {
+      std::error_code ec;
+      largestLog = std::max(largestLog, fs::file_size(folder.file().string() + "-wal", ec));
+    }
     ++i;
   }
+  // The write-ahead log under this sustained load (bounded at 4 MB).
+  state.counters["largest_log_kB"] = static_cast<double>(largestLog) / 1024.0;
   report(state, "store", std::move(samples));
 }
 BENCHMARK(BM_SqlitePrefBackendSet)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
@@ -144,12 +161,15 @@ void printComparison() {
   auto ours = s.find("store");
   if (raw == s.end() || ours == s.end()) return;
   std::printf("\nper committed write, %d writes each (microseconds)\n", kWrites);
-  std::printf("%-24s %10s %10s %10s\n", "", "median", "p99", "max");
-  std::printf("%-24s %10.2f %10.2f %10.2f\n", "raw SQLite", raw->second.median, raw->second.p99, raw->second.max);
-  std::printf("%-24s %10.2f %10.2f %10.2f\n", "SqlitePrefBackend::set", ours->second.median, ours->second.p99,
-              ours->second.max);
-  std::printf("%-24s %9.2fx %9.2fx %9.2fx\n", "store / raw", ours->second.median / raw->second.median,
-              ours->second.p99 / raw->second.p99, ours->second.max / raw->second.max);
+  std::printf("%-34s %10s %10s %10s %10s\n", "", "median", "p99", "p99.9", "max");
+  auto row = [](const char* name, const Summary& x) {
+    std::printf("%-34s %10.2f %10.2f %10.2f %10.2f\n", name, x.median, x.p99, x.p999, x.max);
+  };
+  row("raw SQLite", raw->second);
+  if (auto peer = s.find("raw, no checkpoints"); peer != s.end()) row("raw, store settings, no checkpoints", peer->second);
+  row("SqlitePrefBackend::set", ours->second);
+  std::printf("%-34s %9.2fx %9.2fx %9.2fx %9.2fx\n", "store / raw", ours->second.median / raw->second.median,
+              ours->second.p99 / raw->second.p99, ours->second.p999 / raw->second.p999, ours->second.max / raw->second.max);
 }
 
 }  // namespace

@@ -57,8 +57,14 @@ bool AutoPlayer::waitUntil(const std::function<bool()>& done, float seconds) {
   return done();
 }
 
+sw::GameObject* AutoPlayer::canvas() const {
+  if (!canvas_) canvas_ = sw::GameObject::findPath("/OurCanvas");
+  return canvas_.get();
+}
+
 bool AutoPlayer::pageOpen(const std::string& name) const {
-  sw::GameObject* page = sw::GameObject::findPath("/OurCanvas/" + name);
+  sw::GameObject* c = canvas();
+  sw::GameObject* page = c ? c->findChild(name) : nullptr;
   return page && page->activeInHierarchy();
 }
 
@@ -90,22 +96,26 @@ void AutoPlayer::observe() {
     pages_.clear();
     timeline_.event(t, "scene {}", scene);
   }
-  int coins = StaticVariables::_iTotalCoins();
-  if (coins != coins_) {
-    timeline_.event(t, "coins {:+} -> balance {}", static_cast<long long>(coins) - coins_, coins);
-    coins_ = coins;
-    coinHistory_.push_back({t, coins});
-  }
-  int unlocked = StaticVariables::_iUnlockedLevels();
-  if (unlocked != unlocked_) {
-    timeline_.event(t, "level {} unlocked", unlocked);
-    unlocked_ = unlocked;
-  }
-  std::string cars = Keys::UnlockedCars.get();
-  if (cars != cars_) {
-    for (std::size_t i = 0; i < cars.size(); ++i)
-      if (cars[i] == '1' && (i >= cars_.size() || cars_[i] != '1')) timeline_.event(t, "vehicle {} unlocked", i);
-    cars_ = cars;
+  // The stored progress, read again only when the store has changed.
+  if (const std::uint64_t changes = sw::Prefs::changeCount(); changes != storeChanges_) {
+    storeChanges_ = changes;
+    int coins = StaticVariables::_iTotalCoins();
+    if (coins != coins_) {
+      timeline_.event(t, "coins {:+} -> balance {}", static_cast<long long>(coins) - coins_, coins);
+      coins_ = coins;
+      coinHistory_.push_back({t, coins});
+    }
+    int unlocked = StaticVariables::_iUnlockedLevels();
+    if (unlocked != unlocked_) {
+      timeline_.event(t, "level {} unlocked", unlocked);
+      unlocked_ = unlocked;
+    }
+    std::string cars = Keys::UnlockedCars.get();
+    if (cars != cars_) {
+      for (std::size_t i = 0; i < cars.size(); ++i)
+        if (cars[i] == '1' && (i >= cars_.size() || cars_[i] != '1')) timeline_.event(t, "vehicle {} unlocked", i);
+      cars_ = cars;
+    }
   }
   // Pages: the direct children of the level's and the menu's canvas, as they open.
   const bool menu = scene == SceneTable::kMenuScene;

@@ -2,6 +2,7 @@
 // Plays the game as a player would, with the autopilot at the wheel: enters each level the way
 // the level map does, drives it, answers the pages that open (help, revive, level failed, the
 // double-reward offer, level complete) and carries on to the next level, writing a timeline.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "play/play_options.h"
 #include "play/timeline.h"
 #include "platform/math.h"
+#include "platform/scene.h"
 
 namespace sw {
 class GameObject;
@@ -28,6 +30,8 @@ class AutoPlayer {
   int firstLevel() const { return first_; }
   int lastLevel() const { return last_; }
   double gameSeconds() const;
+  // The scene's game canvas, found once per scene; null outside the scenes that have one.
+  sw::GameObject* canvas() const;
   // The coin balance after each change, with the game time of the change (the first entry is the
   // balance the play started with).
   struct CoinPoint {
@@ -75,6 +79,8 @@ class AutoPlayer {
   int unlocked_ = 0;
   std::string cars_;
   std::vector<std::pair<std::string, bool>> pages_;
+  std::uint64_t storeChanges_ = ~std::uint64_t{0};  // the store's change count when last read
+  mutable sw::Ref<sw::GameObject> canvas_;            // the game canvas of the scene in play
   std::size_t analyticsSeen_ = 0;
   const sw::GameObject* lastSavePoint_ = nullptr;
   int savePointsThisRun_ = 0;

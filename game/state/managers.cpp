@@ -33,12 +33,7 @@ const sw::TypeInfo* typeOf(const Target& target) {
 }
 
 sw::Component* liveInstance(const sw::TypeInfo* t) {
-  static const sw::TypeInfo* wanted = nullptr;
-  wanted = t;
-  // The match function cannot capture: it compares against the type being looked for.
-  sw::Component* c = sw::findFirstComponent([](const sw::Component* c) { return c->typeInfo() == wanted; }, true);
-  wanted = nullptr;
-  return c;
+  return t ? sw::findFirstComponent(*t, true) : nullptr;
 }
 
 // The live instance of the operation's type, when the type has that operation.

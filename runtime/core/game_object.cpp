@@ -3,6 +3,7 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "runtime/core/lifecycle_access.h"
+#include "runtime/core/small_copy.h"
 #include "runtime/core/world.h"
 
 namespace sw {
@@ -42,9 +43,9 @@ GameObject* GameObject::findPath(std::string_view path) {
   std::string_view rest = path[0] == '/' ? path.substr(1) : path;
   auto slash = rest.find('/');
   std::string_view first = rest.substr(0, slash);
-  for (auto& o : w->objects()) {
-    if (o->parent() || o->name() != first || o->destroyRequested()) continue;
-    if (slash == std::string_view::npos) return o.get();
+  for (GameObject* o : w->rootList()) {
+    if (o->name() != first || o->destroyRequested()) continue;
+    if (slash == std::string_view::npos) return o;
     if (GameObject* hit = o->findChild(rest.substr(slash + 1))) return hit;
   }
   return nullptr;
@@ -77,7 +78,7 @@ void GameObject::refreshActive(bool parentActive) {
     if (now) w.becameActive(c);
     else w.becameInactive(c);
   }
-  std::vector<GameObject*> kids = children_;
+  const rt::SmallCopy<GameObject*> kids(children_);
   for (GameObject* k : kids) k->refreshActive(now);
 }
 
@@ -91,8 +92,10 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   Vec3 pos = transform_.position();
   Quat rot = transform_.rotation();
   Vec3 scale = transform_.lossyScale();
+  const bool wasRoot = parent_ == nullptr;
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  if (wasRoot != (parent_ == nullptr)) world().rootChanged(this, parent_ == nullptr);
   if (parent_) {
     parent_->children_.push_back(this);
     persistent_ = false;
@@ -244,6 +247,17 @@ Component* findFirstComponent(bool (*match)(const Component*), bool includeInact
     if (rt::life(*c).destroyRequested || c->gameObject()->destroyRequested()) continue;
     if (!includeInactive && !c->isActiveAndEnabled()) continue;
     if (match(c)) return c;
+  }
+  return nullptr;
+}
+
+Component* findFirstComponent(const TypeInfo& type, bool includeInactive) {
+  rt::World* w = rt::World::current();
+  if (!w) return nullptr;
+  for (Component* c : w->componentsOfType(type)) {
+    if (rt::life(*c).destroyRequested || c->gameObject()->destroyRequested()) continue;
+    if (!includeInactive && !c->isActiveAndEnabled()) continue;
+    return c;
   }
   return nullptr;
 }

@@ -16,6 +16,8 @@ struct LifecycleAccess {
   static bool& destroyRequested(GameObject& o) { return o.destroyRequested_; }
   static std::vector<std::unique_ptr<Component>>& components(GameObject& o) { return o.components_; }
   static GameObject*& parent(GameObject& o) { return o.parent_; }
+  static std::uint64_t& serial(GameObject& o) { return o.serial_; }
+  static std::uint64_t serial(const GameObject& o) { return o.serial_; }
   static std::vector<GameObject*>& children(GameObject& o) { return o.children_; }
 };
 

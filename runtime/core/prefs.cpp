@@ -6,6 +6,9 @@
 namespace sw::Prefs {
 namespace {
 
+std::uint64_t g_changes = 0;
+const PrefBackend* g_countedBackend = nullptr;
+
 std::optional<PrefValue> read(std::string_view key) {
   PrefBackend* installed = Services::prefs();
   if (installed == nullptr) return std::nullopt;
@@ -14,7 +17,10 @@ std::optional<PrefValue> read(std::string_view key) {
 
 // Without a backend a write has nowhere to go; it is dropped, loudly.
 PrefBackend* writer(std::string_view key) {
-  if (PrefBackend* installed = Services::prefs()) return installed;
+  if (PrefBackend* installed = Services::prefs()) {
+    ++g_changes;
+    return installed;
+  }
   log::error("prefs: no preference store installed; the write of '{}' is dropped", key);
   return nullptr;
 }
@@ -60,6 +66,7 @@ void deleteAll() {
     log::error("prefs: no preference store installed; deleting every key is dropped");
     return;
   }
+  ++g_changes;
   installed->clear();
 }
 
@@ -71,6 +78,14 @@ Batch::Batch() : backend_(Services::prefs()) {
 
 Batch::~Batch() {
   if (backend_ != nullptr) backend_->commitBatch();
+}
+
+std::uint64_t changeCount() {
+  if (const PrefBackend* installed = Services::prefs(); installed != g_countedBackend) {
+    g_countedBackend = installed;
+    ++g_changes;
+  }
+  return g_changes;
 }
 
 }  // namespace sw::Prefs

@@ -127,14 +127,21 @@ void SceneLoader::buildObjects(const json& list, GameObject* parent, FileContext
   }
 }
 
+std::string SceneLoader::Where::text() const {
+  std::string s = *file + ": " + (object ? object->path() : std::string("/"));
+  if (!type.empty()) s.append(": ").append(type).append(".").append(field);
+  return s;
+}
+
 GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileContext& ctx, int depth) {
-  std::string where = ctx.file + ": " + (parent ? parent->path() : std::string()) + "/";
-  if (depth > 64) throw SceneLoadError(where + ": objects nested too deep");
-  if (!j.is_object()) throw SceneLoadError(where + ": an object must be a JSON object");
+  // Error texts are made only on an error: a path costs a walk up the tree and a string.
+  auto under = [&] { return ctx.file + ": " + (parent ? parent->path() : std::string()) + "/"; };
+  if (depth > 64) throw SceneLoadError(under() + ": objects nested too deep");
+  if (!j.is_object()) throw SceneLoadError(under() + ": an object must be a JSON object");
   if (j.contains("include")) {
     std::string rel = j.at("include").get<std::string>();
     if (!isContentPath(rel))
-      throw SceneLoadError(where + ": include '" + rel + "' must be a path inside the content folder");
+      throw SceneLoadError(under() + ": include '" + rel + "' must be a path inside the content folder");
     const json& inc = loadContentJson(contentDir_ + "/" + rel);
     FileContext sub;
     sub.file = rel;
@@ -151,13 +158,13 @@ GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileCont
   GameObject* o = GameObject::create(name, nullptr);
   if (parent) o->setParent(parent, false);
   else built_.push_back(o);
-  where = ctx.file + ": " + o->path();
+  auto where = [&] { return ctx.file + ": " + o->path(); };
   try {
     if (j.contains("tag")) o->setTag(j.at("tag").get<std::string>());
     auto vec3 = [&](const char* key, Vec3 def) {
       if (!j.contains(key)) return def;
       const json& a = j.at(key);
-      if (!a.is_array() || a.size() != 3) throw SceneLoadError(where + ": " + key + ": expected [x, y, z]");
+      if (!a.is_array() || a.size() != 3) throw SceneLoadError(where() + ": " + key + ": expected [x, y, z]");
       return Vec3{a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
     };
     o->transform().setLocalPosition(vec3("position", {0, 0, 0}));
@@ -169,18 +176,18 @@ GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileCont
     // Deactivate last, so the build order of children does not depend on it.
     if (j.contains("active") && !j.at("active").get<bool>()) o->setActive(false);
   } catch (const json::exception& e) {
-    throw SceneLoadError(where + ": " + e.what());
+    throw SceneLoadError(where() + ": " + e.what());
   }
   return o;
 }
 
 void SceneLoader::buildComponent(const json& j, GameObject* owner, FileContext& ctx) {
-  std::string where = ctx.file + ": " + owner->path();
-  if (!j.is_object() || !j.contains("type")) throw SceneLoadError(where + ": a component needs a \"type\"");
-  std::string typeName = j.at("type").get<std::string>();
+  const Where at{&ctx.file, owner, {}, {}};
+  if (!j.is_object() || !j.contains("type")) throw SceneLoadError(at.text() + ": a component needs a \"type\"");
+  const std::string& typeName = j.at("type").get_ref<const std::string&>();
   const TypeInfo* type = registry().find(typeName);
   if (!type || type->isStatic || !type->create)
-    throw SceneLoadError(where + ": unknown component type '" + typeName + "'");
+    throw SceneLoadError(at.text() + ": unknown component type '" + typeName + "'");
   Component* c = owner->addComponent(*type);
   for (auto& [key, value] : j.items()) {
     if (key == "type") continue;
@@ -189,8 +196,8 @@ void SceneLoader::buildComponent(const json& j, GameObject* owner, FileContext& 
       continue;
     }
     const FieldInfo* f = type->field(key);
-    std::string fw = where + ": " + typeName + "." + key;
-    if (!f || f->isStatic || !f->set) throw SceneLoadError(fw + ": no such field");
+    const Where fw{&ctx.file, owner, typeName, key};
+    if (!f || f->isStatic || !f->set) throw SceneLoadError(fw.text() + ": no such field");
     bool refs = isRefKind(f->kind) || (f->kind == FieldKind::List && isRefKind(f->elementKind)) ||
                 (f->kind == FieldKind::Any && holdsRefs(value));
     if (refs) {
@@ -201,7 +208,7 @@ void SceneLoader::buildComponent(const json& j, GameObject* owner, FileContext& 
     try {
       f->set(c, v);
     } catch (const std::invalid_argument&) {
-      throw SceneLoadError(fw + ": expected " + kindName(f->kind));
+      throw SceneLoadError(fw.text() + ": expected " + kindName(f->kind));
     }
   }
 }
@@ -222,18 +229,18 @@ GameObject* SceneLoader::findPath(const std::string& path, FileContext& ctx, Gam
 }
 
 Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, FileContext& ctx, GameObject* self,
-                           bool resolve, const std::string& where) {
-  auto bad = [&]() -> SceneLoadError { return SceneLoadError(where + ": expected " + kindName(kind)); };
+                           bool resolve, const Where& where) {
+  auto bad = [&]() -> SceneLoadError { return SceneLoadError(where.text() + ": expected " + kindName(kind)); };
   auto ref = [&](const json& p) -> Value {
     if (p.is_null()) return ObjectRef{};
     if (!p.is_string()) throw bad();
     std::string path = p.get<std::string>();
     GameObject* target = findPath(path, ctx, self);
-    if (!target) throw SceneLoadError(where + ": no object at '" + path + "'");
+    if (!target) throw SceneLoadError(where.text() + ": no object at '" + path + "'");
     if (kind == FieldKind::ComponentRef && f.refAccepts) {
       for (auto& c : target->components())
         if (f.refAccepts(c.get())) return ObjectRef{c.get()};
-      throw SceneLoadError(where + ": '" + path + "' has no component of the field's type");
+      throw SceneLoadError(where.text() + ": '" + path + "' has no component of the field's type");
     }
     return ObjectRef{target};
   };
@@ -255,7 +262,7 @@ Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, Fi
       if (j.is_string()) {
         for (auto& [n, v] : f.enumNames)
           if (n == j.get<std::string>()) return v;
-        throw SceneLoadError(where + ": '" + j.get<std::string>() + "' is not one of its names");
+        throw SceneLoadError(where.text() + ": '" + j.get<std::string>() + "' is not one of its names");
       }
       throw bad();
     case FieldKind::Vec2:
@@ -266,7 +273,7 @@ Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, Fi
       Value v = ValueList{};
       for (auto& e : j) {
         if (!e.is_number()) throw bad();
-        std::get<ValueList>(v).push_back(e.get<float>());
+        std::get<ValueList>(v).emplace_back(std::in_place_type<float>, e.get<float>());
       }
       return v;
     }
@@ -290,7 +297,7 @@ Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, Fi
         const json& p = j.at("ref");
         if (!p.is_string()) throw bad();
         GameObject* target = findPath(p.get<std::string>(), ctx, self);
-        if (!target) throw SceneLoadError(where + ": no object at '" + p.get<std::string>() + "'");
+        if (!target) throw SceneLoadError(where.text() + ": no object at '" + p.get<std::string>() + "'");
         return ObjectRef{target};
       }
       if (j.is_array()) {
@@ -307,12 +314,12 @@ Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, Fi
 void SceneLoader::resolveRefs(FileContext& ctx) {
   for (PendingRef& r : ctx.refs) {
     const FieldInfo* f = r.component->typeInfo()->field(r.field);
-    std::string where = ctx.file + ": " + r.self->path() + ": " + r.component->typeInfo()->name + "." + r.field;
+    const Where where{&ctx.file, r.self, r.component->typeInfo()->name, r.field};
     Value v = toValue(r.value, f->kind, *f, ctx, r.self, true, where);
     try {
       f->set(r.component, v);
     } catch (const std::invalid_argument&) {
-      throw SceneLoadError(where + ": the referenced object does not fit the field");
+      throw SceneLoadError(where.text() + ": the referenced object does not fit the field");
     }
   }
   ctx.refs.clear();

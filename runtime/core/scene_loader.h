@@ -57,6 +57,13 @@ class SceneLoader {
   void applySettings(const nlohmann::json& doc, const std::string& fileName);
 
  private:
+  // Where a value sits, for an error message: the text is made only when something fails.
+  struct Where {
+    const std::string* file;
+    const GameObject* object;
+    std::string_view type, field;
+    std::string text() const;
+  };
   struct PendingRef {
     Component* component;
     std::string field;
@@ -75,7 +82,7 @@ class SceneLoader {
   void resolveRefs(FileContext& ctx);
   // Converts a JSON value for a field; references resolve only when `resolve` is set.
   Value toValue(const nlohmann::json& j, FieldKind kind, const FieldInfo& field, FileContext& ctx,
-                GameObject* self, bool resolve, const std::string& where);
+                GameObject* self, bool resolve, const Where& where);
   GameObject* findPath(const std::string& path, FileContext& ctx, GameObject* self);
 
   World& world_;

@@ -161,20 +161,30 @@ void World::dispatch(std::vector<Component*>& list, unsigned hook) {
   }
 }
 
-std::vector<GameObject*> World::roots() const {
-  std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (!o->parent()) out.push_back(o.get());
-  return out;
+GameObject* World::adopt(std::unique_ptr<GameObject> o) {
+  LifecycleAccess::serial(*o) = ++nextSerial_;
+  objects_.push_back(std::move(o));
+  roots_.push_back(objects_.back().get());
+  return objects_.back().get();
 }
 
-GameObject* World::adopt(std::unique_ptr<GameObject> o) {
-  objects_.push_back(std::move(o));
-  return objects_.back().get();
+void World::rootChanged(GameObject* o, bool isRoot) {
+  auto at = std::lower_bound(roots_.begin(), roots_.end(), LifecycleAccess::serial(*o),
+                             [](const GameObject* r, std::uint64_t serial) { return LifecycleAccess::serial(*r) < serial; });
+  const bool listed = at != roots_.end() && *at == o;
+  if (isRoot && !listed) roots_.insert(at, o);
+  if (!isRoot && listed) roots_.erase(at);
+}
+
+const std::vector<Component*>& World::componentsOfType(const TypeInfo& type) const {
+  static const std::vector<Component*> kNone;
+  auto it = byType_.find(&type);
+  return it == byType_.end() ? kNone : it->second;
 }
 
 void World::componentAttached(Component* c) {
   components_.push_back(c);
+  if (const TypeInfo* t = c->typeInfo()) byType_[t].push_back(c);
   unsigned h = c->hooks();
   if (h & kHookUpdate) updateList_.push_back(c);
   if (h & kHookFixedUpdate) fixedList_.push_back(c);
@@ -297,6 +307,14 @@ void World::flushDestroys() {
   std::sort(deadComponents_.begin(), deadComponents_.end());
   auto dead = [this](Component* c) { return std::binary_search(deadComponents_.begin(), deadComponents_.end(), c); };
   for (auto* list : {&components_, &updateList_, &fixedList_, &lateList_, &startQueue_, &batchPending_}) std::erase_if(*list, dead);
+  // Each type's list once, for the types that lost components.
+  std::vector<const TypeInfo*> types;
+  for (Component* c : deadComponents_)
+    if (const TypeInfo* t = c->typeInfo()) types.push_back(t);
+  std::sort(types.begin(), types.end());
+  types.erase(std::unique(types.begin(), types.end()), types.end());
+  for (const TypeInfo* t : types)
+    if (auto it = byType_.find(t); it != byType_.end()) std::erase_if(it->second, dead);
   for (Component* c : deadComponents_) {
     GameObject* o = c->gameObject();
     if (rt::doomed(*o)) continue;  // freed with its object
@@ -304,7 +322,8 @@ void World::flushDestroys() {
   }
   deadComponents_.clear();
   if (!doomedObjects_.empty()) {
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return rt::doomed(*p); });
+    std::erase_if(roots_, [](GameObject* p) { return bool(rt::doomed(*p)); });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return bool(rt::doomed(*p)); });
     doomedObjects_.clear();
   }
 }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene.h"
@@ -102,14 +103,19 @@ class World {
   const WorldConfig& config() const { return config_; }
 
   // Root objects in creation order: the active scene's and the survivors.
-  std::vector<GameObject*> roots() const;
+  std::vector<GameObject*> roots() const { return roots_; }
+  const std::vector<GameObject*>& rootList() const { return roots_; }
   // Every live object, in creation order.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   // Every component not yet freed, in creation order (entries may be null until compaction).
   const std::vector<Component*>& allComponents() const { return components_; }
+  // Those of one registered type, in creation order.
+  const std::vector<Component*>& componentsOfType(const TypeInfo& type) const;
 
   // Bookkeeping used by GameObject and Component.
   GameObject* adopt(std::unique_ptr<GameObject> o);
+  // An object gained or lost a parent.
+  void rootChanged(GameObject* o, bool isRoot);
   void componentAttached(Component* c);
   void requestDestroy(GameObject* o);
   void requestDestroy(Component* c);
@@ -137,7 +143,10 @@ class World {
   World* previous_ = nullptr;
   std::vector<System*> systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;  // parentless objects, in creation order
+  std::uint64_t nextSerial_ = 0;
   std::vector<Component*> components_;
+  std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
   std::vector<Component*> updateList_, fixedList_, lateList_;
   std::vector<Component*> startQueue_, startSnapshot_;
   std::vector<GameObject*> destroyObjects_;

@@ -170,7 +170,9 @@ void InputSystem::input() {
   // One change per finger, key and button per frame; the rest waits, in order.
   std::set<int> fingers, buttons;
   std::set<std::string, std::less<>> keys;
-  std::deque<Event> later;
+  // A deque allocates even when empty: the events that wait are kept in a member, reused.
+  std::deque<Event>& later = later_;
+  later.clear();
   while (!queue_.empty()) {
     Event e = std::move(queue_.front());
     queue_.pop_front();

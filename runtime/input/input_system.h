@@ -66,6 +66,7 @@ class InputSystem final : public System {
   void followFirstTouch();
 
   std::deque<Event> queue_;
+  std::deque<Event> later_;  // input()'s scratch: what waits for the next frame
   bool primaryFromTouch_ = false;  // pointer button 0 is held by the first finger
 };
 

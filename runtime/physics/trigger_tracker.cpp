@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/lifecycle_access.h"
+#include "runtime/core/small_copy.h"
 #include "runtime/physics/physics_records.h"
 
 namespace sw::rt {
@@ -30,9 +31,7 @@ void notifySide(ColliderLink& self, ColliderLink& other, bool enter) {
     objects[1] = self.body->body->gameObject();
   for (GameObject* o : objects) {
     if (!o) continue;
-    std::vector<Handle> targets;
-    targets.reserve(o->components().size());
-    for (const auto& c : o->components()) targets.push_back(c->handle());
+    const SmallCopy<Handle> targets(o->components(), [](const auto& c) { return c->handle(); });
     for (Handle h : targets) {
       auto* c = dynamic_cast<Component*>(resolve(h));
       // Nothing reaches a component once it has had its onDestroy.
@@ -72,7 +71,11 @@ void TriggerTracker::collect(btCollisionDispatcher& dispatcher) {
 }
 
 void TriggerTracker::dispatch() {
-  std::vector<Pair> exited, entered;
+  // Kept between steps, so a step with contacts coming and going allocates nothing.
+  std::vector<Pair>& exited = exited_;
+  std::vector<Pair>& entered = entered_;
+  exited.clear();
+  entered.clear();
   std::set_difference(current_.begin(), current_.end(), found_.begin(), found_.end(), std::back_inserter(exited));
   std::set_difference(found_.begin(), found_.end(), current_.begin(), current_.end(), std::back_inserter(entered));
   current_.swap(found_);

@@ -41,6 +41,7 @@ class TriggerTracker {
 
   std::vector<Pair> current_;
   std::vector<Pair> found_;
+  std::vector<Pair> exited_, entered_;  // dispatch()'s scratch
 };
 
 }  // namespace sw::rt

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -192,6 +193,8 @@ struct SqlitePrefBackend::Store {
   bool persistent = false;
   std::string openFailure;
   bool heldByAnotherProcess = false;
+  int logPageLimit = 0;  // log pages at which the writer must copy the log back itself
+  int logPageSoftLimit = 0;  // from here it tries to, while the background thread is not at it
   std::string movedAside;
   std::string movedAsideReason;
   std::string writeFailure;
@@ -262,6 +265,7 @@ struct SqlitePrefBackend::Store {
     if (!prepareStatements()) return;
     if (singleText(db, "PRAGMA journal_mode") == "wal") {
       checkpointer = std::make_unique<WalCheckpointer>(path, vfs(), options.checkpointInterval);
+      boundLog();
       sqlite3_wal_hook(db, &Store::onCommit, this);
     }
   }
@@ -377,10 +381,39 @@ struct SqlitePrefBackend::Store {
     return ok;
   }
 
-  static int onCommit(void* self, sqlite3*, const char*, int logPages) {
+  // A log frame is a page and a 24-byte header, after a 32-byte file header; one commit adds at
+  // most a few frames to this store's one small table, kept as a margin.
+  void boundLog() {
+    constexpr long long kFileHeader = 32, kFrameHeader = 24, kMarginFrames = 32;
+    long long pageSize = 1024;
+    try {
+      pageSize = std::max(512LL, std::stoll(singleText(db, "PRAGMA page_size")));
+    } catch (const std::exception&) {
+      log::warning("prefs: {} does not tell its page size; taking 1 KiB", path);
+    }
+    const long long frames = (static_cast<long long>(options.maxLogBytes) - kFileHeader) / (pageSize + kFrameHeader);
+    logPageLimit = static_cast<int>(std::clamp(frames - kMarginFrames, 1LL, static_cast<long long>(INT32_MAX)));
+    logPageSoftLimit = std::max(1, logPageLimit / 2);
+    const std::string limit = "PRAGMA journal_size_limit = " + std::to_string(options.maxLogBytes);
+    sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr);
+  }
+
+  static int onCommit(void* self, sqlite3* db, const char* schema, int logPages) {
     auto* store = static_cast<Store*>(self);
     store->checkpointer->noteCommit();
     if (logPages >= store->options.checkpointAfterPages) store->checkpointer->request();
+    if (logPages >= store->logPageSoftLimit) {
+      // No other writer exists, so this copies the whole log. BUSY means the background thread
+      // is checkpointing at this moment: the next commit tries again, and at the bound this one
+      // waits for that pass to end.
+      int rc = sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      if (rc == SQLITE_BUSY && logPages >= store->logPageLimit) {
+        store->checkpointer->waitForRunningPass(std::chrono::seconds(1));
+        rc = sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      }
+      if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        log::warning("prefs: copying the log of {} back failed: {}", store->path, sqlite3_errmsg(db));
+    }
     return SQLITE_OK;
   }
 

@@ -32,6 +32,11 @@ struct SqlitePrefOptions {
   int checkpointAfterPages = 256;
   // Checkpoint this often as well, bounding what a power loss can take; 0 checkpoints by size only.
   std::chrono::milliseconds checkpointInterval{2000};
+  // The log never grows past this size. A writer that never pauses keeps the background
+  // checkpoints from ever reaching the end of the log, so it would grow without end: near this
+  // size the writing thread copies the log back itself once (a stall of one checkpoint), and the
+  // next write starts the log over. A log left larger by an earlier run is cut to this size.
+  std::size_t maxLogBytes = 4u << 20;
   // Lets other processes open the file at the same time (SQLite's default locking with a
   // shared-memory index); every commit then pays for file locks.
   bool shareWithOtherProcesses = false;

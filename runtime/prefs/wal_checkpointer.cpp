@@ -77,6 +77,12 @@ bool WalCheckpointer::checkpointNow(std::chrono::milliseconds timeout) {
   return done_.wait_for(lock, timeout, [&] { return completed_ >= target; });
 }
 
+void WalCheckpointer::waitForRunningPass(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  if (!thread_.joinable()) return;
+  done_.wait_for(lock, timeout, [&] { return completed_ >= started_; });
+}
+
 std::size_t WalCheckpointer::completedCheckpoints() const {
   std::lock_guard lock(mutex_);
   return completed_;

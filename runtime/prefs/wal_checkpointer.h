@@ -43,6 +43,8 @@ class WalCheckpointer {
   // until `timeout` passes. Returns whether it finished.
   bool checkpointNow(std::chrono::milliseconds timeout);
   std::size_t completedCheckpoints() const;
+  // Waits (up to `timeout`) until no pass is under way.
+  void waitForRunningPass(std::chrono::milliseconds timeout) const;
   // Waits until `count` checkpoints have finished in all, or until `timeout` passes.
   bool waitForCheckpoints(std::size_t count, std::chrono::milliseconds timeout) const;
 

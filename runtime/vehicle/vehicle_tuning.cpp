@@ -128,8 +128,10 @@ const std::vector<VehicleTuning>& vehicleTunings(const std::string& contentDir) 
 }
 
 const std::vector<VehicleTuning>& vehicleTunings() {
+  // Called every physics step: the folder's name is passed by reference, never copied.
+  static const std::string kNoFolder;
   World* w = World::current();
-  return vehicleTunings(w ? w->config().contentDir : std::string());
+  return vehicleTunings(w ? w->config().contentDir : kNoFolder);
 }
 
 const VehicleTuning& vehicleTuning(int index) {

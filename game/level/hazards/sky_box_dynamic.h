@@ -1,6 +1,7 @@
 #pragma once
 // Chooses the scene's sky by level number, on its first frame and every frame after: the second
 // sky above level 50, the first one up to it.
+#include <cstdint>
 #include <string>
 
 #include "platform/behaviour.h"
@@ -17,4 +18,7 @@ class SkyBoxDynamic final : public sw::Behaviour {
  private:
   void impose();
   bool warned_ = false;
+  bool levelRead_ = false;
+  int level_ = 0;
+  std::uint64_t storeChanges_ = 0;
 };

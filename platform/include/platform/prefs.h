@@ -54,6 +54,9 @@ void setString(std::string_view key, std::string_view value);
 bool hasKey(std::string_view key);
 void deleteKey(std::string_view key);
 void deleteAll();
+// Moves on every write and delete made through these functions and when another store is
+// installed: a reader that keeps a stored value reads it again only when this has moved.
+std::uint64_t changeCount();
 
 // The writes made while a Batch lives are saved together when the outermost Batch ends, or
 // none of them is (the backend reports it). For the several writes of one game event, such as a

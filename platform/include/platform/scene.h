@@ -191,6 +191,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
   bool persistent_ = false;
+  std::uint64_t serial_ = 0;  // creation order, kept by the runtime
   Transform transform_{this};
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
@@ -275,6 +276,9 @@ T* GameObject::addComponent() {
 
 // Finds the first enabled-and-active component of type T, in creation order.
 Component* findFirstComponent(bool (*match)(const Component*), bool includeInactive);
+// The first component of exactly this registered type, in creation order, not being destroyed
+// (and enabled and active unless includeInactive): found through an index by type, not a scan.
+Component* findFirstComponent(const TypeInfo& type, bool includeInactive);
 template <class T>
 T* findObjectOfType(bool includeInactive = false) {
   return static_cast<T*>(findFirstComponent(

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -20,7 +21,7 @@ using test::RawDb;
 using test::readBytes;
 using test::TempFolder;
 
-constexpr SqlitePrefOptions kNoCheckpoints{.checkpointAfterPages = 1 << 30, .checkpointInterval = {}};
+constexpr SqlitePrefOptions kNoCheckpoints{.checkpointAfterPages = 1 << 30, .checkpointInterval = {}, .maxLogBytes = 64u << 20};
 
 class Durability : public ::testing::Test {
  protected:
@@ -78,6 +79,40 @@ TEST_F(Durability, TheGameConnectionNeverCheckpointsByItself) {
   EXPECT_GE(fs::file_size(log()), 3000u * 1024u);  // a page of 1 KiB or more per commit
   EXPECT_EQ(store.completedCheckpoints(), 0u);
 }
+
+// A writer that never pauses, with the background checkpoints as they are and with none at all:
+// the log stays under its bound, and every value is there afterwards.
+struct SustainedLoad {
+  const char* name;
+  SqlitePrefOptions options;
+  bool reachesBound;  // without background checkpoints only the bound holds the log
+};
+
+class LogBound : public Durability, public ::testing::WithParamInterface<SustainedLoad> {};
+
+TEST_P(LogBound, UnderSustainedWritesTheLogStaysUnderItsBound) {
+  SqlitePrefOptions o = GetParam().options;
+  o.maxLogBytes = 1u << 20;
+  SqlitePrefBackend store(file(), o);
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 6000; ++i) {
+    store.set(i % 2 ? "TotalCoins" : "LevelsStamp", i % 2 ? PrefValue::ofInt(i) : PrefValue::ofString(std::to_string(i)));
+    if (i % 50 == 0) largest = std::max(largest, fs::file_size(log()));
+  }
+  largest = std::max(largest, fs::file_size(log()));
+  EXPECT_LE(largest, o.maxLogBytes);
+  if (GetParam().reachesBound) {
+    EXPECT_GT(largest, o.maxLogBytes / 4) << "the log was held by its bound";
+  }
+  EXPECT_EQ(store.get("TotalCoins"), PrefValue::ofInt(5999));
+  RawDb other(file());
+  EXPECT_EQ(other.text("SELECT value FROM prefs WHERE key = 'LevelsStamp'"), "5998");
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LogBound,
+                         ::testing::Values(SustainedLoad{"no_background_checkpoints", kNoCheckpoints, true},
+                                           SustainedLoad{"background_checkpoints", SqlitePrefOptions{}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Reads the main file alone, as if the log were lost.
 std::string valueInMainFileOnly(const TempFolder& folder, const std::string& file) {
