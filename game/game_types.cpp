@@ -9,6 +9,7 @@
 #include "level/hazards/hazard_types.h"
 #include "level/level_types.h"
 #include "level/traffic/traffic_types.h"
+#include "services/services_types.h"
 #include "state/state_types.h"
 #include "ui_anim/ui_anim_types.h"
 
@@ -27,6 +28,7 @@ void registerGameTypes() {
   registerFrontendTypes();
   registerUiAnimTypes();
   registerAdsTypes();
+  registerServicesTypes();
 }
 
 void resetGameProcessState() {
@@ -36,4 +38,5 @@ void resetGameProcessState() {
   resetLoadingProcessState();
   resetUiAnimProcessState();
   resetAdsProcessState();
+  resetServicesProcessState();
 }

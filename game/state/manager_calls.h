@@ -72,14 +72,24 @@ struct Field {
   OP(AdManager, IncreaseLoseCounter)                                 \
   OP(AdManager, NormalIntertitialAd)                                 \
   FIELD(AdManager, IsShowMenuAd)                                     \
+  FIELD(AdManager, interstitialWinFrequency)                         \
+  FIELD(AdManager, interstitialLoseFrequency)                        \
+  FIELD(AdManager, _playWinAds)                                      \
+  FIELD(AdManager, _playLoseAds)                                     \
   /* Managers of the subsystems still to come. */                    \
   TYPE(SplashAd, "advertising")                                      \
   OP(SplashAd, displayRateUs)                                        \
+  FIELD(SplashAd, _playLaunchAd)                                     \
+  FIELD(SplashAd, _rateUsLaunchDisplay)                              \
+  FIELD(SplashAd, _rateUsDaysCounter)                                \
+  TYPE(RequestBanner, "advertising")                                 \
+  FIELD(RequestBanner, _showBanner)                                  \
   TYPE(RateUsManager, "front end")                                   \
   OP(RateUsManager, DisplayRateUsPannel)                             \
   FIELD(RateUsManager, _rateUsPannel)                                \
   TYPE(LeaderBoardManager, "online services")                        \
   OP(LeaderBoardManager, AddScoreToLeaderBoard)                      \
+  FIELD(LeaderBoardManager, _displayLeaderBoardButton)               \
   TYPE(AchievementManager, "online services")                        \
   OP(AchievementManager, CheckAchivements)                           \
   TYPE(GooglePlayGamesmanager, "online services")                    \

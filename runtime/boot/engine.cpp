@@ -23,6 +23,7 @@
 #include "runtime/vehicle/vehicle_module.h"
 #include "runtime/render/render_module.h"
 #include "runtime/services/local_analytics.h"
+#include "runtime/services/local_remote_config.h"
 #include "runtime/services/services_module.h"
 #include "runtime/render/render_system.h"
 #include "runtime/ui/movie_system.h"
@@ -140,12 +141,16 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   prefs_ = std::make_unique<SqlitePrefBackend>(options_.profileDir + "/prefs.db", options_.prefs);
   analytics_ = std::make_unique<LocalAnalytics>(options_.profileDir + "/analytics.jsonl");
   ads_ = std::make_unique<LocalAds>();
+  remoteConfig_ = std::make_unique<LocalRemoteConfig>(
+      options_.profileDir + "/remote_config.json",
+      options_.remoteConfigSource.empty() ? options_.profileDir + "/remote_published.json" : options_.remoteConfigSource);
   // The outside services and helpers, in the one locator; put back as they were when the
   // engine goes.
   previousServices_ = Services::installed();
   ServiceSet services;
   services.prefs = prefs_.get();
   services.analytics = analytics_.get();
+  services.remoteConfig = remoteConfig_.get();
   services.clock = options_.realClock ? static_cast<Clock*>(systemClock_.get()) : clock_.get();
   services.random = random_.get();
   services.device = app_.get();
@@ -185,10 +190,13 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
 }
 
 Engine::~Engine() {
+  // A fetch still under way answers before the world it posts to goes.
+  if (remoteConfig_) remoteConfig_->joinFetches();
   console_.reset();
   world_.reset();
   systems_.clear();
   Services::install(previousServices_);
+  remoteConfig_.reset();
   analytics_.reset();
   ads_.reset();
   prefs_.reset();

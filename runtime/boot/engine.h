@@ -23,6 +23,7 @@ class AppServicesImpl;
 class SqlitePrefBackend;
 class LocalAnalytics;
 class LocalAds;
+class LocalRemoteConfig;
 
 // What an engine is made from. Every field has its default here; bootEngine checks them all
 // before anything is created.
@@ -34,6 +35,7 @@ struct EngineOptions {
   float frameSeconds = 1.0f / 60.0f;      // simulated frame length, in (0, 1] s
   bool realClock = false;                 // false: a settable clock starting at 2026-01-01 12:00 local
   SqlitePrefOptions prefs;                // how the profile's store is opened (tests inject faults)
+  std::string remoteConfigSource;         // the published values a remote fetch reads; empty: <profile>/remote_published.json
   // The game's entry points, given by the host (the runtime never links the game itself):
   // register its types, and put its process-lifetime statics back to their start values.
   std::function<void()> registerGameTypes;
@@ -75,6 +77,7 @@ class Engine {
   std::unique_ptr<SqlitePrefBackend> prefs_;
   std::unique_ptr<LocalAnalytics> analytics_;
   std::unique_ptr<LocalAds> ads_;
+  std::unique_ptr<LocalRemoteConfig> remoteConfig_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Console> console_;
   // Runtime modules' systems, created in engine.cpp (one block per module).

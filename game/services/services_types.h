@@ -1,0 +1,4 @@
+#pragma once
+// The online services' behaviours: remote configuration.
+void registerServicesTypes();
+void resetServicesProcessState();

@@ -1,0 +1,214 @@
+// Remote configuration: the reading rules, the record parser's limits, and the passes of
+// FirebaseRemoteConfiguration on the local service (start pass, fetch, failures, a new run).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services.h"
+#include "runtime/services/local_remote_config.h"
+#include "services/firebase_remote_configuration.h"
+#include "services/remote_reading.h"
+#include "state/static_variables.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+TEST(RemoteReading, Booleans) {
+  const std::pair<const char*, std::optional<bool>> cases[] = {
+      {"TRUE", true}, {"Yes", true}, {"on", true}, {"1", true}, {"t", true}, {"Y", true},
+      {"0", false},   {"OFF", false}, {"", false}, {"No", false}, {"f", false},
+      {"2", std::nullopt}, {" true", std::nullopt}, {"yess", std::nullopt}};
+  for (auto& [text, expected] : cases) EXPECT_EQ(remote::readBool(text), expected) << '"' << text << '"';
+}
+
+TEST(RemoteReading, Integers) {
+  const std::pair<std::optional<std::string>, std::optional<int>> cases[] = {
+      {"3", 3},           {" -7 ", -7},          {"+12", 12},           {"2147483647", 2147483647},
+      {"", std::nullopt}, {std::nullopt, std::nullopt}, {"2147483648", std::nullopt}, {"3.5", std::nullopt},
+      {"0x10", std::nullopt}, {"+-1", std::nullopt}, {"+", std::nullopt}, {"1 2", std::nullopt}};
+  for (auto& [text, expected] : cases) EXPECT_EQ(remote::readInt(text), expected) << text.value_or("<null>");
+}
+
+TEST(RemoteRecord, MembersOfTheWrongTypeOrMissingAreEmpty) {
+  auto d = RemotePropertyData::parse(R"({"WinCounter": "4", "LoseCounter": 5, "ExtraTwoX": {"a": 1}})");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->WinCounter, "4");
+  EXPECT_EQ(d->LoseCounter, std::nullopt);
+  EXPECT_EQ(d->BackButtonAd, std::nullopt);
+  EXPECT_EQ(d->ExtraTwoX, std::nullopt);
+}
+
+TEST(RemoteRecord, HostileTextIsRefusedNotCopied) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string big = R"({"WinCounter": ")" + std::string(100000, '1') + R"("})";
+  for (const std::string& text : {deep, big, std::string("{\"WinCounter\": "), std::string("[\"3\"]"),
+                                  std::string("\"3\""), std::string("{\"a\": [[[1]]]}")})
+    EXPECT_FALSE(RemotePropertyData::parse(text)) << text.substr(0, 40);
+}
+
+class RemoteConfigTest : public sw::test::EngineTest {
+ protected:
+  sw::rt::LocalRemoteConfig& service() { return *sw::rt::LocalRemoteConfig::installed(); }
+  void publish(const nlohmann::json& values) {
+    std::ofstream(service().publishedPath(), std::ios::trunc) << values.dump();
+  }
+  // The configuration object as the menu scene brings it, after its first frame.
+  FirebaseRemoteConfiguration& create(const std::string& extraTwoX = "0") {
+    auto* c = sw::GameObject::create("Remote")->addComponent<FirebaseRemoteConfiguration>();
+    c->ExtraTwoX = extraTwoX;
+    frames(1);
+    return *c;
+  }
+  // Starts the fetch and hands its answer to the game: the service's thread ends, then one frame
+  // drains the main-thread queue.
+  void fetch(FirebaseRemoteConfiguration& c) {
+    c.FetchLibrary();
+    service().joinFetches();
+    frames(1);
+  }
+  bool errorLogged(const std::string& text, std::size_t from) const {
+    return sw::test::logged(sw::LogLevel::Error, text, from);
+  }
+  bool errorLogged(const std::string& text) const { return errorLogged(text, logStart_); }
+  bool warned(const std::string& text) const { return sw::test::logged(sw::LogLevel::Warning, text, logStart_); }
+
+  static nlohmann::json fullSet() {
+    return {{"RemoteDataCarGame", R"({"WinCounter":"5","LoseCounter":"6","BackButtonAd":"1","ExtraTwoX":"1"})"},
+            {"Play_HomeButton_Ad", "yes"},
+            {"RateUs_LevelCounter", "7"},
+            {"RateUs_DaysCounter", " 3 "},
+            {"DisplayLevelEndBanner", "off"}};
+  }
+  // The static targets of rows 4, 11, 12, 13 and 18.
+  static std::tuple<int, bool, int, int, bool> statics() {
+    return {StaticVariables::_extra2x, StaticVariables::playAdOnHomeButton, StaticVariables::rateus_levelCouter,
+            StaticVariables::displayDate_Counter, StaticVariables::showGameEndBanner};
+  }
+};
+
+TEST_F(RemoteConfigTest, FirstRunStopsAtTheRateUsCounterWithAnError) {
+  StaticVariables::playAdOnHomeButton = true;
+  auto& c = create("1");
+  EXPECT_EQ(c.rowsAppliedLastPass(), 11);
+  EXPECT_EQ(statics(), std::make_tuple(1, false, 2, 1, true));
+  EXPECT_TRUE(errorLogged("RateUs_LevelCounter"));
+}
+
+TEST_F(RemoteConfigTest, FetchedValuesApplyAndAreInForceInTheNextRun) {
+  publish(fullSet());
+  auto& c = create();
+  fetch(c);
+  EXPECT_TRUE(warned("Fetch completed successfully!"));
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "Remote data loaded and ready (last fetch time", logStart_));
+  // Rows 14 and later have no value in the set: the pass stops at row 15 (row 14 reads "" as false).
+  EXPECT_EQ(c.rowsAppliedLastPass(), 14);
+  EXPECT_EQ(statics(), std::make_tuple(1, true, 7, 3, true));
+
+  publish({});  // what the operators publish now does not matter to the next run's start pass
+  stop();
+  start();
+  auto& next = create();
+  EXPECT_EQ(next.rowsAppliedLastPass(), 14);
+  // The start pass applies the local record to rows 1 to 4, the active values to the rest.
+  EXPECT_EQ(statics(), std::make_tuple(0, true, 7, 3, true));
+}
+
+TEST_F(RemoteConfigTest, ARecordWithoutBackButtonAdAppliesRowsOneAndTwoOnly) {
+  auto set = fullSet();
+  set["RemoteDataCarGame"] = R"({"WinCounter":"5","LoseCounter":"6","ExtraTwoX":"1"})";
+  publish(set);
+  auto& c = create();
+  fetch(c);
+  EXPECT_EQ(c.rowsAppliedLastPass(), 2);
+  EXPECT_EQ(statics(), std::make_tuple(0, false, 2, 1, true));
+}
+
+TEST_F(RemoteConfigTest, ABooleanThatDoesNotReadEndsThePassThere) {
+  auto set = fullSet();
+  set["Play_HomeButton_Ad"] = "2";
+  publish(set);
+  auto& c = create();
+  fetch(c);
+  EXPECT_EQ(c.rowsAppliedLastPass(), 10);
+  EXPECT_EQ(statics(), std::make_tuple(1, false, 2, 1, true));
+}
+
+TEST_F(RemoteConfigTest, OutcomesThatChangeNothingOrOnlyTheLocalRecord) {
+  struct Case {
+    const char* name;
+    nlohmann::json set;
+    std::optional<std::pair<sw::RemoteFetchOutcome, sw::RemoteFetchStatus>> forced;
+    const char* warning;
+    bool recordKept;
+  };
+  auto invalid = fullSet();
+  invalid["RemoteDataCarGame"] = "{not json";
+  auto withoutRecord = fullSet();
+  withoutRecord.erase("RemoteDataCarGame");
+  const Case cases[] = {
+      {"pending", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Completed, sw::RemoteFetchStatus::Pending),
+       "Fetch completed successfully!", true},
+      {"failed", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Failed, sw::RemoteFetchStatus::Failure),
+       "Fetch encountered an error.", true},
+      {"cancelled", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Cancelled, sw::RemoteFetchStatus::Failure),
+       "Fetch canceled.", true},
+      {"invalid record", invalid, std::nullopt, "Fetch completed successfully!", true},
+      {"no record", withoutRecord, std::nullopt, "Fetch completed successfully!", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    stop();
+    std::filesystem::remove(profile_.file("remote_config.json"));
+    start();
+    publish(k.set);
+    if (k.forced) service().failNextFetch(k.forced->first, k.forced->second);
+    auto& c = create("1");
+    StaticVariables::_extra2x = 9;  // what a failure puts back from the local record is visible
+    fetch(c);
+    EXPECT_TRUE(warned(k.warning));
+    EXPECT_EQ(c.data.has_value(), k.recordKept);
+    EXPECT_EQ(StaticVariables::_extra2x, k.forced && k.forced->second == sw::RemoteFetchStatus::Failure ? 1 : 9);
+    EXPECT_EQ(StaticVariables::rateus_levelCouter, 2);
+  }
+}
+
+TEST_F(RemoteConfigTest, APublishedFileThatIsMissingOrTooDeepIsAFailedFetch) {
+  for (bool deep : {false, true}) {
+    stop();
+    start();
+    if (deep) std::ofstream(service().publishedPath()) << std::string(5000, '[') << std::string(5000, ']');
+    else std::filesystem::remove(service().publishedPath());
+    auto& c = create("1");
+    StaticVariables::_extra2x = 9;
+    fetch(c);
+    EXPECT_TRUE(warned("Fetch encountered an error."));
+    EXPECT_EQ(service().lastFetchStatus(), sw::RemoteFetchStatus::Failure);
+    EXPECT_EQ(StaticVariables::_extra2x, 1);
+  }
+}
+
+TEST_F(RemoteConfigTest, ASecondInstanceRemovesItselfAndTheFirstKeepsRunning) {
+  auto& first = create();
+  sw::GameObject::create("Remote2")->addComponent<FirebaseRemoteConfiguration>();
+  const std::size_t before = sw::rt::logRecordCount();
+  frames(1);
+  EXPECT_FALSE(errorLogged("RateUs_LevelCounter", before)) << "the copy ran a pass";
+  EXPECT_EQ(FirebaseRemoteConfiguration::instance, &first);
+  EXPECT_EQ(sw::GameObject::findPath("Remote2"), nullptr);
+}
+
+TEST_F(RemoteConfigTest, AnAnswerAfterTheConfigurationWentIsDropped) {
+  publish(fullSet());
+  auto& c = create();
+  c.FetchLibrary();
+  sw::Component::destroy(c.gameObject());
+  frames(1);  // the object goes at the end of the frame
+  service().joinFetches();
+  frames(1);
+  EXPECT_EQ(FirebaseRemoteConfiguration::instance, nullptr);
+  EXPECT_EQ(StaticVariables::rateus_levelCouter, 2);
+}
+
+}  // namespace
