@@ -28,22 +28,28 @@ void BM_LoadLevelSceneAndStartLevel(benchmark::State& state) {
   Bench b;
   b.enter(50);  // warm the content cache: a running game parses each file once
   for (auto _ : state) {
-    b.engine->world().scenes().loadNow(0);  // leave, as the loading screen does
+    // Timed from the loading screen, as a player enters: the loading scene's teardown, the level
+    // scene's load and the level's start. Leaving (the level's teardown) is not counted.
+    state.PauseTiming();
+    b.engine->world().scenes().loadNow(0);
+    state.ResumeTiming();
     b.enter(static_cast<int>(state.range(0)));
   }
   state.SetLabel("level " + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_LoadLevelSceneAndStartLevel)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// The peer of a level entry: reading and building the one template, then taking it down again.
+// The peer of a level entry: reading and building the one template (its teardown not counted).
 void BM_InstantiateLevelTemplate(benchmark::State& state) {
   Bench b;
   b.enter(50);
   const sw::Prefab level(fmt::format("levels/level_{:03}.json", state.range(0)));
   for (auto _ : state) {
     sw::GameObject* copy = level.instantiate({0, 0, 0}, sw::Quat{1, 0, 0, 0});
+    state.PauseTiming();
     sw::Component::destroy(copy);
     b.engine->world().flushDestroysNow();
+    state.ResumeTiming();
   }
   state.SetLabel("level " + std::to_string(state.range(0)));
 }

@@ -12,8 +12,9 @@ using nlohmann::json;
 
 namespace {
 
-std::map<std::string, json>& cache() {
-  static std::map<std::string, json> c;
+// Parsed content files by path, shared so that a scene load holds its document without a copy.
+std::map<std::string, std::shared_ptr<const json>>& cache() {
+  static std::map<std::string, std::shared_ptr<const json>> c;
   return c;
 }
 
@@ -52,14 +53,16 @@ bool holdsRefs(const json& j) {
 
 }  // namespace
 
-const json& loadContentJson(const std::string& path) {
+std::shared_ptr<const json> sharedContentJson(const std::string& path) {
   auto& c = cache();
   auto it = c.find(path);
   if (it != c.end()) return it->second;
   JsonRead r = readJsonFile(path, kSceneJsonLimits);
   if (!r.ok()) throw SceneLoadError(r.error);
-  return c.emplace(path, std::move(r.doc)).first->second;
+  return c.emplace(path, std::make_shared<const json>(std::move(r.doc))).first->second;
 }
+
+const json& loadContentJson(const std::string& path) { return *sharedContentJson(path); }
 
 void clearContentCache() { cache().clear(); }
 

@@ -10,6 +10,7 @@
 // "./Child" below it; a component field takes that component of the named object.
 // Every error names the file, the object path and the field; a file that fails builds nothing.
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ inline constexpr JsonLimits kSceneJsonLimits{.maxDepth = 256};
 // Reads and parses a content file (cached per process by path); throws SceneLoadError naming the
 // file and the place.
 const nlohmann::json& loadContentJson(const std::string& path);
+// The same document, held: it stays valid even if the cache is cleared meanwhile.
+std::shared_ptr<const nlohmann::json> sharedContentJson(const std::string& path);
 void clearContentCache();
 
 // A scene-level setting handler ("settings": {"sky": "Sky1"}), registered by runtime modules.

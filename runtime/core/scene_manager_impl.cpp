@@ -65,7 +65,7 @@ std::shared_ptr<const nlohmann::json> SceneManagerImpl::document(int index, std:
       return std::make_shared<const nlohmann::json>(std::move(r.doc));
     }
     file = "scenes/" + name + ".json";
-    return std::make_shared<const nlohmann::json>(loadContentJson(world_.config().contentDir + "/" + file));
+    return sharedContentJson(world_.config().contentDir + "/" + file);
   } catch (const SceneLoadError& e) {
     error = e.what();
     return nullptr;

@@ -303,9 +303,9 @@ void World::flushDestroys() {
       if (auto* o = dynamic_cast<GameObject*>(resolve(h))) destroyNow(o);
   }
   if (deadComponents_.empty() && doomedObjects_.empty()) return;
-  // One pass per list, whatever the number of dead entries.
-  std::sort(deadComponents_.begin(), deadComponents_.end());
-  auto dead = [this](Component* c) { return std::binary_search(deadComponents_.begin(), deadComponents_.end(), c); };
+  // One pass per list, whatever the number of dead entries: a component is dead once its destroy
+  // hooks ran, and none is freed before these passes end.
+  auto dead = [](Component* c) { return bool(rt::life(*c).destroyed); };
   for (auto* list : {&components_, &updateList_, &fixedList_, &lateList_, &startQueue_, &batchPending_}) std::erase_if(*list, dead);
   // Each type's list once, for the types that lost components.
   std::vector<const TypeInfo*> types;
