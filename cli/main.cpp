@@ -35,6 +35,7 @@ int runCommands(int argc, char** argv) {
   addPrefsCommand(app, exitCode);
   addMapCommand(app, exitCode);
   addLevelsCommand(app, exitCode);
+  addShotCommand(app, exitCode);
   // A first word that is no command: say which, and what the commands are.
   if (argc > 1 && argv[1][0] != '-') {
     std::string known;

@@ -1,0 +1,459 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include "render3d/gl_renderer.h"
+
+#include <GL/glcorearb.h>
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace sw::view {
+
+Letterbox fitScreen(int screenWidth, int screenHeight, int width, int height) {
+  Letterbox b;
+  if (screenWidth <= 0 || screenHeight <= 0 || width <= 0 || height <= 0) return b;
+  b.scale = std::min(float(width) / screenWidth, float(height) / screenHeight);
+  b.width = std::max(1, int(std::lround(screenWidth * b.scale)));
+  b.height = std::max(1, int(std::lround(screenHeight * b.scale)));
+  b.x = (width - b.width) / 2;
+  b.y = (height - b.height) / 2;
+  return b;
+}
+
+namespace {
+
+const char* kSolidVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aShade;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormal;
+out vec3 vNormal;
+out vec3 vWorld;
+out float vShade;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormal * aNormal;
+  vShade = aShade;
+  gl_Position = uViewProj * w;
+})";
+
+const char* kSolidFs = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in float vShade;
+uniform vec4 uColor;
+uniform vec3 uSun;
+uniform vec3 uSky;
+uniform vec3 uEye;
+uniform float uFogStart;
+uniform float uFogEnd;
+out vec4 oColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float light = 0.45 + 0.55 * max(dot(n, uSun), 0.0) + 0.08 * max(n.y, 0.0);
+  vec3 c = uColor.rgb * light * vShade;
+  float fog = clamp((distance(vWorld, uEye) - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
+  oColor = vec4(mix(c, uSky, fog * 0.85), uColor.a);
+})";
+
+const char* kFlatVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform vec4 uRect;  // x, y, width, height in screen pixels
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+  vec2 p = uRect.xy + aPos * uRect.zw;
+  vUv = aUv;
+  gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+})";
+
+const char* kFlatFs = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform bool uTextured;
+out vec4 oColor;
+void main() {
+  vec4 c = uColor;
+  if (uTextured) c.a *= texture(uTexture, vUv).a;
+  oColor = c;
+})";
+
+GLuint compile(GLenum kind, const char* source, std::string* error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string("the graphics driver refused a shader: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string* error) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    if (error) *error = "the graphics driver could not link a shader program";
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+struct Vertex {
+  Vec3 pos, normal;
+  float shade;
+};
+
+struct Mesh {
+  GLuint vao = 0, vbo = 0;
+  GLsizei count = 0;
+  void upload(const std::vector<Vertex>& v) {
+    if (!vao) glGenVertexArrays(1, &vao), glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, shade)));
+    count = GLsizei(v.size());
+  }
+  void release() {
+    if (vao) glDeleteVertexArrays(1, &vao), glDeleteBuffers(1, &vbo);
+    vao = vbo = 0;
+  }
+};
+
+void quad(std::vector<Vertex>& v, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, float shade) {
+  for (Vec3 p : {a, b, c, a, c, d}) v.push_back({p, n, shade});
+}
+
+std::vector<Vertex> unitBox() {
+  std::vector<Vertex> v;
+  const float h = 0.5f;
+  quad(v, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0}, 1);
+  quad(v, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0}, 1);
+  quad(v, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0}, 1);
+  quad(v, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0}, 1);
+  quad(v, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1}, 1);
+  quad(v, {h, -h, -h}, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {0, 0, -1}, 1);
+  return v;
+}
+
+// A wheel: a cylinder about x, radius 1 and width 1, its tread in light and dark sectors and a
+// lighter hub, so that its turning shows.
+std::vector<Vertex> unitWheel() {
+  std::vector<Vertex> v;
+  const int n = 16;
+  for (int i = 0; i < n; ++i) {
+    const float a0 = 2 * float(M_PI) * i / n, a1 = 2 * float(M_PI) * (i + 1) / n;
+    const Vec3 p0{0, std::cos(a0), std::sin(a0)}, p1{0, std::cos(a1), std::sin(a1)};
+    const Vec3 mid = glm::normalize(p0 + p1);
+    const float tread = (i % 2) ? 1.0f : 1.6f;
+    quad(v, p0 + Vec3(-0.5f, 0, 0), p1 + Vec3(-0.5f, 0, 0), p1 + Vec3(0.5f, 0, 0), p0 + Vec3(0.5f, 0, 0), mid, tread);
+    for (float side : {-0.5f, 0.5f}) {
+      const float hub = (i < n / 4 || (i >= n / 2 && i < 3 * n / 4)) ? 3.5f : 2.0f;
+      for (Vec3 p : {Vec3(side, 0, 0), p0 + Vec3(side, 0, 0), p1 + Vec3(side, 0, 0)})
+        v.push_back({p, {side * 2, 0, 0}, hub});
+    }
+  }
+  return v;
+}
+
+std::vector<Vertex> hullVertices(const std::vector<Vec3>& tris) {
+  std::vector<Vertex> v;
+  v.reserve(tris.size());
+  Vec3 centre{0, 0, 0};
+  for (const Vec3& p : tris) centre += p / float(tris.size());
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+    Vec3 n = glm::cross(tris[i + 1] - tris[i], tris[i + 2] - tris[i]);
+    n = glm::length(n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
+    if (glm::dot(n, tris[i] - centre) < 0) n = -n;  // outwards, whichever way the face winds
+    for (int k = 0; k < 3; ++k) v.push_back({tris[i + k], n, 1});
+  }
+  return v;
+}
+
+std::string findFont() {
+  std::string path;
+  if (FcInit()) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        path = reinterpret_cast<const char*>(file);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  return path;
+}
+
+struct TextTexture {
+  GLuint texture = 0;
+  int width = 0, height = 0;
+  long lastUsed = 0;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  GLuint solid = 0, flat = 0;
+  Mesh box, wheel, quadMesh;
+  std::unordered_map<const std::vector<Vec3>*, Mesh> hulls;
+  std::string fontPath;
+  std::map<int, TTF_Font*> fonts;  // by pixel size
+  bool ttf = false;
+  std::map<std::pair<std::string, int>, TextTexture> texts;
+  long frame = 0;
+
+  ~Impl() {
+    for (auto& [k, t] : texts) glDeleteTextures(1, &t.texture);
+    for (auto& [k, m] : hulls) m.release();
+    box.release();
+    wheel.release();
+    quadMesh.release();
+    if (solid) glDeleteProgram(solid);
+    if (flat) glDeleteProgram(flat);
+    for (auto& [size, f] : fonts) TTF_CloseFont(f);
+    if (ttf) TTF_Quit();
+  }
+
+  TTF_Font* font(int pixels) {
+    pixels = std::clamp(pixels, 6, 300);
+    if (auto it = fonts.find(pixels); it != fonts.end()) return it->second;
+    TTF_Font* f = ttf ? TTF_OpenFont(fontPath.c_str(), pixels) : nullptr;
+    fonts[pixels] = f;
+    return f;
+  }
+
+  const TextTexture* text(const std::string& s, int pixels, int wrap) {
+    auto key = std::make_pair(s + '\x1f' + std::to_string(wrap), pixels);
+    if (auto it = texts.find(key); it != texts.end()) {
+      it->second.lastUsed = frame;
+      return &it->second;
+    }
+    TTF_Font* f = font(pixels);
+    if (!f) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* rendered = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, Uint32(wrap))
+                                     : TTF_RenderUTF8_Blended(f, s.c_str(), white);
+    if (!rendered) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return nullptr;
+    TextTexture t;
+    t.width = rgba->w;
+    t.height = rgba->h;
+    t.lastUsed = frame;
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SDL_FreeSurface(rgba);
+    // Counters and timers make new texts every frame: the ones unused for a while go.
+    if (texts.size() > 400) {
+      for (auto it = texts.begin(); it != texts.end();) {
+        if (frame - it->second.lastUsed > 120) {
+          glDeleteTextures(1, &it->second.texture);
+          it = texts.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    }
+    return &texts.emplace(key, t).first->second;
+  }
+
+  Mesh& hull(const std::vector<Vec3>* tris) {
+    Mesh& m = hulls[tris];
+    if (!m.vao) m.upload(hullVertices(*tris));
+    return m;
+  }
+
+  void drawSolids(const SceneView& view, const std::vector<Solid>& list, const glm::mat4& viewProj) {
+    const GLint model = glGetUniformLocation(solid, "uModel");
+    const GLint normal = glGetUniformLocation(solid, "uNormal");
+    const GLint color = glGetUniformLocation(solid, "uColor");
+    glUniformMatrix4fv(glGetUniformLocation(solid, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    (void)view;
+    for (const Solid& s : list) {
+      Mesh* m = s.kind == ShapeKind::Box ? &box : s.kind == ShapeKind::Wheel ? &wheel : nullptr;
+      if (s.kind == ShapeKind::Hull) {
+        if (!s.hull || s.hull->empty()) continue;
+        m = &hull(s.hull);
+      }
+      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(s.model)));
+      glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(s.model));
+      glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
+      glUniform4f(color, s.color.r, s.color.g, s.color.b, s.color.a);
+      glBindVertexArray(m->vao);
+      glDrawArrays(GL_TRIANGLES, 0, m->count);
+    }
+  }
+
+  void rect(float x, float y, float w, float h, Color c) {
+    glUniform4f(glGetUniformLocation(flat, "uRect"), x, y, w, h);
+    glUniform4f(glGetUniformLocation(flat, "uColor"), c.r, c.g, c.b, c.a);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+  }
+
+  void drawText(const UiItem& t, float scale) {
+    const int pixels = int(std::lround(t.fontSize * scale));
+    const int wrap = t.size.x > 0 ? int(t.size.x * scale) : 0;
+    const TextTexture* tex = text(t.text, pixels, wrap);
+    if (!tex) return;
+    glBindTexture(GL_TEXTURE_2D, tex->texture);
+    glUniform1i(glGetUniformLocation(flat, "uTextured"), 1);
+    const float w = tex->width / scale, h = tex->height / scale;
+    rect(t.centre.x - w / 2, t.centre.y - h / 2, w, h, t.color);
+    glUniform1i(glGetUniformLocation(flat, "uTextured"), 0);
+  }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::init(std::string* error) {
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    if (error) *error = "OpenGL 3.3 or later is needed; the driver gives " + std::to_string(major) + "." + std::to_string(minor);
+    return false;
+  }
+  Impl& d = *impl_;
+  if (!(d.solid = link(kSolidVs, kSolidFs, error)) || !(d.flat = link(kFlatVs, kFlatFs, error))) return false;
+  d.box.upload(unitBox());
+  d.wheel.upload(unitWheel());
+  // The flat quad: 0..1 in both axes, texture rows from the top.
+  const float q[] = {0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 0, 0};
+  glGenVertexArrays(1, &d.quadMesh.vao);
+  glGenBuffers(1, &d.quadMesh.vbo);
+  glBindVertexArray(d.quadMesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.quadMesh.vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof q, q, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  d.fontPath = findFont();
+  if (d.fontPath.empty()) warning_ = "no font found (fontconfig has no DejaVu Sans): texts are left out";
+  else if (TTF_Init() != 0) warning_ = std::string("the font renderer failed: ") + TTF_GetError();
+  else d.ttf = true;
+  return true;
+}
+
+void GlRenderer::draw(const SceneView& view, int width, int height) {
+  Impl& d = *impl_;
+  ++d.frame;
+  const Letterbox box = fitScreen(view.screenWidth, view.screenHeight, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(box.x, box.y, box.width, box.height);
+  glScissor(box.x, box.y, box.width, box.height);
+  glEnable(GL_SCISSOR_TEST);
+  const Color sky = view.movie ? Color{0, 0, 0, 1} : view.sky;
+  glClearColor(sky.r, sky.g, sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  if (!view.movie && view.camera.found) {
+    // The game's frame is left-handed (z forward); GL's looks down -z: flip z after the view.
+    const CameraView& c = view.camera;
+    const glm::mat4 camera = glm::translate(glm::mat4(1.0f), c.position) * glm::mat4_cast(c.rotation);
+    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1));
+    const float aspect = float(view.screenWidth) / float(std::max(1, view.screenHeight));
+    const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(c.fieldOfView, 1.0f, 170.0f)), aspect, 0.3f, 2000.0f);
+    const glm::mat4 viewProj = proj * flip * glm::inverse(camera);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(d.solid);
+    const Vec3 sun = glm::normalize(Vec3(0.35f, 0.85f, -0.4f));
+    glUniform3f(glGetUniformLocation(d.solid, "uSun"), sun.x, sun.y, sun.z);
+    glUniform3f(glGetUniformLocation(d.solid, "uSky"), sky.r, sky.g, sky.b);
+    glUniform3f(glGetUniformLocation(d.solid, "uEye"), c.position.x, c.position.y, c.position.z);
+    glUniform1f(glGetUniformLocation(d.solid, "uFogStart"), 150.0f);
+    glUniform1f(glGetUniformLocation(d.solid, "uFogEnd"), 900.0f);
+    glDisable(GL_BLEND);
+    d.drawSolids(view, view.solids, viewProj);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    d.drawSolids(view, view.glass, viewProj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+  }
+
+  glUseProgram(d.flat);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(d.quadMesh.vao);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(glGetUniformLocation(d.flat, "uTexture"), 0);
+  glUniform1i(glGetUniformLocation(d.flat, "uTextured"), 0);
+  glUniform2f(glGetUniformLocation(d.flat, "uScreen"), float(view.screenWidth), float(view.screenHeight));
+  if (view.movie) {
+    UiItem t;
+    t.kind = UiItem::Kind::Text;
+    t.centre = {view.screenWidth * 0.5f, view.screenHeight * 0.5f};
+    t.text = "movie " + view.movieName + " (click to skip)";
+    t.fontSize = 40;
+    t.color = {0.8f, 0.8f, 0.8f, 1};
+    d.drawText(t, box.scale);
+  } else {
+    for (const UiItem& u : view.ui) {
+      if (u.kind == UiItem::Kind::Text) {
+        d.drawText(u, box.scale);
+        continue;
+      }
+      const float fill = std::clamp(u.fill, 0.0f, 1.0f);
+      d.rect(u.centre.x - u.size.x / 2, u.centre.y - u.size.y / 2, u.size.x * fill, u.size.y, u.color);
+    }
+  }
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace sw::view

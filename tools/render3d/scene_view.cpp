@@ -1,0 +1,303 @@
+#include "render3d/scene_view.h"
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <LinearMath/btConvexHullComputer.h>
+
+#include <cstring>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/input.h"
+#include "platform/movie.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+#include "runtime/core/world.h"
+#include "runtime/physics/convert.h"
+#include "runtime/ui/movie_system.h"
+#include "runtime/vehicle/vehicle_rig.h"
+
+namespace sw::view {
+
+namespace {
+
+constexpr Color kTrack{0.64f, 0.65f, 0.68f, 1};
+constexpr Color kHazard{0.84f, 0.37f, 0.0f, 1};   // vermillion
+constexpr Color kProp{0.90f, 0.62f, 0.0f, 1};     // orange: props, traffic, the rest
+constexpr Color kWheel{0.12f, 0.12f, 0.13f, 1};
+constexpr Color kSavePoint{0.0f, 0.45f, 0.70f, 0.35f};
+constexpr Color kFinish{0.95f, 0.95f, 0.95f, 0.45f};
+constexpr float kWheelWidth = 0.4f;
+
+// One body colour per vehicle tuning, so the garage's showcase tells them apart.
+constexpr Color kVehicleColors[] = {
+    {0.80f, 0.10f, 0.10f, 1}, {0.10f, 0.35f, 0.80f, 1}, {0.95f, 0.80f, 0.10f, 1}, {0.10f, 0.65f, 0.30f, 1},
+    {0.55f, 0.20f, 0.70f, 1}, {0.95f, 0.50f, 0.10f, 1}, {0.15f, 0.70f, 0.75f, 1}, {0.90f, 0.90f, 0.92f, 1},
+    {0.25f, 0.25f, 0.28f, 1}, {0.85f, 0.35f, 0.60f, 1}, {0.55f, 0.40f, 0.25f, 1},
+};
+
+// A name's hash that is the same on every build (std::hash may differ between libraries).
+std::uint32_t nameHash(const std::string& s) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+std::uint64_t hashPoints(const std::vector<Vec3>& points) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const Vec3& p : points) {
+    std::uint32_t bits[3];
+    std::memcpy(bits, &p, sizeof bits);
+    for (std::uint32_t b : bits) h = (h ^ b) * 1099511628211ull;
+  }
+  return h ^ points.size();
+}
+
+// The triangles of a point set's convex hull, computed once per distinct point set.
+const std::vector<Vec3>* hullTriangles(const std::vector<Vec3>& points) {
+  static std::unordered_map<std::uint64_t, std::vector<Vec3>> cache;
+  const std::uint64_t key = hashPoints(points);
+  if (auto it = cache.find(key); it != cache.end()) return &it->second;
+  std::vector<Vec3>& tris = cache[key];
+  if (points.size() < 4) return &tris;
+  btConvexHullComputer hull;
+  hull.compute(&points[0].x, sizeof(Vec3), static_cast<int>(points.size()), 0, 0);
+  for (int f = 0; f < hull.faces.size(); ++f) {
+    const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[f]];
+    const btConvexHullComputer::Edge* e = first->getNextEdgeOfFace();
+    const int a = first->getSourceVertex();
+    // A fan from the face's first vertex.
+    while (e->getTargetVertex() != a) {
+      tris.push_back(rt::toVec(hull.vertices[a]));
+      tris.push_back(rt::toVec(hull.vertices[e->getSourceVertex()]));
+      tris.push_back(rt::toVec(hull.vertices[e->getTargetVertex()]));
+      e = e->getNextEdgeOfFace();
+    }
+  }
+  return &tris;
+}
+
+glm::mat4 objectMatrix(const Transform& t) {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  return glm::scale(m, t.lossyScale());
+}
+
+struct Walk {
+  SceneView& out;
+
+  void object(const GameObject& o, bool hazard, const VehicleController* vehicle) {
+    if (!o.activeInHierarchy() || o.destroyRequested()) return;
+    if (o.getComponent<Canvas>()) return;  // the interface is drawn flat, on top
+    hazard = hazard || o.compareTag("Hazard");
+    if (auto* v = o.getComponent<VehicleController>()) {
+      vehicle = v;
+      wheels(*v);
+    }
+    const Renderer* renderer = o.getComponent<Renderer>();
+    bool haveMatrix = false;
+    glm::mat4 m;
+    for (const auto& c : o.components()) {
+      auto* collider = dynamic_cast<const Collider*>(c.get());
+      if (!collider || !collider->enabled()) continue;
+      if (!haveMatrix) m = objectMatrix(o.transform()), haveMatrix = true;
+      Color color = colorOf(o, hazard, vehicle, renderer);
+      if (collider->isTrigger()) {
+        if (o.compareTag("SavePoint")) color = kSavePoint;
+        else if (o.name() == "LC_Trigger") color = kFinish;
+        else continue;  // the game's other volumes are not seen
+      }
+      Solid s;
+      s.color = color;
+      s.owner = &o;
+      if (auto* box = dynamic_cast<const BoxCollider*>(collider)) {
+        s.model = glm::scale(glm::translate(m, box->center()), box->size());
+      } else if (auto* convex = dynamic_cast<const ConvexCollider*>(collider)) {
+        s.kind = ShapeKind::Hull;
+        s.model = glm::translate(m, convex->center());
+        s.hull = hullTriangles(convex->points());
+      } else {
+        continue;
+      }
+      (color.a < 1 ? out.glass : out.solids).push_back(s);
+    }
+    for (const GameObject* child : o.children()) object(*child, hazard, vehicle);
+  }
+
+  static Color colorOf(const GameObject& o, bool hazard, const VehicleController* vehicle, const Renderer* r) {
+    if (r && r->enabled() && !(r->materialColor() == Color{})) return r->materialColor();
+    if (vehicle) return kVehicleColors[std::clamp(vehicle->tuning(), 0, 10)];
+    if (hazard) return kHazard;
+    if (o.compareTag("Track")) {
+      // Neighbouring pieces a shade apart, so the joints and slopes read.
+      const float k = (nameHash(o.name()) & 1) ? 1.0f : 0.93f;
+      return scaled(kTrack, k);
+    }
+    return kProp;
+  }
+
+  void wheels(const VehicleController& v) {
+    const VehicleLink* link = VehicleAccess::link(v);
+    if (!link) return;
+    const float radius = link->tuning.wheelRadius;
+    // Before its first physics step a vehicle has no wheels in the simulation yet: they are
+    // drawn where they will be.
+    const int count = link->vehicle ? link->vehicle->getNumWheels() : 4;
+    for (int i = 0; i < count; ++i) {
+      glm::mat4 m;
+      if (link->vehicle && link->inWorld) {
+        link->vehicle->updateWheelTransform(i, false);
+        const btTransform& t = link->vehicle->getWheelTransformWS(i);
+        m = glm::translate(glm::mat4(1.0f), rt::toVec(t.getOrigin())) * glm::mat4_cast(rt::toQuat(t.getRotation()));
+      } else {
+        const Transform& t = v.transform();
+        m = glm::translate(glm::mat4(1.0f), t.transformPoint(link->wheelLocalPosition(i))) *
+            glm::mat4_cast(t.rotation());
+      }
+      Solid s;
+      s.kind = ShapeKind::Wheel;
+      s.model = glm::scale(m, Vec3(kWheelWidth, radius, radius));
+      s.color = kWheel;
+      s.owner = v.gameObject();
+      out.solids.push_back(s);
+    }
+  }
+};
+
+}  // namespace
+
+Color spriteColor(const std::string& sprite) {
+  if (sprite.empty() || sprite == "Dimmer" || sprite == "White") return {1, 1, 1, 1};
+  static constexpr Color palette[] = {
+      {0.20f, 0.55f, 0.90f, 1}, {0.95f, 0.65f, 0.15f, 1}, {0.30f, 0.75f, 0.40f, 1}, {0.85f, 0.30f, 0.35f, 1},
+      {0.55f, 0.40f, 0.85f, 1}, {0.20f, 0.70f, 0.75f, 1}, {0.90f, 0.45f, 0.70f, 1}, {0.75f, 0.75f, 0.30f, 1},
+  };
+  if (sprite.rfind("Panel", 0) == 0 || sprite.rfind("Bg", 0) == 0) return {0.16f, 0.20f, 0.30f, 1};
+  return palette[nameHash(sprite) % std::size(palette)];
+}
+
+namespace {
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct UiWalk {
+  SceneView& out;
+
+  // A widget's place: its rectangle when it has one, else its object's point on the canvas (the
+  // rectangle of zero size, which stands for the whole screen).
+  static void place(const GameObject& o, Vec2& centre, Vec2& size) {
+    if (auto* r = o.getComponent<RectTransform>()) {
+      centre = r->screenCentre();
+      size = r->screenSize();
+      return;
+    }
+    Vec3 w = o.transform().position();
+    centre = {Screen::width() * 0.5f + w.x, Screen::height() * 0.5f + w.y};
+    size = {0, 0};
+  }
+
+  void object(const GameObject& o) {
+    if (!o.activeInHierarchy() || o.destroyRequested()) return;
+    Vec2 centre, size;
+    place(o, centre, size);
+    const Image* image = o.getComponent<Image>();
+    if (image && image->enabled() && image->alpha() > 0) {
+      UiItem r;
+      r.centre = centre;
+      r.size = size.x == 0 && size.y == 0 ? Vec2(Screen::width(), Screen::height()) : size;
+      if (size.x == 0 && size.y == 0) r.centre = {Screen::width() * 0.5f, Screen::height() * 0.5f};
+      r.color = times(spriteColor(image->sprite()), image->color());
+      r.fill = image->fillAmount();
+      out.ui.push_back(r);
+      // A button drawn by its picture alone gets its picture's name as a label.
+      if (o.getComponent<Button>() && !o.getComponentInChildren<Text>() && image->sprite().rfind("Btn_", 0) == 0) {
+        UiItem t;
+        t.kind = UiItem::Kind::Text;
+        t.centre = r.centre;
+        t.text = image->sprite().substr(4);
+        // One line that fits the button: a character is about 0.62 of the font size wide.
+        const float fit = std::min(std::abs(r.size.y) * 0.35f, std::abs(r.size.x) * 0.9f / (0.62f * t.text.size()));
+        t.fontSize = std::clamp(static_cast<int>(fit), 10, 48);
+        t.color = {1, 1, 1, image->alpha()};
+        out.ui.push_back(t);
+      }
+    }
+    if (auto* s = o.getComponent<SpriteRenderer>(); s && s->enabled() && s->alpha() > 0) {
+      UiItem r;
+      r.centre = centre;
+      r.size = size.x == 0 && size.y == 0 ? Vec2(64, 64) : size;
+      r.color = times(spriteColor(s->sprite()), s->color());
+      out.ui.push_back(r);
+    }
+    if (auto* text = o.getComponent<Text>(); text && text->enabled() && text->alpha() > 0 && !text->text().empty()) {
+      UiItem t;
+      t.kind = UiItem::Kind::Text;
+      t.centre = centre;
+      t.size = size;
+      t.text = text->text();
+      t.fontSize = text->fontSize();
+      Color c = text->color();
+      // Texts left black by default sit on dark panels: drawn white so they read.
+      if (c.r == 0 && c.g == 0 && c.b == 0) c = {1, 1, 1, c.a};
+      t.color = c;
+      out.ui.push_back(t);
+    }
+    for (const GameObject* child : o.children()) object(*child);
+  }
+};
+
+}  // namespace
+
+Color skyColor(const std::string& material) {
+  if (material == "Sky_Day") return {0.45f, 0.70f, 0.95f, 1};
+  if (material == "Sky_Sunset") return {0.96f, 0.60f, 0.38f, 1};
+  if (material == "Sky_Dusk") return {0.42f, 0.36f, 0.60f, 1};
+  if (material == "Sky_Night") return {0.06f, 0.08f, 0.20f, 1};
+  return {0.55f, 0.62f, 0.70f, 1};
+}
+
+void captureScene(const rt::World& world, SceneView& out) {
+  out.solids.clear();
+  out.glass.clear();
+  out.ui.clear();
+  out.sky = skyColor(Render::skybox());
+  out.screenWidth = Screen::width();
+  out.screenHeight = Screen::height();
+  out.movie = Movie::isPlaying();
+  out.movieName.clear();
+  if (auto* player = dynamic_cast<const rt::MovieSystem*>(Movie::player()); player && out.movie)
+    out.movieName = player->file();
+
+  out.camera = {};
+  const Camera* camera = Camera::main();
+  if (!camera)
+    for (const GameObject* root : world.rootList())
+      if (const Camera* c = root->getComponentInChildren<Camera>(); c && c->enabled()) {
+        camera = c;
+        break;
+      }
+  if (camera) {
+    out.camera.found = true;
+    out.camera.position = camera->transform().position();
+    out.camera.rotation = camera->transform().rotation();
+    out.camera.fieldOfView = camera->fieldOfView();
+  }
+
+  Walk walk{out};
+  std::vector<const GameObject*> canvases;
+  for (const GameObject* root : world.rootList()) {
+    if (!root->activeInHierarchy() || root->destroyRequested()) continue;
+    if (root->getComponent<Canvas>()) canvases.push_back(root);
+    else walk.object(*root, false, nullptr);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
+    return a->getComponent<Canvas>()->sortingOrder() < b->getComponent<Canvas>()->sortingOrder();
+  });
+  UiWalk ui{out};
+  for (const GameObject* c : canvases) ui.object(*c);
+}
+
+}  // namespace sw::view
