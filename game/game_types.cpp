@@ -9,6 +9,7 @@
 #include "level/hazards/hazard_types.h"
 #include "level/level_types.h"
 #include "level/traffic/traffic_types.h"
+#include "rewards/rewards_types.h"
 #include "services/services_types.h"
 #include "state/state_types.h"
 #include "ui_anim/ui_anim_types.h"
@@ -29,6 +30,7 @@ void registerGameTypes() {
   registerUiAnimTypes();
   registerAdsTypes();
   registerServicesTypes();
+  registerRewardsTypes();
 }
 
 void resetGameProcessState() {
@@ -39,4 +41,5 @@ void resetGameProcessState() {
   resetUiAnimProcessState();
   resetAdsProcessState();
   resetServicesProcessState();
+  resetRewardsProcessState();
 }

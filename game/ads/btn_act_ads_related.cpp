@@ -1,7 +1,5 @@
 #include "ads/btn_act_ads_related.h"
 
-#include <cstdint>
-
 #include "ads/ad_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
@@ -9,18 +7,12 @@
 #include "state/managers.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
+#include "state/stored_time.h"
 
 namespace {
 
 // "Level_" followed by the selected level.
 std::string selectedLevelName() { return "Level_" + std::to_string(StaticVariables::_iSelectedLevel()); }
-
-// The daily bonus's stored moment, now: local time as UTC ticks with the local-time mark (bit
-// 63), written as decimal text.
-std::string packedNow() {
-  const auto ticks = static_cast<std::uint64_t>(sw::App::utcNow().toBinary()) & ((std::uint64_t{1} << 62) - 1);
-  return std::to_string(static_cast<std::int64_t>(ticks | (std::uint64_t{1} << 63)));
-}
 
 }  // namespace
 
@@ -52,7 +44,7 @@ void BtnAct_AdsRelated::onrewardthis(int videoType) {
     case FreeCoinsMenu:
       if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(kVideoCoins))) return;
       Keys::BonusTaken.set("true");
-      Keys::LastDayTime.set(packedNow());
+      Keys::LastDayTime.set(storedtime::packNow());
       analytics::logEvent("Added500C", "OnrewardSuccess", selectedLevelName());
       // The confirmation panel, shown here on the main thread rather than by the ads event.
       if (AdManager* ads = AdManager::Instance; ads && ads->_yesRewardedPannel) ads->_yesRewardedPannel->setActive(true);

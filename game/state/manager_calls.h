@@ -39,12 +39,14 @@ struct Field {
   OP(InGameUIHandler, LF)                                            \
   OP(InGameUIHandler, ReviveEnable)                                  \
   OP(InGameUIHandler, Success_2XLCCoins)                             \
+  OP(InGameUIHandler, LevelDoubleReward)                             \
   FIELD(InGameUIHandler, Revive)                                     \
   TYPE(GameManager, nullptr)                                         \
   OP(GameManager, Call_ResumeGameplay)                               \
   FIELD(GameManager, _adLoading)                                     \
   TYPE(MenuUIManager, nullptr)                                       \
   OP(MenuUIManager, UpdateScore)                                     \
+  OP(MenuUIManager, Menu_Action)                                     \
   TYPE(UpgradeVechicle, nullptr)                                     \
   OP(UpgradeVechicle, VideoSuccess_CarUnlock)                        \
   TYPE(LevelCompleteCameraRotation, nullptr)                         \
@@ -76,6 +78,12 @@ struct Field {
   FIELD(AdManager, interstitialLoseFrequency)                        \
   FIELD(AdManager, _playWinAds)                                      \
   FIELD(AdManager, _playLoseAds)                                     \
+  /* Rewards and popups. */                                          \
+  TYPE(DailyBonusManager, nullptr)                                   \
+  OP(DailyBonusManager, VideoSuccess2XDailyBonus)                    \
+  TYPE(PopUpHandler, nullptr)                                        \
+  OP(PopUpHandler, VideoSuccess2XLCReward)                           \
+  OP(PopUpHandler, DoubleRewardSuccess2XWC)                          \
   /* Managers of the subsystems still to come. */                    \
   TYPE(SplashAd, "advertising")                                      \
   OP(SplashAd, displayRateUs)                                        \
@@ -89,18 +97,15 @@ struct Field {
   FIELD(RateUsManager, _rateUsPannel)                                \
   TYPE(LeaderBoardManager, "online services")                        \
   OP(LeaderBoardManager, AddScoreToLeaderBoard)                      \
+  OP(LeaderBoardManager, ShowleaderBoard)                            \
   FIELD(LeaderBoardManager, _displayLeaderBoardButton)               \
   TYPE(AchievementManager, "online services")                        \
   OP(AchievementManager, CheckAchivements)                           \
+  OP(AchievementManager, ShowAchivemnts)                             \
   TYPE(GooglePlayGamesmanager, "online services")                    \
   OP(GooglePlayGamesmanager, OncallAchievement)                      \
   OP(GooglePlayGamesmanager, LogIn)                                  \
-  OP(GooglePlayGamesmanager, OnshowAchievements)                     \
-  TYPE(DailyBonusManager, "rewards")                                 \
-  OP(DailyBonusManager, VideoSuccess2XDailyBonus)                    \
-  TYPE(PopUpHandler, "rewards")                                      \
-  OP(PopUpHandler, VideoSuccess2XLCReward)                           \
-  OP(PopUpHandler, DoubleRewardSuccess2XWC)
+  OP(GooglePlayGamesmanager, OnshowAchievements)
 // clang-format on
 
 namespace calls {

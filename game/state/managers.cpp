@@ -89,6 +89,14 @@ sw::GameObject* objectField(const Field& field) {
   return nullptr;
 }
 
+std::optional<bool> boolField(const Field& field) {
+  auto [c, f] = fieldOf(field);
+  if (!c || !f->get) return std::nullopt;
+  const sw::Value v = f->get(c);
+  if (const bool* b = std::get_if<bool>(&v)) return *b;
+  return std::nullopt;
+}
+
 bool setField(const Field& field, const sw::Value& value) {
   auto [c, f] = fieldOf(field);
   if (!c) return false;

@@ -4,6 +4,8 @@
 // whether the call took place, and nothing else happens when it did not. A type or member that
 // is not registered is a fault of the caller and is logged once as a warning; a type whose
 // subsystem is still to come is skipped with one information line.
+#include <optional>
+
 #include "platform/registry.h"
 #include "state/manager_calls.h"
 
@@ -18,6 +20,8 @@ bool call(const Op& op, const sw::Arg& arg = {});
 bool invoke(const Op& op, float delaySeconds);
 // The object a reference field of it names (null when absent or empty).
 sw::GameObject* objectField(const Field& field);
+// The value of a boolean field of it; none when it is absent or the field is not a bool.
+std::optional<bool> boolField(const Field& field);
 // Sets a registered field of it.
 bool setField(const Field& field, const sw::Value& value);
 

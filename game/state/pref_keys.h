@@ -12,6 +12,7 @@
 
 #include "platform/prefs.h"
 #include "state/game_bounds.h"
+#include "state/stored_time.h"
 
 // What a reader gets for a stored int outside its range.
 struct OutOfRange {
@@ -90,15 +91,15 @@ inline constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max()
   INT(RateUsLevelsCompleted, "Rateus_levelsCompleted", 0, 0, kIntMax, kNearest, "rate-us opportunities since the prompt last showed") \
   INT(DaysPassed, "daysPassed", 0, 0, kIntMax, kNearest, "days on which the daily bonus was shown")                \
   INT(DaysPassedLaunch, "daysPassed_Launch", 0, 0, kIntMax, kNearest, "days counted for the launch rate-us prompt") \
-  TEXT(LastDayTime, "LastDayTimeA", "", nullptr, "time of the last daily-bonus step (packed date-time as text; absent: now)") \
-  TEXT(BonusTaken, "BonusTakenB", "false", nullptr, "true once today's bonus is collected")                         \
+  TEXT(LastDayTime, "LastDayTimeA", "", storedtime::isPackedOrEmpty, "moment of the last daily-bonus step (packed UTC ticks as text, see state/stored_time.h; absent or damaged: now)") \
+  TEXT(BonusTaken, "BonusTakenB", "false", nullptr, "\"true\" once the bonus on offer is collected; only \"false\" counts as waiting")                         \
   INT(PreviousBonus, "PreviousBonusCC", 0, 0, kIntMax, kNearest, "day number of the daily-bonus streak (absent: a new streak)") \
   INT(DayNumber, "DayNumberG", 0, 0, 8, kNearest, "daily bonuses collected, at most 8")                            \
   INT(DailyBonusButton, "DailyBonusButton", 0, 0, 1, kNearest, "1 while a daily bonus waits to be collected")      \
   INT(DisableNewCar, "DisableNewCar", 0, 0, 1, kNearest, "1 once the special vehicle was tried")                   \
   /* Special vehicle timer, welcome bonus, leaderboard, sound. */                                                 \
   INT(FirstTimerSet, "FirstTimerSet", 0, 0, 1, kNearest, "1 once the special-vehicle timer was started")           \
-  TEXT(TimeCounter, "TimeCounter", "", nullptr, "date-time at which the special vehicle unlocks")                  \
+  TEXT(TimeCounter, "TimeCounter", "", storedtime::isLocalTextOrEmpty, "local date-time at which the special vehicle unlocks, 2026-12-24T10:00:00 (unreadable: passed)")                  \
   TEXT(WelcomeRewardTaken, "Is_WelComeRewardTakenA", "", nullptr, "present once the welcome bonus was collected")  \
   INT(HighScore, "HScore", 0, 0, kIntMax, kNearest, "a positive value is submitted to the leaderboard at sign-in (never written)") \
   TEXT(Sounds, "MYSOUNDS", "", nullptr, "On or Off; Off mutes all audio at launch")

@@ -26,6 +26,14 @@ DateTime ManualClock::utcNow() {
   std::lock_guard lock(mutex_);
   return local_.addSeconds(-offsetMinutes_ * 60.0);
 }
+int ManualClock::utcOffsetSecondsAt(const DateTime&) {
+  std::lock_guard lock(mutex_);
+  return offsetMinutes_ * 60;
+}
+void ManualClock::setUtcOffsetMinutes(int minutes) {
+  std::lock_guard lock(mutex_);
+  offsetMinutes_ = minutes;
+}
 void ManualClock::set(DateTime local) {
   std::lock_guard lock(mutex_);
   local_ = local;
@@ -47,6 +55,12 @@ DateTime SystemClock::utcNow() {
   std::tm tm{};
   gmtime_r(&t, &tm);
   return fromTm(tm);
+}
+int SystemClock::utcOffsetSecondsAt(const DateTime& utc) {
+  std::tm tm{};
+  const std::time_t t = static_cast<std::time_t>(utc.toSeconds());
+  if (!localtime_r(&t, &tm)) return 0;
+  return static_cast<int>(tm.tm_gmtoff);
 }
 
 void AppServicesImpl::openURL(std::string_view url) {
@@ -86,6 +100,7 @@ const rt::AppSettings kDefaultIdentity;
 
 DateTime now() { return clock().now(); }
 DateTime utcNow() { return clock().utcNow(); }
+DateTime localFromUtc(const DateTime& utc) { return utc.addSeconds(clock().utcOffsetSecondsAt(utc)); }
 
 int randomRange(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;

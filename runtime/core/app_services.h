@@ -19,7 +19,10 @@ class ManualClock final : public Clock {
       : local_(start), offsetMinutes_(utcOffsetMinutes) {}
   DateTime now() override;
   DateTime utcNow() override;
+  int utcOffsetSecondsAt(const DateTime& utc) override;
   void set(DateTime local);
+  // The zone: minutes local time is ahead of UTC (the local time stays as it is).
+  void setUtcOffsetMinutes(int minutes);
   void advanceHours(double hours);
   void advanceSeconds(double seconds);
 
@@ -34,6 +37,7 @@ class SystemClock final : public Clock {
  public:
   DateTime now() override;
   DateTime utcNow() override;
+  int utcOffsetSecondsAt(const DateTime& utc) override;
 };
 
 struct AppSettings {

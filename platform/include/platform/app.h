@@ -38,6 +38,12 @@ class Clock {
   virtual ~Clock() = default;
   virtual DateTime now() = 0;       // local time
   virtual DateTime utcNow() = 0;
+  // Seconds local time is ahead of UTC at the UTC moment `utc` (a zone's offset may differ
+  // between moments, as with daylight saving). By default the offset it has now.
+  virtual int utcOffsetSecondsAt(const DateTime& utc) {
+    (void)utc;
+    return static_cast<int>(secondsBetween(utcNow(), now()));
+  }
 };
 
 // The one seedable random stream of the process: uniform 64-bit draws.
@@ -64,6 +70,8 @@ namespace App {
 
 DateTime now();
 DateTime utcNow();
+// The local time of a UTC moment, with the zone's offset at that moment.
+DateTime localFromUtc(const DateTime& utc);
 
 // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
 int randomRange(int minInclusive, int maxExclusive);

@@ -33,6 +33,17 @@ CommandResult clockAdvance(Console&, const std::vector<std::string>& a) {
   return CommandResult::ok();
 }
 
+CommandResult clockZone(Console&, const std::vector<std::string>& a) {
+  ManualClock* clock = manualClock();
+  if (!clock) return CommandResult::unresolved(kFixedClock);
+  int minutes = 0;
+  // Real zones lie within -12 h .. +14 h of UTC.
+  if (!console_words::parseInt(a[0], minutes) || minutes < -12 * 60 || minutes > 14 * 60)
+    return CommandResult::unresolved("usage: clock zone MINUTES (-720..840, minutes ahead of UTC)");
+  clock->setUtcOffsetMinutes(minutes);
+  return CommandResult::ok();
+}
+
 CommandResult network(Console&, const std::vector<std::string>& a) {
   auto* app = dynamic_cast<AppServicesImpl*>(Services::device());
   if (!app || (a[0] != "on" && a[0] != "off")) return CommandResult::unresolved("usage: network on|off");
@@ -45,6 +56,7 @@ CommandResult network(Console&, const std::vector<std::string>& a) {
 void addDeviceCommands() {
   Console::addCommand({"clock set", "DATETIME", "set the local wall clock (2026-12-23T10:00:00)", clockSet});
   Console::addCommand({"clock advance", "HOURS", "move the local wall clock on", clockAdvance});
+  Console::addCommand({"clock zone", "MINUTES", "the local zone's offset from UTC; the local time stays", clockZone});
   Console::addCommand({"network", "on|off", "network reachability", network});
 }
 

@@ -69,6 +69,8 @@ TEST_F(AdRewardDispatch, InTheLevelTheReviveAndTheDoubleRewardAreGrantedAndMenuR
   launchToMenu();
   enterLevel(1);
   StaticVariables::_iTotalCoins(100);
+  const std::string taken = sw::Prefs::getString("BonusTakenB", "");
+  const std::string stamp = sw::Prefs::getString("LastDayTimeA", "");
   // Menu coins do nothing here; type 0 not even the daily stamp.
   for (int type : {0, 8}) {
     earned(type);
@@ -76,7 +78,8 @@ TEST_F(AdRewardDispatch, InTheLevelTheReviveAndTheDoubleRewardAreGrantedAndMenuR
     EXPECT_FALSE(manager().doreward->load());
   }
   EXPECT_EQ(StaticVariables::_iTotalCoins(), 100);
-  EXPECT_FALSE(sw::Prefs::hasKey("BonusTakenB"));
+  EXPECT_EQ(sw::Prefs::getString("BonusTakenB", ""), taken);
+  EXPECT_EQ(sw::Prefs::getString("LastDayTimeA", ""), stamp);
   EXPECT_EQ(sink_.count("Added500C"), 0);
 
   // Type 2 on the revive page: play resumes at the last save point.

@@ -1,0 +1,223 @@
+#include "rewards/daily_bonus_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/tween.h"
+#include "rewards/daily_bonus_menu_manager.h"
+#include "state/managers.h"
+#include "state/static_variables.h"
+#include "state/stored_time.h"
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+
+void show(const sw::Ref<sw::GameObject>& o, bool on) {
+  if (o) o->setActive(on);
+}
+
+template <class T>
+T* entry(const std::vector<T>& list, int i) {
+  return i >= 0 && i < static_cast<int>(list.size()) ? const_cast<T*>(&list[static_cast<std::size_t>(i)]) : nullptr;
+}
+
+void showEntry(const std::vector<sw::Ref<sw::GameObject>>& list, int i, bool on, const char* what) {
+  if (auto* o = entry(list, i)) show(*o, on);
+  else sw::log::warning("daily bonus: no {} {} in the calendar", what, i);
+}
+
+}  // namespace
+
+void DailyBonusManager::awake() {
+  myScript = this;
+  gameObject()->setActive(false);
+  awakeFunction();
+}
+
+void DailyBonusManager::onDestroy() {
+  if (myScript == this) myScript = nullptr;
+}
+
+std::optional<sw::DateTime> DailyBonusManager::lastStep() {
+  if (!Keys::LastDayTime.present()) return std::nullopt;
+  return storedtime::unpackLocal(sw::Prefs::getString(Keys::LastDayTime.key, ""));
+}
+
+void DailyBonusManager::awakeFunction() {
+  if (!lastStep()) {
+    if (Keys::LastDayTime.present())
+      sw::log::warning("daily bonus: stored {} \"{}\" is damaged; counting from now", Keys::LastDayTime.key,
+                       sw::Prefs::getString(Keys::LastDayTime.key, "").substr(0, 40));
+    Keys::LastDayTime.set(storedtime::packNow());
+  }
+  if (!Keys::BonusTaken.present()) Keys::BonusTaken.set("false");
+  for (auto& b : BtnCollect) show(b, false);
+  StaticVariables::daysPassed = Keys::DaysPassed.get();
+  CheckDailyBonus();
+}
+
+void DailyBonusManager::scheduleShow() { invoke("ShowBonus", DelayForShowBonus); }
+
+bool DailyBonusManager::CheckDailyBonus() {
+  const sw::DateTime now = sw::App::now();
+  const std::optional<sw::DateTime> last = lastStep();
+  // Whole days, truncated toward zero: negative when the clock was set back.
+  const double days = last ? std::trunc(sw::secondsBetween(*last, now) / kSecondsPerDay) : 0.0;
+
+  if (!Keys::PreviousBonus.present()) {
+    // The calendar starts: day 1, stamped with the start-up's moment.
+    sw::Prefs::Batch batch;
+    Keys::PreviousBonus.set(0);
+    BonusAt_Day = 1;
+    Keys::PreviousBonus.set(BonusAt_Day);
+    scheduleShow();
+    return true;
+  }
+  BonusAt_PreviousDay = Keys::PreviousBonus.get();
+  if (days >= 1) {
+    // A new day, whether or not the last one was collected.
+    BonusAt_Day = BonusAt_PreviousDay < kIntMax ? BonusAt_PreviousDay + 1 : kIntMax;
+    sw::Prefs::Batch batch;
+    Keys::PreviousBonus.set(BonusAt_Day);
+    Keys::BonusTaken.set("false");
+    scheduleShow();
+    Keys::LastDayTime.set(storedtime::packNow());
+    return true;
+  }
+  if (Keys::BonusTaken.get() != "false") {
+    StaticVariables::_dailyBonusDiplayed = false;
+    return false;
+  }
+  // Still waiting: the same day again. A stored 0 (a calendar whose start was cut short) is day 1.
+  BonusAt_Day = std::max(BonusAt_PreviousDay, 1);
+  sw::Prefs::Batch batch;
+  Keys::PreviousBonus.set(BonusAt_Day);
+  Keys::BonusTaken.set("false");
+  scheduleShow();
+  return true;
+}
+
+int DailyBonusManager::slotOf(int day) const {
+  const int n = static_cast<int>(BtnCollect.size());
+  return std::clamp(day, 1, std::max(n, 1)) - 1;
+}
+
+void DailyBonusManager::showBonusFunction() {
+  Keys::DailyBonusButton.set(1);
+  if (StaticVariables::_dailyBonusShown) return;
+  StaticVariables::_dailyBonusShown = true;
+  StaticVariables::_dailyBonusDiplayed = true;
+  show(DailyBonusObj, true);
+
+  StaticVariables::daysPassed = Keys::DaysPassed.get() + 1;
+  Keys::DaysPassed.set(StaticVariables::daysPassed);
+  if (auto v = managers::boolField(calls::SplashAd::_rateUsLaunchDisplay); v && *v) {
+    StaticVariables::daysPassed_Launch = Keys::DaysPassedLaunch.get() + 1;
+    Keys::DaysPassedLaunch.set(StaticVariables::daysPassed_Launch);
+  }
+  if (StaticVariables::displayDate_Counter < StaticVariables::daysPassed) {
+    StaticVariables::daysPassed = 1;
+    Keys::DaysPassed.set(1);
+  }
+  if (DailyBonusObj) sw::Tween::scaleTo(*DailyBonusObj, 1.f, 1.f, kPopupInSeconds, {.ease = sw::Ease::Linear});
+
+  if (BonusAt_Day < 1) sw::log::warning("daily bonus: the popup opened with no day on offer; it shows day 1");
+  const int n = static_cast<int>(BtnCollect.size());
+  if (BonusAt_Day > n) show(sevenPlusButton, true);
+  else showEntry(BtnCollect, slotOf(BonusAt_Day), true, "claim button");
+  Set_BonuseText(BonusAt_Day > n ? n - 1 : slotOf(BonusAt_Day));
+}
+
+void DailyBonusManager::Set_BonuseText(int day) {
+  const int slots = static_cast<int>(Text_Bonus.size());
+  for (int i = 0; i < slots; ++i) {
+    if (i == day + 1) showEntry(TomorrowBanner, day + 1, true, "next-day label");
+    else showEntry(TomorrowBanner, i, false, "next-day label");
+    // The tick of the slot before the offered one; earlier ticks keep the state they have.
+    if (day >= 1 && i <= day - 1) showEntry(TickMark, day - 1, true, "tick mark");
+    else showEntry(TickMark, i, false, "tick mark");
+    sw::Text* text = Text_Bonus[static_cast<std::size_t>(i)].get();
+    const int* coins = entry(Rewards1, i);
+    if (text && coins) text->setText(std::to_string(*coins) + " COINS");
+    else sw::log::warning("daily bonus: slot {} has no {}", i, text ? "amount" : "text");
+  }
+}
+
+int DailyBonusManager::dayAmount(int day) const {
+  if (Rewards1.empty() || day < 1) {
+    sw::log::warning("daily bonus: no amount for day {} ({} amounts)", day, Rewards1.size());
+    return 0;
+  }
+  return Rewards1[static_cast<std::size_t>(std::min<std::size_t>(static_cast<std::size_t>(day), Rewards1.size()) - 1)];
+}
+
+void DailyBonusManager::CollecctBonus() {
+  if (DailyBonusObj) sw::Tween::scaleTo(*DailyBonusObj, 0.f, 0.f, kPopupOutSeconds, {.ease = sw::Ease::Linear});
+  // Only a bonus on offer and not yet taken is paid; a claim button pressed in any other state
+  // (the page opened after today's collect, a second press) pays nothing and stamps nothing.
+  if (BonusAt_Day < 1 || Keys::BonusTaken.get() != "false") {
+    sw::log::info("daily bonus: nothing to collect (day {}, taken {})", BonusAt_Day, Keys::BonusTaken.get());
+    return;
+  }
+  const int amount = dayAmount(BonusAt_Day);
+  {
+    sw::Prefs::Batch batch;  // the payout and the stamps are saved together
+    Keys::DayNumber.set(std::min(Keys::DayNumber.get() + 1, kDayNumberCap));
+    Keys::BonusTaken.set("true");
+    Keys::LastDayTime.set(storedtime::packNow());
+    if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(amount))) StaticVariables::addCoins(amount);
+    Keys::DailyBonusButton.set(0);
+  }
+  doubleOpen_ = true;
+  StaticVariables::_onClaimButtonClick = true;
+  invoke("FalsingTheClaimClick", kClaimPanelSeconds);
+  if (DailyBonusMenuManager* page = DailyBonusMenuManager::_instance) page->ButtonActivation(0);
+  managers::call(calls::SplashAd::displayRateUs);
+}
+
+void DailyBonusManager::VideoSuccess2XDailyBonus() {
+  // One doubling per collect: a second reward of the same kind pays nothing.
+  if (doubleOpen_) {
+    doubleOpen_ = false;
+    const int amount = dayAmount(BonusAt_Day);
+    if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(amount))) StaticVariables::addCoins(amount);
+  } else {
+    sw::log::info("daily bonus: no collect to double");
+  }
+  StaticVariables::_dailyBonusDiplayed = false;
+  StaticVariables::_onClaimButtonClick = false;
+  show(Btn_2XDailyBonus, false);
+}
+
+void DailyBonusManager::FalsingTheClaimClick() { StaticVariables::_onClaimButtonClick = false; }
+
+void DailyBonusManager::describe(sw::TypeBuilder<DailyBonusManager>& t) {
+  using D = DailyBonusManager;
+  t.field("sevenPlusButton", &D::sevenPlusButton);
+  t.field("DailyBonusObj", &D::DailyBonusObj);
+  t.field("DelayForShowBonus", &D::DelayForShowBonus);
+  t.field("BtnCollect", &D::BtnCollect);
+  t.field("BonusAt_PreviousDay", &D::BonusAt_PreviousDay);
+  t.field("BonusAt_Day", &D::BonusAt_Day);
+  t.field("Rewards1", &D::Rewards1);
+  t.field("TomorrowBanner", &D::TomorrowBanner);
+  t.field("TickMark", &D::TickMark);
+  t.field("Text_Bonus", &D::Text_Bonus);
+  t.field("Btn_2XDailyBonus", &D::Btn_2XDailyBonus);
+  t.staticField("LastDayTime", &D::LastDayTime);
+  t.staticField("BonusTaken", &D::BonusTaken);
+  t.staticField("PreviousBonusC", &D::PreviousBonusC);
+  t.op("awakeFunction", &D::awakeFunction);
+  t.op("CheckDailyBonus", &D::checkOp);
+  t.op("ShowBonus", &D::ShowBonus);
+  t.op("showBonusFunction", &D::showBonusFunction);
+  t.op("Set_BonuseText", &D::Set_BonuseText);
+  t.op("CollecctBonus", &D::CollecctBonus);
+  t.op("VideoSuccess2XDailyBonus", &D::VideoSuccess2XDailyBonus);
+  t.op("FalsingTheClaimClick", &D::FalsingTheClaimClick);
+  t.op("BtnAct_Share", &D::BtnAct_Share);
+}
