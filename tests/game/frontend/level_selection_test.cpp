@@ -2,6 +2,7 @@
 // the paging buttons and their dimming, the labels and rewards, and starting a level.
 #include <gtest/gtest.h>
 
+#include "ads/ad_manager.h"
 #include "frontend/loading/loading_manager.h"
 #include "menu_fixture.h"
 #include "platform/prefs.h"
@@ -116,14 +117,15 @@ TEST_F(LevelMap, AnUnlockedLevelGoesThroughTheLoadingScreenALockedOneStaysOnTheM
 }
 
 TEST_F(LevelMap, PressingALevelAsksForAnInterstitialOnlyWhenTheMapSaysSo) {
-  if (!withInterstitialProbe()) GTEST_SKIP() << "the ads subsystem registers its own AdManager";
   openLevelMap(6);
+  ASSERT_NE(AdManager::Instance, nullptr);
+  const int before = interstitialRequests();
   map().LevelSelectionAd = false;
   map().LevelLoad(6);
-  EXPECT_EQ(AdManagerProbe::interstitials, 0);
+  EXPECT_EQ(interstitialRequests(), before);
   map().LevelSelectionAd = true;
   map().LevelLoad(7);  // refused, and still asks
-  EXPECT_EQ(AdManagerProbe::interstitials, 1);
+  EXPECT_EQ(interstitialRequests(), before + 1);
 }
 
 TEST_F(LevelMap, TheNextLevelCallAdvancesTheSelectionAndStopsAtTheLastLevel) {

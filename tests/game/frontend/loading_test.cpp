@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "audio/sound_manager.h"
-#include "ad_manager_probe.h"
+#include "ads/ad_manager.h"
 #include "frontend/loading/loading_manager.h"
 #include "frontend/loading/scene_table.h"
 #include "platform/scene_manager.h"
+#include "runtime/ads/local_ads.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "support/game_fixture.h"
 
@@ -179,23 +180,21 @@ TEST_F(Loading, TheLoadingScreenStopsTheMusic) {
   EXPECT_FALSE(sm.Sound_Button->isPlaying());
 }
 
-using frontend_test::AdManagerProbe;
-
-TEST_F(Loading, TheLoadingScreenHidesTheBannerOfALiveAdManager) {
-  const sw::TypeInfo* ads = AdManagerProbe::type();
-  if (!ads) GTEST_SKIP() << "the ads subsystem registers its own AdManager";
+TEST_F(Loading, TheLoadingScreenHidesTheBannerOfTheLiveAdManager) {
   launch();
   untilLoaded();
-  EXPECT_EQ(AdManagerProbe::hides, 0) << "no ad manager yet";
-  sw::GameObject* holder = sw::GameObject::create("Ads");
-  holder->dontDestroyOnLoad();
-  holder->addComponent(*ads);
+  ASSERT_NE(AdManager::Instance, nullptr);
+  sw::rt::LocalAds& ads = engine().ads();
+  AdManager::Instance->RequestBanner();
+  for (int i = 0; i < 180 && ads.visibleBanners() == 0; ++i) frames(1);
+  ASSERT_EQ(ads.visibleBanners(), 1);
+  const std::size_t from = ads.logSize();
   goThroughLoading("Scn_Levels_New");
-  EXPECT_EQ(AdManagerProbe::hides, 1);
+  EXPECT_EQ(ads.visibleBanners(), 0);
   untilLoaded();
-  EXPECT_EQ(AdManagerProbe::hides, 1);
-  sw::Component::destroy(holder);
-  frames(1);
+  int hides = 0;
+  for (const auto& line : ads.log(from)) hides += line.starts_with("hide banner");
+  EXPECT_EQ(hides, 1) << "once per loading screen";
 }
 
 TEST_F(Loading, EachLoadingScreenShowsTheNextBackgroundPictureAndWraps) {

@@ -1,7 +1,5 @@
 #include "menu_fixture.h"
 
-#include <typeindex>
-
 #include "audio/sound_manager.h"
 #include "platform/scene_manager.h"
 #include "runtime/core/scene_manager_impl.h"
@@ -32,15 +30,6 @@ void MenuTest::openMenu() {
   frames(2);
   ASSERT_NE(MenuUIManager::Instance, nullptr);
   ASSERT_NE(UpgradeVechicle::Instance, nullptr);
-}
-
-bool MenuTest::withInterstitialProbe() {
-  const sw::TypeInfo* ads = AdManagerProbe::type();
-  if (!ads) return false;
-  sw::GameObject* holder = sw::GameObject::create("Ads");
-  holder->dontDestroyOnLoad();
-  holder->addComponent(*ads);
-  return true;
 }
 
 std::string MenuTest::scene() { return sw::SceneManager::activeSceneName(); }

@@ -1,11 +1,10 @@
 #pragma once
 // The real menu scene on a temp profile: launched as a process starts (through the loading
-// screen), with analytics events recorded and an ad manager that counts interstitial requests.
+// screen), with analytics events and the ad funnel's user property recorded.
 // The level scene is an empty stand-in: these tests stop at entering it.
 #include <string>
 #include <vector>
 
-#include "ad_manager_probe.h"
 #include "frontend/level_selection_handler.h"
 #include "frontend/menu_ui_manager.h"
 #include "frontend/upgrade_vechicle.h"
@@ -21,10 +20,13 @@ struct Event {
 
 struct RecordingSink final : analytics::Sink {
   std::vector<Event> events;
+  int interstitialHits = 0;  // every interstitial request records "Ads" = "Interstitial_Hit"
   void LogFirebaseEvent(const std::string& e, const std::string& p, const std::string& v) override {
     events.push_back({e, p, v});
   }
-  void SetUserProperty(const std::string&, const std::string&) override {}
+  void SetUserProperty(const std::string& name, const std::string& value) override {
+    interstitialHits += name == "Ads" && value == "Interstitial_Hit";
+  }
 };
 
 class MenuTest : public sw::test::EngineTest {
@@ -36,8 +38,8 @@ class MenuTest : public sw::test::EngineTest {
   void restart();
   // Launches the game and runs until the menu has had its first frames.
   void openMenu();
-  // Adds the counting ad manager; false when the ads subsystem registers its own.
-  bool withInterstitialProbe();
+  // Interstitial requests made through the live ad manager since the sink was set.
+  int interstitialRequests() const { return sink_.interstitialHits; }
 
   MenuUIManager& menu() { return *MenuUIManager::Instance; }
   UpgradeVechicle& garage() { return *UpgradeVechicle::Instance; }

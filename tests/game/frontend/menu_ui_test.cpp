@@ -3,6 +3,7 @@
 // counters; the cross-promotion page.
 #include <gtest/gtest.h>
 
+#include "ads/ad_manager.h"
 #include "audio/sound_manager.h"
 #include "frontend/loading/loading_manager.h"
 #include "frontend/menu_page_handler.h"
@@ -112,15 +113,15 @@ TEST_F(Menu, AnUnknownActionChangesNoPageButIsStillReported) {
 }
 
 TEST_F(Menu, OnlyTheAdSwitchValueOneAsksForAnInterstitialOnEveryAction) {
-  if (!withInterstitialProbe()) GTEST_SKIP() << "the ads subsystem registers its own AdManager";
   openMenu();
+  ASSERT_NE(AdManager::Instance, nullptr);
   for (auto [value, requests] : {std::pair{2, 0}, {0, 0}, {1, 2}}) {
     SCOPED_TRACE(value);
-    AdManagerProbe::interstitials = 0;
+    const int before = interstitialRequests();
     menu().playAdOnBackButton = value;
     menu().Menu_Action("Settings");
     menu().Menu_Action("NoSuchPage");
-    EXPECT_EQ(AdManagerProbe::interstitials, requests);
+    EXPECT_EQ(interstitialRequests() - before, requests);
   }
 }
 
