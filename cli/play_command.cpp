@@ -98,6 +98,15 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
                   "(default: a clock standing at 2026-01-01 12:00)");
   sub->add_option("--trace", o.traceDir, "Write each level's drive over its map (PNG) and as CSV into this folder");
   sub->add_option("--report-html", o.reportHtml, "Write the report as one self-contained HTML page");
+  sub->add_option("--ads-fill", o.ads.fillRate, "Share of ad loads that fill, 0..1 (0: no ads at all)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  sub->add_option("--ads-delay", o.ads.loadSeconds, "Seconds from an ad load to its outcome")
+      ->check(CLI::Range(0.0f, 3600.0f))
+      ->capture_default_str();
+  sub->add_option("--ads-play", o.ads.playSeconds, "Seconds an interstitial or rewarded video is on screen")
+      ->check(CLI::Range(0.0f, 3600.0f))
+      ->capture_default_str();
   addCommonOptions(*sub, common);
   sub->callback([&exitCode] {
     exitCode = [&]() -> int {
@@ -137,6 +146,7 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
       eo.contentDir = common.content;
       eo.seed = o.seed;
       eo.realClock = clock == "real";
+      eo.ads = o.ads;
       std::string bootError;
       auto booted = bootGame(eo, &bootError);
       if (!booted) return fail(bootError);

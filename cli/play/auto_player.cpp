@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/btn_act_ads_related.h"
 #include "frontend/loading/scene_table.h"
 #include "ingame_ui/in_game_ui_handler.h"
 #include "level/collision_handler.h"
@@ -12,6 +13,7 @@
 #include "platform/scene_manager.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "runtime/ads/local_ads.h"
 #include "runtime/boot/engine.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "runtime/services/local_analytics.h"
@@ -137,6 +139,7 @@ void AutoPlayer::observe() {
       }
     }
   }
+  ads_.observe(t);
   if (auto* log = sw::rt::LocalAnalytics::installed()) {
     std::size_t n = log->count();
     if (n > analyticsSeen_) {
@@ -203,23 +206,42 @@ void AutoPlayer::answerHelp() {
 bool AutoPlayer::handleRevive(LevelRun& run) {
   waitUntil([this] { return pageOpen("Revive"); }, 5);
   if (!pageOpen("Revive")) return false;
-  GameManager* gm = GameManager::Instance;
-  if (StaticVariables::_iTotalCoins() >= 500) {
+  auto resumed = [] { return !GameManager::Instance || GameManager::Instance->CurrentGameState != State::Revive; };
+  const int coins = StaticVariables::_iTotalCoins();
+  bool revived = false;
+  if (coins >= BtnAct_AdsRelated::kRevivePrice) {
     press("/OurCanvas/Revive/Panel/ReviveCoins");
     step();
-    if (gm->CurrentGameState == State::Revive && StaticVariables::spendCoins(500)) {
-      // Without the reward dispatch in the scene the button has no effect; pay as it would.
-      timeline_.event(gameSeconds(), "revive paid: 500 coins, balance {}", StaticVariables::_iTotalCoins());
-      gm->Call_ResumeGameplay();
-    }
-    ++run.revives;
-    timeline_.event(gameSeconds(), "revived at {}", gm->CurrentLevel && gm->CurrentLevel->LastSavePointPos
-                                                         ? gm->CurrentLevel->LastSavePointPos->name()
-                                                         : std::string("the last save point"));
-    return true;
+    revived = resumed();
+  } else {
+    timeline_.event(gameSeconds(), "revive by video: {} coins, {} needed", coins, BtnAct_AdsRelated::kRevivePrice);
+    revived = watchVideo("/OurCanvas/Revive/Panel/ReviveVideo", resumed);
   }
-  timeline_.event(gameSeconds(), "revive declined: {} coins, 500 needed", StaticVariables::_iTotalCoins());
-  press("/OurCanvas/Revive/Panel/NoThanks");
+  if (!revived) {
+    timeline_.event(gameSeconds(), "revive declined");
+    press("/OurCanvas/Revive/Panel/NoThanks");
+    return false;
+  }
+  ++run.revives;
+  GameManager* gm = GameManager::Instance;
+  timeline_.event(gameSeconds(), "revived at {}", gm && gm->CurrentLevel && gm->CurrentLevel->LastSavePointPos
+                                                     ? gm->CurrentLevel->LastSavePointPos->name()
+                                                     : std::string("the last save point"));
+  return true;
+}
+
+bool AutoPlayer::watchVideo(const std::string& button, const std::function<bool()>& rewarded) {
+  if (!press(button)) return false;
+  // The video plays for the stand-in's play time; the reward is granted in the frame after.
+  const float longest = engine_.ads().settings().playSeconds + 1.0f;
+  waitUntil([&] { return rewarded() || pageOpen("AdLoading"); }, longest);
+  if (rewarded()) return true;
+  if (pageOpen("AdLoading")) {
+    timeline_.event(gameSeconds(), "no video ready");
+    waitUntil([this] { return !pageOpen("AdLoading"); }, 4);  // it hides itself after 3 s
+  } else {
+    timeline_.event(gameSeconds(), "the video ended without a reward");
+  }
   return false;
 }
 
@@ -268,7 +290,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
       timeline_.event(gameSeconds(), "fell after save point {}", run.savePoints);
       if (!handleRevive(run)) {
         endAttempt();
-        run.reason = "fell and could not afford the revive";
+        run.reason = "fell and was not revived (coins short, no video)";
         return LevelEnd::Failed;
       }
       engage();
@@ -337,11 +359,12 @@ void AutoPlayer::markTrace(LevelRun& run, sw::pic::TraceEvent event, sw::Vec3 wh
 }
 
 bool AutoPlayer::finishPages(LevelRun& run) {
-  // The double-reward offer (not on every level): declined, with no ads to watch.
+  // The double-reward offer (not on every level): its video watched when one is ready.
   waitUntil([this] { return pageOpen("DoubleRewardOffer") || pageOpen("LevelComplete"); }, 5);
   if (pageOpen("DoubleRewardOffer") && !pageOpen("LevelComplete")) {
     waitUntil([] { return false; }, 0.6f);  // let its entrance play, as a player would
-    press("/OurCanvas/DoubleRewardOffer/Panel/NoThanks");
+    if (!watchVideo("/OurCanvas/DoubleRewardOffer/Panel/Watch", [this] { return pageOpen("LevelComplete"); }))
+      press("/OurCanvas/DoubleRewardOffer/Panel/NoThanks");
   }
   if (!waitUntil([this] { return pageOpen("LevelComplete"); }, 5)) {
     stopReason_ = "the level-complete page did not open";
@@ -372,6 +395,7 @@ bool AutoPlayer::finishPages(LevelRun& run) {
 bool AutoPlayer::run() {
   // Earlier runs' analytics records are in the log already; only this run's are shown.
   if (auto* log = sw::rt::LocalAnalytics::installed()) analyticsSeen_ = log->count();
+  ads_.skipSeen();
   engine_.launch();
   coins_ = StaticVariables::_iTotalCoins();
   coinHistory_ = {{gameSeconds(), coins_}};

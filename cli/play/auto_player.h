@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "play/ad_timeline.h"
 #include "play/level_run.h"
 #include "play/play_options.h"
 #include "play/timeline.h"
@@ -58,6 +59,9 @@ class AutoPlayer {
   LevelEnd drive(LevelRun& run);
   bool finishPages(LevelRun& run);
   bool handleRevive(LevelRun& run);
+  // Presses a watch-video button and waits for what the reward does (`rewarded`); false when
+  // the ad-loading overlay said no video was ready, or the video ended without the reward.
+  bool watchVideo(const std::string& button, const std::function<bool()>& rewarded);
   bool press(const std::string& path);
   bool pageOpen(const std::string& name) const;
   void answerHelp();
@@ -69,6 +73,7 @@ class AutoPlayer {
   sw::rt::Engine& engine_;
   PlayOptions options_;
   Timeline& timeline_;
+  AdTimeline ads_{timeline_};
   std::vector<LevelRun> runs_;
   int first_ = 1, last_ = 1;
   std::string stopReason_;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/ads/ads_settings.h"
+
 struct PlayOptions {
   std::string profile;
   std::string content;
@@ -14,6 +16,7 @@ struct PlayOptions {
   std::string traceDir;    // folder for each level's drive picture and CSV, empty: none
   std::string reportHtml;  // the report as one HTML page, empty: none
   bool quiet = false;
+  sw::rt::AdsSettings ads;  // the ads stand-in: fill rate, load and play times
 };
 
 // Parses "A-B" (or "N") into first and last; false when it is not a range of numbers.

@@ -66,7 +66,24 @@ class LocalBanner final : public BannerView {
   std::shared_ptr<LocalAds::Ad> ad_;
 };
 
-LocalAds::LocalAds() : worker_([this] { workerLoop(); }) {}
+LocalAds::LocalAds(AdsSettings settings) : settings_(settings), worker_([this] { workerLoop(); }) {
+  if (std::string problem = validateAdsSettings(settings, "AdsSettings."); !problem.empty()) {
+    log::warning("ads: {}; the defaults are used", problem);
+    settings_ = AdsSettings{};
+  }
+}
+
+std::string validateAdsSettings(const AdsSettings& s, const std::string& prefix) {
+  std::string problems;
+  auto bad = [&](const std::string& what) { problems += (problems.empty() ? "" : "\n") + prefix + what; };
+  if (!(std::isfinite(s.fillRate) && s.fillRate >= 0 && s.fillRate <= 1))
+    bad(fmt::format("fillRate must be in 0..1, got {}", s.fillRate));
+  if (!(std::isfinite(s.loadSeconds) && s.loadSeconds >= 0 && s.loadSeconds <= 3600))
+    bad(fmt::format("loadSeconds must be in 0..3600 s, got {}", s.loadSeconds));
+  if (!(std::isfinite(s.playSeconds) && s.playSeconds >= 0 && s.playSeconds <= 3600))
+    bad(fmt::format("playSeconds must be in 0..3600 s, got {}", s.playSeconds));
+  return problems;
+}
 
 LocalAds::~LocalAds() {
   {

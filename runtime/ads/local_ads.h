@@ -19,20 +19,14 @@
 #include <vector>
 
 #include "platform/ads.h"
+#include "runtime/ads/ads_settings.h"
 #include "runtime/core/world.h"
 
 namespace sw::rt {
 
-struct AdsSettings {
-  double fillRate = 1.0;     // share of loads that fill, 0..1 (spread evenly: 0.5 fills every other)
-  float loadSeconds = 1.0f;  // from load to loaded / failed to load
-  float playSeconds = 5.0f;  // an interstitial or video on screen, from opened to closed
-  bool ownThread = true;     // deliver events on the stand-in's thread; false: on the main thread
-};
-
 class LocalAds final : public AdsService, public System {
  public:
-  LocalAds();
+  explicit LocalAds(AdsSettings settings = {});
   ~LocalAds() override;
   LocalAds(const LocalAds&) = delete;
   LocalAds& operator=(const LocalAds&) = delete;

@@ -106,6 +106,7 @@ std::string validateEngineOptions(const EngineOptions& o) {
   // A zero, negative or non-finite frame length divides by zero when frames are counted.
   if (!(std::isfinite(o.frameSeconds) && o.frameSeconds > 0 && o.frameSeconds <= 1))
     problems.push_back(fmt::format("EngineOptions.frameSeconds must be in (0, 1] seconds, got {}", o.frameSeconds));
+  if (std::string ads = validateAdsSettings(o.ads, "EngineOptions.ads."); !ads.empty()) problems.push_back(ads);
   std::string text;
   for (auto& p : problems) text += (text.empty() ? "" : "\n") + p;
   return text;
@@ -140,7 +141,7 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   app_ = std::make_unique<AppServicesImpl>(appSettingsFrom(options_.contentDir));
   prefs_ = std::make_unique<SqlitePrefBackend>(options_.profileDir + "/prefs.db", options_.prefs);
   analytics_ = std::make_unique<LocalAnalytics>(options_.profileDir + "/analytics.jsonl");
-  ads_ = std::make_unique<LocalAds>();
+  ads_ = std::make_unique<LocalAds>(options_.ads);
   remoteConfig_ = std::make_unique<LocalRemoteConfig>(
       options_.profileDir + "/remote_config.json",
       options_.remoteConfigSource.empty() ? options_.profileDir + "/remote_published.json" : options_.remoteConfigSource);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "runtime/ads/ads_settings.h"
 #include "runtime/core/world.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 
@@ -36,6 +37,7 @@ struct EngineOptions {
   bool realClock = false;                 // false: a settable clock starting at 2026-01-01 12:00 local
   SqlitePrefOptions prefs;                // how the profile's store is opened (tests inject faults)
   std::string remoteConfigSource;         // the published values a remote fetch reads; empty: <profile>/remote_published.json
+  AdsSettings ads;                        // how the ads stand-in starts (fill rate, load and play times, thread)
   // The game's entry points, given by the host (the runtime never links the game itself):
   // register its types, and put its process-lifetime statics back to their start values.
   std::function<void()> registerGameTypes;

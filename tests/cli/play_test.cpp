@@ -50,13 +50,15 @@ TEST(Play, ThreeLevelsOnAFreshProfileThenTheNextThree) {
     EXPECT_EQ(j["levels"][i]["outcome"], "completed");
     revives += j["levels"][i]["revives"].get<int>();
   }
-  EXPECT_EQ(j["progress"]["coins"], 100 + 300 + 500 - 500 * revives) << "offers declined";
+  EXPECT_EQ(j["progress"]["coins"], 2 * (100 + 300 + 500) - 500 * revives) << "every double-reward video watched";
   EXPECT_EQ(j["progress"]["unlockedLevels"], 4);
   std::string stamp = j["progress"]["levelsStamp"];
   ASSERT_EQ(stamp.size(), 101u);
   EXPECT_EQ(stamp.substr(0, 5), "91110");
   EXPECT_NE(r.out.find("level 1 start"), std::string::npos);
-  EXPECT_NE(r.out.find("coins +100 -> balance 100"), std::string::npos);
+  for (const char* line : {"press /OurCanvas/DoubleRewardOffer/Panel/Watch", "ad loaded rewarded", "ad show rewarded",
+                           "ad earned reward rewarded", "coins +200 -> balance 200", "ad loaded banner"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_EQ(r.out.find("driving:"), std::string::npos) << "no progress lines when not on a terminal";
 
   ProgramRun again = stuntway("play --quiet --profile " + profile + " --report " + report);
@@ -64,6 +66,21 @@ TEST(Play, ThreeLevelsOnAFreshProfileThenTheNextThree) {
   nlohmann::json k = readJson(report);
   EXPECT_EQ(k["firstLevel"], 4) << "a second run starts at the highest unlocked level";
   EXPECT_EQ(k["levels"][0]["level"], 4);
+}
+
+// With no ad ever filling, the watch button only shows the ad-loading overlay: the player waits
+// for it to go and declines the offer. A fill rate outside 0..1 is refused.
+TEST(Play, WithNoAdsTheDoubleRewardIsDeclinedAfterTheOverlay) {
+  sw::test::TempDir dir;
+  const std::string profile = " --profile " + dir.file("p"), report = dir.file("report.json");
+  ProgramRun r = stuntway("play --level 1 --ads-fill 0 --ads-delay 0.5" + profile + " --report " + report);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(readJson(report)["progress"]["coins"], 100) << r.out;
+  for (const char* line : {"ad failed to load rewarded", "press /OurCanvas/DoubleRewardOffer/Panel/Watch", "no video ready",
+                           "page AdLoading opened", "press /OurCanvas/DoubleRewardOffer/Panel/NoThanks"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("ad show rewarded"), std::string::npos) << r.out;
+  EXPECT_EQ(stuntway("play --level 1 --ads-fill 1.5" + profile).code, 2);
 }
 
 // Level 5 wins a vehicle and the game selects it; a play given --vehicle keeps to its own,

@@ -76,7 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"InfiniteFrame", [](EngineOptions& o, auto&) { o.frameSeconds = kInf; },
                   "EngineOptions.frameSeconds"},
         BadOption{"FrameOverASecond", [](EngineOptions& o, auto&) { o.frameSeconds = 2; },
-                  "EngineOptions.frameSeconds"}),
+                  "EngineOptions.frameSeconds"},
+        BadOption{"AdFillOverOne", [](EngineOptions& o, auto&) { o.ads.fillRate = 1.5; }, "EngineOptions.ads.fillRate"},
+        BadOption{"AdFillNaN", [](EngineOptions& o, auto&) { o.ads.fillRate = kNaN; }, "EngineOptions.ads.fillRate"},
+        BadOption{"NegativeAdLoad", [](EngineOptions& o, auto&) { o.ads.loadSeconds = -1; },
+                  "EngineOptions.ads.loadSeconds"},
+        BadOption{"InfiniteAdPlay", [](EngineOptions& o, auto&) { o.ads.playSeconds = kInf; },
+                  "EngineOptions.ads.playSeconds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Boot, TwoInvalidOptionsAreBothNamed) {
