@@ -171,5 +171,49 @@ TEST_F(AdRewardDispatch, LinksOpenTheirAddressesAndShareLogsOncePerPress) {
   EXPECT_EQ(opened.back(), b.policyUrl);
 }
 
+// The menu's own buttons: the two free-coin videos pass their types, the settings page's links
+// open the addresses the scene sets.
+TEST_F(AdRewardDispatch, TheMenuButtonsPassTheirVideoTypesAndOpenTheirLinks) {
+  launchToMenu();
+  run("scene Scn_Menu");
+  seconds(2);  // the first video has loaded
+  run("call MenuUIManager.Menu_Action Gift");
+  for (auto [tab, type] : {std::pair{0, 0}, {5, 8}}) {
+    SCOPED_TRACE(type);
+    run("call UIAnimationHandler.Enable_UIAnimation " + std::to_string(tab));
+    seconds(1);
+    ASSERT_EQ(ads().readyCount("rewarded"), 1);
+    sw::Prefs::deleteKey("BonusTakenB");
+    const int before = StaticVariables::_iTotalCoins();
+    press("/Canvas/Gift/Panels/Panel_" + std::to_string(tab) + "/Watch");
+    EXPECT_EQ(manager().rewardtype, type);
+    seconds(5.5f);
+    EXPECT_EQ(StaticVariables::_iTotalCoins() - before, 500);
+    EXPECT_EQ(sw::Prefs::hasKey("BonusTakenB"), type == 0);
+    seconds(1.5f);  // the next video loads
+  }
+
+  run("call MenuUIManager.Menu_Action Settings");
+  seconds(1);
+  const auto& b = *BtnAct_AdsRelated::myScript;
+  const std::pair<const char*, std::string> links[] = {
+      {"Rate", "market://details?id=" + sw::App::identifier()},
+      {"MoreGames", "market://search?q=pub:Stuntway%20Games"},
+      {"Privacy", "https://stuntway.example/privacy"},
+      {"Terms", "https://stuntway.example/terms"},
+      {"Facebook", b.facebookUrl},
+      {"Instagram", b.instagramUrl},
+      {"Twitter", b.twitterUrl},
+      {"YouTube", b.youtubeUrl + "?sub_confirmation=1"}};
+  for (const auto& [button, url] : links) {
+    SCOPED_TRACE(button);
+    press(std::string("/Canvas/Settings/Panel/") + button);
+    ASSERT_FALSE(engine().app().openedUrls().empty());
+    EXPECT_EQ(engine().app().openedUrls().back(), url);
+  }
+  press("/Canvas/Settings/Panel/Share");
+  EXPECT_EQ(sink_.count("NativeShare"), 1);
+}
+
 }  // namespace
 }  // namespace ads_test
