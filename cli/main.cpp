@@ -36,6 +36,7 @@ int runCommands(int argc, char** argv) {
   addMapCommand(app, exitCode);
   addLevelsCommand(app, exitCode);
   addShotCommand(app, exitCode);
+  addWindowCommand(app, exitCode);
   // A first word that is no command: say which, and what the commands are.
   if (argc > 1 && argv[1][0] != '-') {
     std::string known;

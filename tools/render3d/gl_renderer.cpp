@@ -2,6 +2,7 @@
 #include "render3d/gl_renderer.h"
 
 #include <GL/glcorearb.h>
+#include <cairo.h>
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -25,6 +26,24 @@ Letterbox fitScreen(int screenWidth, int screenHeight, int width, int height) {
   b.x = (width - b.width) / 2;
   b.y = (height - b.height) / 2;
   return b;
+}
+
+pic::Image readPixels(int width, int height) {
+  std::vector<std::uint32_t> rows(std::size_t(width) * height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  // BGRA as 8_8_8_8_REV words is cairo's ARGB32.
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+  pic::Image img(width, height);
+  cairo_surface_flush(img.surface());
+  unsigned char* data = cairo_image_surface_get_data(img.surface());
+  const int stride = cairo_image_surface_get_stride(img.surface());
+  for (int y = 0; y < height; ++y) {
+    auto* out = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
+    const std::uint32_t* in = rows.data() + std::size_t(height - 1 - y) * width;  // GL's rows go up
+    for (int x = 0; x < width; ++x) out[x] = in[x] | 0xff000000u;
+  }
+  cairo_surface_mark_dirty(img.surface());
+  return img;
 }
 
 namespace {

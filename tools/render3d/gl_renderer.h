@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "pictures/image.h"
 #include "platform/math.h"
 #include "render3d/scene_view.h"
 
@@ -21,6 +22,9 @@ struct Letterbox {
   }
 };
 Letterbox fitScreen(int screenWidth, int screenHeight, int width, int height);
+
+// The bound read framebuffer's `width` x `height` pixels as an opaque picture, top row first.
+pic::Image readPixels(int width, int height);
 
 class GlRenderer {
  public:

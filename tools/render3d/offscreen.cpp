@@ -1,13 +1,13 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "render3d/offscreen.h"
 
+#include "render3d/gl_renderer.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/glcorearb.h>
-#include <cairo.h>
 
 #include <cstring>
-#include <vector>
 
 namespace sw::view {
 
@@ -105,21 +105,8 @@ pic::Image OffscreenGl::read() const {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-  std::vector<std::uint32_t> rows(std::size_t(width_) * height_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  // BGRA bytes are cairo's ARGB32 words on this little-endian layout.
-  glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+  pic::Image img = readPixels(width_, height_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  pic::Image img(width_, height_);
-  cairo_surface_flush(img.surface());
-  unsigned char* data = cairo_image_surface_get_data(img.surface());
-  const int stride = cairo_image_surface_get_stride(img.surface());
-  for (int y = 0; y < height_; ++y) {
-    auto* out = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
-    const std::uint32_t* in = rows.data() + std::size_t(height_ - 1 - y) * width_;
-    for (int x = 0; x < width_; ++x) out[x] = in[x] | 0xff000000u;  // opaque
-  }
-  cairo_surface_mark_dirty(img.surface());
   return img;
 }
 

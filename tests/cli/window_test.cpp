@@ -1,0 +1,111 @@
+// `stuntway window` under a virtual display: a recorded session taps the help page away, drives
+// with the arrow key, pauses with Escape, and the window's pictures are read at known pixels. No
+// display at all is a clear failure, and a recorded session's faults name their line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "pictures/image.h"
+#include "program_run.h"
+#include "render3d/scene_view.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+using sw::test::runStuntwayStreams;
+
+bool near(sw::pic::Rgb p, sw::Color c, int tolerance = 3) {
+  auto close = [&](int got, float want) { return std::abs(got - int(std::lround(want * 255))) <= tolerance; };
+  return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
+}
+
+std::string show(sw::pic::Rgb p) {
+  return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+// Window pixels (1280 x 720, top-left origin) of a point of the 1920 x 1080 screen given from its centre.
+int wx(float x) { return int((960 + x) * 2 / 3); }
+int wy(float y) { return 720 - int((540 + y) * 2 / 3); }
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+TEST(WindowCommand, ASessionOfKeysAndClicksDrivesAndPausesTheLevel) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs xvfb)";
+  sw::test::TempDir dir;
+  std::ofstream(dir.file("session.txt")) << "# the help page's Continue, then drive, then pause\n"
+                                         << "10 mouse " << wx(0) << " " << wy(-420) << " down\n"
+                                         << "12 mouse " << wx(0) << " " << wy(-420) << " up\n"
+                                         << "20 screenshot " << dir.file("start.png") << "\n"
+                                         << "21 key Up down\n"
+                                         << "200 screenshot " << dir.file("drive.png") << "\n"
+                                         << "200 key Up up\n"
+                                         << "210 key Escape down\n"
+                                         << "212 key Escape up\n"
+                                         << "220 screenshot " << dir.file("paused.png") << "\n";
+  // The program runs under the virtual display.
+  const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(STUNTWAY_EXE) + " window --level 5 --profile " +
+                          dir.file("profile") + " --frames 221 --fixed-step --events " + dir.file("session.txt") + " 2>" +
+                          dir.file("err.txt");
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir.file("err.txt")).rdbuf();
+  auto start = sw::pic::Image::loadPng(dir.file("start.png"));
+  auto drive = sw::pic::Image::loadPng(dir.file("drive.png"));
+  auto paused = sw::pic::Image::loadPng(dir.file("paused.png"));
+  ASSERT_TRUE(start && drive && paused);
+  ASSERT_EQ(drive->width(), 1280);
+  ASSERT_EQ(drive->height(), 720);
+
+  const sw::pic::Rgb top = drive->pixel(640, 4);
+  bool sky = false;
+  for (const char* name : {"Sky_Day", "Sky_Sunset", "Sky_Dusk", "Sky_Night"}) sky = sky || near(top, sw::view::skyColor(name));
+  EXPECT_TRUE(sky) << "top centre " << show(top);
+  const sw::pic::Rgb deck = drive->pixel(640, 560);
+  EXPECT_LT(std::abs(deck.r - deck.b), 16) << "the grey deck under the vehicle " << show(deck);
+  EXPECT_GT(deck.r, 90) << show(deck);
+  EXPECT_TRUE(near(drive->pixel(wx(860 - 40), wy(460 + 40)), sw::view::spriteColor("Btn_Pause")))
+      << "the HUD's pause button " << show(drive->pixel(wx(820), wy(500)));
+
+  // The arrow key drove: the world in the picture moved (the HUD alone stays).
+  long changed = 0;
+  for (int y = 100; y < 480; y += 4)
+    for (int x = 300; x < 980; x += 4) changed += !(start->pixel(x, y) == drive->pixel(x, y));
+  EXPECT_GT(changed, 500) << "pixels of the view that changed while driving";
+
+  // Escape opened the pause page: its Resume button where the page puts it, the sky dimmed.
+  EXPECT_TRUE(near(paused->pixel(wx(-200), wy(80 + 50)), sw::view::spriteColor("Btn_Resume")))
+      << show(paused->pixel(wx(-200), wy(130)));
+  EXPECT_LT(paused->pixel(640, 4).b, top.b / 2) << "the page's dimmer";
+}
+
+TEST(WindowCommand, WithoutADisplayItSaysSoAndExits) {
+  sw::test::TempDir dir;
+  auto r = runStuntwayStreams("window --frames 5 --profile " + dir.file("p"), dir.path(),
+                              "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+  EXPECT_EQ(r.code, 1) << r.all();
+  EXPECT_NE(r.err.find("stuntway window: no window system"), std::string::npos) << r.all();
+}
+
+struct BadSession {
+  const char* text;
+  const char* message;
+};
+void PrintTo(const BadSession& c, std::ostream* os) { *os << c.text; }
+
+class WindowSessions : public ::testing::TestWithParam<BadSession> {};
+
+TEST_P(WindowSessions, AFaultyLineIsNamed) {
+  sw::test::TempDir dir;
+  std::ofstream(dir.file("s.txt")) << "# fine\n0 key Up down\n" << GetParam().text << "\n";
+  auto r = runStuntwayStreams("window --frames 1 --profile " + dir.file("p") + " --events " + dir.file("s.txt"), dir.path(), "");
+  EXPECT_EQ(r.code, 2) << r.all();
+  EXPECT_NE(r.err.find(dir.file("s.txt") + ":3: " + GetParam().message), std::string::npos) << r.all();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowSessions,
+                         ::testing::Values(BadSession{"x key Up down", "a line starts with a frame number"},
+                                           BadSession{"-4 key Up down", "a line starts with a frame number"},
+                                           BadSession{"5 key Up sideways", "expected FRAME key"},
+                                           BadSession{"5 mouse 1 two down", "mouse X Y takes whole numbers"},
+                                           BadSession{"5 screenshot", "expected FRAME key"}));
+
+}  // namespace
