@@ -19,6 +19,7 @@ void addMapCommand(CLI::App& app, int& exitCode);
 void addLevelsCommand(CLI::App& app, int& exitCode);
 void addShotCommand(CLI::App& app, int& exitCode);
 void addWindowCommand(CLI::App& app, int& exitCode);
+void addRemoteCommand(CLI::App& app, int& exitCode);
 // --seed's check: a whole number, 0 or more.
 CLI::Validator seedNumber();
 // --profile and --content on a subcommand.

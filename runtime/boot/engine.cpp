@@ -69,6 +69,22 @@ AppSettings appSettingsFrom(const std::string& contentDir) {
 
 }  // namespace
 
+std::string remoteConfigSourceFor(const EngineOptions& o) {
+  if (!o.remoteConfigSource.empty()) return o.remoteConfigSource;
+  const std::string path = o.contentDir + "/app_settings.json";
+  std::string source;
+  if (std::filesystem::exists(path)) {
+    try {
+      source = loadContentJson(path).value("remoteConfigSource", std::string());
+    } catch (const std::exception& e) {
+      log::warning("app settings: remoteConfigSource not read: {}", e.what());
+    }
+  }
+  if (source.empty()) return o.profileDir + "/remote_published.json";
+  if (source.starts_with("http://") || source.starts_with("https://") || source.starts_with("/")) return source;
+  return o.profileDir + "/" + source;
+}
+
 void registerRuntimeTypes() {
   static bool done = false;
   if (done) return;
@@ -142,9 +158,8 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   prefs_ = std::make_unique<SqlitePrefBackend>(options_.profileDir + "/prefs.db", options_.prefs);
   analytics_ = std::make_unique<LocalAnalytics>(options_.profileDir + "/analytics.jsonl");
   ads_ = std::make_unique<LocalAds>(options_.ads);
-  remoteConfig_ = std::make_unique<LocalRemoteConfig>(
-      options_.profileDir + "/remote_config.json",
-      options_.remoteConfigSource.empty() ? options_.profileDir + "/remote_published.json" : options_.remoteConfigSource);
+  remoteConfig_ = std::make_unique<LocalRemoteConfig>(options_.profileDir + "/remote_config.json",
+                                                      remoteConfigSourceFor(options_));
   // The outside services and helpers, in the one locator; put back as they were when the
   // engine goes.
   previousServices_ = Services::installed();

@@ -36,13 +36,19 @@ struct EngineOptions {
   float frameSeconds = 1.0f / 60.0f;      // simulated frame length, in (0, 1] s
   bool realClock = false;                 // false: a settable clock starting at 2026-01-01 12:00 local
   SqlitePrefOptions prefs;                // how the profile's store is opened (tests inject faults)
-  std::string remoteConfigSource;         // the published values a remote fetch reads; empty: <profile>/remote_published.json
+  std::string remoteConfigSource;         // the published values a remote fetch reads, a file or an http(s)
+                                          // URL; empty: the content's setting, else <profile>/remote_published.json
   AdsSettings ads;                        // how the ads stand-in starts (fill rate, load and play times, thread)
   // The game's entry points, given by the host (the runtime never links the game itself):
   // register its types, and put its process-lifetime statics back to their start values.
   std::function<void()> registerGameTypes;
   std::function<void()> resetGameProcessState;
 };
+
+// Where a remote fetch reads what the operators publish: the option, else the content's
+// app_settings.json "remoteConfigSource" (an http(s) URL, or a file: absolute, or relative to
+// the profile), else <profile>/remote_published.json. Reads no more than that setting.
+std::string remoteConfigSourceFor(const EngineOptions& options);
 
 // Empty when every option is valid; otherwise one line per invalid option, each naming it.
 std::string validateEngineOptions(const EngineOptions& options);
@@ -62,6 +68,7 @@ class Engine {
   AppServicesImpl& app() { return *app_; }
   SqlitePrefBackend& prefs() { return *prefs_; }
   LocalAds& ads() { return *ads_; }
+  LocalRemoteConfig& remoteConfig() { return *remoteConfig_; }
   const EngineOptions& options() const { return options_; }
 
   // Starts the game as a process start does: the scene at build index 0.

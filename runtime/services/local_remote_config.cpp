@@ -1,6 +1,5 @@
 #include "runtime/services/local_remote_config.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -8,19 +7,38 @@
 #include "platform/log.h"
 #include "platform/services.h"
 #include "runtime/core/content_json.h"
+#include "runtime/services/http_get.h"
 
 namespace sw::rt {
 
 namespace {
 
-double steadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+std::map<std::string, std::string> valuesOf(const JsonRead& read, const std::string& source, std::string* error) {
+  std::map<std::string, std::string> out;
+  if (!read.ok()) {
+    if (error) *error = read.error;
+    return out;
+  }
+  if (!read.doc.is_object()) {
+    if (error) *error = source + ": not a JSON object of values";
+    return out;
+  }
+  for (auto& [key, value] : read.doc.items()) {
+    if (value.is_string())
+      out[key] = value.get<std::string>();
+    else if (value.is_null())
+      out[key] = "";
+    else  // the service holds texts: numbers, booleans and nested values travel as their JSON text
+      out[key] = value.dump();
+  }
+  if (error) error->clear();
+  return out;
 }
 
 }  // namespace
 
-LocalRemoteConfig::LocalRemoteConfig(std::string activePath, std::string publishedPath)
-    : activePath_(std::move(activePath)), publishedPath_(std::move(publishedPath)) {
+LocalRemoteConfig::LocalRemoteConfig(std::string activePath, std::string publishedSource)
+    : activePath_(std::move(activePath)), publishedSource_(std::move(publishedSource)) {
   std::error_code ec;
   if (std::filesystem::exists(activePath_, ec)) {
     std::string error;
@@ -39,28 +57,22 @@ LocalRemoteConfig* LocalRemoteConfig::installed() {
 }
 
 std::map<std::string, std::string> LocalRemoteConfig::readValues(const std::string& path, std::string* error) {
-  JsonRead read = readJsonFile(path, JsonLimits{kMaxBytes, kMaxDepth});
-  std::map<std::string, std::string> out;
-  if (!read.ok()) {
-    if (error) *error = read.error;
-    return out;
+  return valuesOf(readJsonFile(path, JsonLimits{kMaxBytes, kMaxDepth}), path, error);
+}
+
+std::map<std::string, std::string> LocalRemoteConfig::parseValues(const std::string& text, const std::string& source,
+                                                                   std::string* error) {
+  return valuesOf(parseJsonText(text, source, JsonLimits{kMaxBytes, kMaxDepth}), source, error);
+}
+
+std::map<std::string, std::string> LocalRemoteConfig::readSource(const std::string& source, std::string* error) {
+  if (!isHttpUrl(source)) return readValues(source, error);
+  HttpGetResult got = httpGet(source, HttpGetLimits{kMaxBytes});
+  if (!got.ok()) {
+    if (error) *error = got.error;
+    return {};
   }
-  if (!read.doc.is_object()) {
-    if (error) *error = path + ": not a JSON object of values";
-    return out;
-  }
-  for (auto& [key, value] : read.doc.items()) {
-    if (value.is_string())
-      out[key] = value.get<std::string>();
-    else if (value.is_number() || value.is_boolean())
-      out[key] = value.dump();
-    else if (value.is_null())
-      out[key] = "";
-    else  // the service holds texts: a nested value travels as its JSON text
-      out[key] = value.dump();
-  }
-  if (error) error->clear();
-  return out;
+  return parseValues(got.body, source, error);
 }
 
 bool LocalRemoteConfig::writeValues(const std::string& path, const std::map<std::string, std::string>& values) {
@@ -85,6 +97,37 @@ bool LocalRemoteConfig::writeValues(const std::string& path, const std::map<std:
   return true;
 }
 
+bool LocalRemoteConfig::publishValue(const std::string& path, const std::string& key,
+                                     const std::optional<std::string>& value, std::string* error) {
+  if (isHttpUrl(path)) {
+    if (error) *error = path + " is a server: publish the values there";
+    return false;
+  }
+  std::map<std::string, std::string> values;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    std::string readError;
+    values = readValues(path, &readError);
+    if (!readError.empty()) {
+      if (error) *error = readError + " (left as it is)";
+      return false;
+    }
+  }
+  if (value) values[key] = *value;
+  else values.erase(key);
+  // A file the service would refuse to read is not written.
+  if (nlohmann::json(values).dump(2).size() + 1 > kMaxBytes) {
+    if (error) *error = fmt::format("{} would be larger than the {} bytes a fetch reads", path, kMaxBytes);
+    return false;
+  }
+  if (!writeValues(path, values)) {
+    if (error) *error = path + " cannot be written";
+    return false;
+  }
+  if (error) error->clear();
+  return true;
+}
+
 std::optional<std::string> LocalRemoteConfig::activeValue(std::string_view key) const {
   std::lock_guard lock(mutex_);
   auto it = active_.find(std::string(key));
@@ -98,17 +141,20 @@ std::map<std::string, std::string> LocalRemoteConfig::activeValues() const {
 }
 
 void LocalRemoteConfig::fetch(double cacheExpirySeconds, std::function<void(RemoteFetchOutcome)> done) {
-  // The request's time is taken here, on the caller's thread, where the clock is read.
-  std::string requestTime = App::now().toString();
+  // The clock and the network are read here, on the caller's thread, where they are set.
+  Request request;
+  request.cacheExpirySeconds = cacheExpirySeconds;
+  request.time = App::now().toString();
+  request.utcSeconds = double(App::utcNow().toSeconds());
+  request.networkReachable = App::isNetworkReachable();
   std::lock_guard lock(mutex_);
   status_ = RemoteFetchStatus::Pending;
-  workers_.emplace_back([this, cacheExpirySeconds, requestTime, done = std::move(done)]() mutable {
-    runFetch(cacheExpirySeconds, std::move(requestTime), std::move(done));
+  workers_.emplace_back([this, request = std::move(request), done = std::move(done)]() mutable {
+    runFetch(std::move(request), std::move(done));
   });
 }
 
-void LocalRemoteConfig::runFetch(double cacheExpirySeconds, std::string requestTime,
-                                 std::function<void(RemoteFetchOutcome)> done) {
+void LocalRemoteConfig::runFetch(Request request, std::function<void(RemoteFetchOutcome)> done) {
   RemoteFetchOutcome outcome = RemoteFetchOutcome::Completed;
   {
     std::unique_lock lock(mutex_);
@@ -117,12 +163,17 @@ void LocalRemoteConfig::runFetch(double cacheExpirySeconds, std::string requestT
       forced_.reset();
       status_ = s;
       outcome = o;
-    } else if (fetchSteadySeconds_ >= 0 && steadySeconds() - fetchSteadySeconds_ < cacheExpirySeconds) {
-      status_ = RemoteFetchStatus::Success;  // the cached set is still fresh
+    } else if (fetchUtcSeconds_ && request.utcSeconds >= *fetchUtcSeconds_ &&
+               request.utcSeconds - *fetchUtcSeconds_ < request.cacheExpirySeconds) {
+      status_ = RemoteFetchStatus::Success;  // the cached set is still fresh: the server is not asked
+    } else if (!request.networkReachable) {
+      log::warning("remote config: fetch failed: no network");
+      status_ = RemoteFetchStatus::Failure;
+      outcome = RemoteFetchOutcome::Failed;
     } else {
       lock.unlock();
       std::string error;
-      auto values = readValues(publishedPath_, &error);
+      auto values = readSource(publishedSource_, &error);
       lock.lock();
       if (!error.empty()) {
         log::warning("remote config: fetch failed: {}", error);
@@ -131,8 +182,8 @@ void LocalRemoteConfig::runFetch(double cacheExpirySeconds, std::string requestT
       } else {
         fetched_ = std::move(values);
         status_ = RemoteFetchStatus::Success;
-        fetchTime_ = std::move(requestTime);
-        fetchSteadySeconds_ = steadySeconds();
+        fetchTime_ = std::move(request.time);
+        fetchUtcSeconds_ = request.utcSeconds;
       }
     }
   }

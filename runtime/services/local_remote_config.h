@@ -1,9 +1,11 @@
 #pragma once
 // The local stand-in for the remote-configuration service. The active values live in a JSON file
 // of the profile (an object of strings; absent before the first activation). A fetch reads the
-// values the operators publish from another JSON file, on a thread of its own as the real client
-// answers, and keeps them until they are activated. Tests steer the next outcome. Any thread may
-// call it.
+// values the operators publish from another JSON file or from an http(s) URL, on a thread of its
+// own as the real client answers, and keeps them until they are activated. Like the real client
+// it fails without network and answers from its cache while the last fetch is younger than the
+// expiry asked for (measured on the installed wall clock; the cache lasts for the process).
+// Tests steer the next outcome. Any thread may call it.
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -22,8 +24,9 @@ class LocalRemoteConfig final : public RemoteConfigService {
   static constexpr std::size_t kMaxBytes = 256u << 10;
   static constexpr int kMaxDepth = 16;
 
-  // `activePath`: the profile's active values; `publishedPath`: what a fetch reads.
-  LocalRemoteConfig(std::string activePath, std::string publishedPath);
+  // `activePath`: the profile's active values; `publishedSource`: what a fetch reads, a file or
+  // an http(s) URL.
+  LocalRemoteConfig(std::string activePath, std::string publishedSource);
   ~LocalRemoteConfig() override;
   LocalRemoteConfig(const LocalRemoteConfig&) = delete;
   LocalRemoteConfig& operator=(const LocalRemoteConfig&) = delete;
@@ -43,26 +46,44 @@ class LocalRemoteConfig final : public RemoteConfigService {
   void joinFetches();
 
   std::map<std::string, std::string> activeValues() const;
-  const std::string& publishedPath() const { return publishedPath_; }
+  const std::string& activePath() const { return activePath_; }
+  // The file or URL a fetch reads.
+  const std::string& publishedPath() const { return publishedSource_; }
 
   // Reads a file of values: an object whose members are strings (numbers and booleans are kept
   // as their text). Empty and error text on any fault; a missing file is an error too.
   static std::map<std::string, std::string> readValues(const std::string& path, std::string* error);
+  // The same for text from a server, `source` naming it in the error.
+  static std::map<std::string, std::string> parseValues(const std::string& text, const std::string& source,
+                                                        std::string* error);
+  // Reads the values at a file or URL.
+  static std::map<std::string, std::string> readSource(const std::string& source, std::string* error);
   // Writes `values` to `path` through a temporary file; false (and logged) when that fails.
   static bool writeValues(const std::string& path, const std::map<std::string, std::string>& values);
+  // Publishes `value` under `key` in the file of values at `path` (created when missing); nullopt
+  // takes the key out. A file that does not read is left as it is: false, with the reason.
+  static bool publishValue(const std::string& path, const std::string& key, const std::optional<std::string>& value,
+                           std::string* error);
 
  private:
-  void runFetch(double cacheExpirySeconds, std::string requestTime, std::function<void(RemoteFetchOutcome)> done);
+  // What the caller's thread knew when it asked: the clock and the network are read there.
+  struct Request {
+    double cacheExpirySeconds = 0;
+    std::string time;     // local wall-clock time, as text
+    double utcSeconds = 0;
+    bool networkReachable = true;
+  };
+  void runFetch(Request request, std::function<void(RemoteFetchOutcome)> done);
 
   std::string activePath_;
-  std::string publishedPath_;
+  std::string publishedSource_;
 
   mutable std::mutex mutex_;
   std::map<std::string, std::string> active_;
   std::optional<std::map<std::string, std::string>> fetched_;
   RemoteFetchStatus status_ = RemoteFetchStatus::Failure;
   std::string fetchTime_;
-  double fetchSteadySeconds_ = -1;  // monotonic time of the last successful fetch
+  std::optional<double> fetchUtcSeconds_;  // wall-clock time of the last successful fetch
   std::optional<std::pair<RemoteFetchOutcome, RemoteFetchStatus>> forced_;
   std::vector<std::thread> workers_;
 };

@@ -121,6 +121,7 @@ void registerServicesConsole() {
   Console::addCommand({"expect property", "NAME VALUE", "an analytics user property since the script began",
                        expectProperty});
   Console::addCommand({"analytics", "", "print the analytics records since the script began", listRecords});
+  registerRemoteConsole();
 }
 
 }  // namespace sw::rt

@@ -7,5 +7,7 @@ namespace sw::rt {
 //   analytics                         prints the records since the script began, one JSON line each
 // Call it once per process.
 void registerServicesConsole();
+// Console words of the remote-configuration stand-in (remote set/unset/next/wait, expect remote).
+void registerRemoteConsole();
 
 }  // namespace sw::rt

@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/ad_manager.h"
+#include "frontend/menu_ui_manager.h"
+#include "platform/scene_manager.h"
 #include "platform/services.h"
 #include "runtime/services/local_remote_config.h"
 #include "services/firebase_remote_configuration.h"
@@ -197,6 +200,50 @@ TEST_F(RemoteConfigTest, ASecondInstanceRemovesItselfAndTheFirstKeepsRunning) {
   EXPECT_FALSE(errorLogged("RateUs_LevelCounter", before)) << "the copy ran a pass";
   EXPECT_EQ(FirebaseRemoteConfiguration::instance, &first);
   EXPECT_EQ(sw::GameObject::findPath("Remote2"), nullptr);
+}
+
+TEST_F(RemoteConfigTest, AFetchWhileALevelIsInPlayReachesTheSurvivingManagersAndTheStatics) {
+  engine().launch();
+  for (int i = 0; i < 600 && sw::SceneManager::activeSceneName() != "Scn_Menu"; ++i) frames(1);
+  ASSERT_NE(AdManager::Instance, nullptr);
+  auto& c = FirebaseRemoteConfiguration::instance ? *FirebaseRemoteConfiguration::instance : create();
+  run("level 1");
+  ASSERT_EQ(MenuUIManager::Instance, nullptr);
+  nlohmann::json set = {
+      {"RemoteDataCarGame", R"({"WinCounter":"7","LoseCounter":"8","BackButtonAd":"1","ExtraTwoX":"1"})"},
+      {"Play_Win_Ad", "1"}, {"Play_lose_Ad", "1"}, {"Play_Launch_Ad", "1"}, {"Play_PlayButton_Ad", "1"},
+      {"Play_CarSelectionButton_Ad", "1"}, {"Play_LevelSelection_Ad", "1"}, {"Play_HomeButton_Ad", "1"},
+      {"RateUs_LevelCounter", "4"}, {"RateUs_DaysCounter", "2"}, {"RateUs_LaunchScreenBool", "1"},
+      {"RateUs_LaunchScreenCounterDays", "6"}, {"LeaderBoardDisplay", "1"}, {"DisplayBannerAd", "1"},
+      {"DisplayLevelEndBanner", "0"}, {"MenuAd", "1"}};
+  publish(set);
+  fetch(c);
+  EXPECT_EQ(c.rowsAppliedLastPass(), 19);
+  EXPECT_EQ(AdManager::Instance->interstitialWinFrequency, 7);
+  EXPECT_EQ(AdManager::Instance->interstitialLoseFrequency, 8);
+  EXPECT_TRUE(AdManager::Instance->IsShowMenuAd);
+  EXPECT_EQ(statics(), std::make_tuple(1, true, 4, 2, false));
+  // The menu's switches were not there to receive the pass: the next menu starts from its scene.
+  run("scene Scn_Menu");
+  ASSERT_NE(MenuUIManager::Instance, nullptr);
+  EXPECT_EQ(MenuUIManager::Instance->playAdOnBackButton, 0);
+  EXPECT_FALSE(MenuUIManager::Instance->playAdOnPlayButton);
+  EXPECT_EQ(AdManager::Instance->interstitialWinFrequency, 7);
+}
+
+TEST_F(RemoteConfigTest, TheConsolePublishesSteersAndWaitsForAFetch) {
+  auto& c = create();
+  run("remote set RateUs_LevelCounter 9\nremote next pending");
+  c.FetchLibrary();
+  run("remote wait\nframes 1\nexpect remote RateUs_LevelCounter none");
+  EXPECT_EQ(command("expect remote RateUs_LevelCounter 9").code, sw::rt::CommandResult::Unmet);
+  stop();
+  start();
+  auto& next = create();
+  run(R"(remote set RemoteDataCarGame "{\"WinCounter\":\"1\",\"LoseCounter\":\"1\",\"BackButtonAd\":\"0\",\"ExtraTwoX\":\"0\"}")");
+  next.FetchLibrary();
+  run("remote wait\nframes 1\nexpect remote RateUs_LevelCounter 9");
+  EXPECT_EQ(StaticVariables::rateus_levelCouter, 9);
 }
 
 TEST_F(RemoteConfigTest, AnAnswerAfterTheConfigurationWentIsDropped) {

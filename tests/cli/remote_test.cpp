@@ -1,0 +1,56 @@
+// `stuntway remote`: publishing values for the remote-configuration stand-in and reading back
+// what a profile holds in force and what is published.
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "program_run.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+struct Remote : ::testing::Test {
+  sw::test::TempDir dir;
+  std::string profile() const { return " --profile " + dir.file("p"); }
+  sw::test::ProgramStreams stuntway(const std::string& args) {
+    sw::test::TempDir scratch;
+    return sw::test::runStuntwayStreams(args + profile(), scratch.path());
+  }
+  nlohmann::json show() {
+    auto r = stuntway("remote show --json");
+    EXPECT_EQ(r.code, 0) << r.all();
+    return nlohmann::json::parse(r.out, nullptr, false);
+  }
+};
+
+TEST_F(Remote, SetPublishesUnsetTakesOutAndShowSeparatesPublishedFromInForce) {
+  auto set = stuntway(R"(remote set RemoteDataCarGame '{"WinCounter":"5"}')");
+  ASSERT_EQ(set.code, 0) << set.all();
+  ASSERT_EQ(stuntway("remote set MenuAd \"a value with blanks\"").code, 0);
+  ASSERT_EQ(stuntway("remote set Play_Win_Ad 0").code, 0);
+  ASSERT_EQ(stuntway("remote unset Play_Win_Ad").code, 0);
+  auto shown = show();
+  EXPECT_EQ(shown["published"], (nlohmann::json{{"RemoteDataCarGame", R"({"WinCounter":"5"})"},
+                                                 {"MenuAd", "a value with blanks"}}));
+  EXPECT_EQ(shown["active"], nlohmann::json::object()) << "nothing is in force before a fetch is activated";
+  EXPECT_EQ(shown["publishedSource"], dir.file("p") + "/remote_published.json");
+
+  std::ofstream(dir.file("p") + "/remote_config.json") << R"({"MenuAd": "1"})";
+  auto text = stuntway("remote show");
+  EXPECT_NE(text.out.find("MenuAd = 1"), std::string::npos) << text.out;
+}
+
+TEST_F(Remote, APublishedFileThatDoesNotReadIsLeftAloneAndAnEmptyKeyIsRefused) {
+  ASSERT_EQ(stuntway("remote set MenuAd 1").code, 0);
+  const std::string published = dir.file("p") + "/remote_published.json";
+  std::ofstream(published, std::ios::trunc) << "{broken";
+  auto r = stuntway("remote set MenuAd 0");
+  EXPECT_EQ(r.code, 3) << r.all();
+  EXPECT_NE(r.err.find("nothing was published"), std::string::npos) << r.err;
+  std::ifstream in(published);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{broken");
+  EXPECT_EQ(stuntway("remote set '' 1").code, 2);
+}
+
+}  // namespace
