@@ -87,7 +87,7 @@ class LocalAds final : public AdsService, public System {
   mutable std::mutex mutex_;
   AdsSettings settings_;
   int failNext_ = 0, skipNext_ = 0;
-  std::uint64_t loads_ = 0, filled_ = 0, nextId_ = 1, order_ = 0;
+  std::uint64_t loads_ = 0, nextId_ = 1, order_ = 0;
   double now_ = 0;
   std::vector<Pending> pending_;
   std::vector<std::string> log_;

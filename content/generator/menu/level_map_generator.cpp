@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -24,8 +25,12 @@ constexpr float kButtonSpacing = 300;
 json text(const std::string& s, int size) { return {{"type", "Text"}, {"text", s}, {"fontSize", size}}; }
 json image(const std::string& sprite) { return {{"type", "Image"}, {"sprite", sprite}}; }
 json rect(float w, float h) { return {{"type", "RectTransform"}, {"sizeDelta", {w, h}}}; }
-json child(const std::string& name, json components, std::array<float, 3> pos = {0, 0, 0}, bool active = true) {
-  json o = {{"name", name}, {"position", pos}, {"components", std::move(components)}};
+// The components come as a list, not one json: a braced single json would be an array to one
+// compiler and the element itself to another.
+json child(const std::string& name, std::initializer_list<json> components, std::array<float, 3> pos = {0, 0, 0},
+           bool active = true) {
+  json o = {{"name", name}, {"position", pos}, {"components", json::array()}};
+  for (const json& c : components) o["components"].push_back(c);
   if (!active) o["active"] = false;
   return o;
 }

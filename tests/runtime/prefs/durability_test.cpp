@@ -21,7 +21,7 @@ using test::RawDb;
 using test::readBytes;
 using test::TempFolder;
 
-constexpr SqlitePrefOptions kNoCheckpoints{.checkpointAfterPages = 1 << 30, .checkpointInterval = {}, .maxLogBytes = 64u << 20};
+const SqlitePrefOptions kNoCheckpoints{.checkpointAfterPages = 1 << 30, .checkpointInterval = {}, .maxLogBytes = 64u << 20};
 
 class Durability : public ::testing::Test {
  protected:
