@@ -32,6 +32,7 @@ void RewardsTest::startAt(sw::DateTime local, int utcOffsetMinutes) {
 void RewardsTest::untilPopup() { seconds(bonus().DelayForShowBonus + 0.5f); }
 
 void RewardsTest::moveClock(double hours) { engine().clock().advanceHours(hours); }
+void RewardsTest::setClock(sw::DateTime local) { engine().clock().set(local); }
 
 sw::GameObject* RewardsTest::at(const std::string& path) { return sw::GameObject::findPath(path); }
 

@@ -26,6 +26,7 @@ class RewardsTest : public sw::test::EngineTest {
   // Runs game time until the daily-bonus popup is due and has opened.
   void untilPopup();
   void moveClock(double hours);
+  void setClock(sw::DateTime local);
 
   DailyBonusManager& bonus() { return *DailyBonusManager::myScript; }
   DailyBonusMenuManager& page() { return *DailyBonusMenuManager::_instance; }
