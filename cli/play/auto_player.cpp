@@ -126,9 +126,11 @@ void AutoPlayer::observe() {
     if (!canvas) continue;
     for (sw::GameObject* page : canvas->children()) {
       const std::string& name = page->name();
-      // Not pages: the HUD, the menu's background, its sound switch and the gift page's frame.
-      if (name == "HUD" || name == "Background" || name == "Btn_Sound" || name == "Gift") continue;
-      bool open = page->activeSelf();
+      // Not pages: the HUD, the menu's background, its sound switch, the gift page's frame and
+      // the popups' dimmed background.
+      if (name == "HUD" || name == "Background" || name == "Btn_Sound" || name == "Gift" || name == "PopUpBG") continue;
+      // A popup is hidden by its scale: open while active and not scaled down to nothing.
+      bool open = page->activeSelf() && page->transform().localScale().x > 0;
       auto it = std::find_if(pages_.begin(), pages_.end(), [&](auto& p) { return p.first == page->name(); });
       if (it == pages_.end()) {
         pages_.emplace_back(page->name(), open);

@@ -53,6 +53,9 @@ class AutoPlayer {
   // Through the menu's buttons (menu_entry.cpp).
   bool enterLevel(int level);
   bool backToMenu();
+  // The welcome and daily bonuses the menu offers, and their doubles (menu_rewards.cpp).
+  void collectMenuRewards();
+  void doubleMenuReward(const char* watchButton, const char* closeButton);
   bool chooseVehicle(int vehicle);
   bool pickLevel(int level);
   bool waitForLevelStart(int level);

@@ -42,6 +42,7 @@ bool AutoPlayer::enterLevel(int level) {
     return false;
   }
   waitUntil([] { return false; }, kPageSeconds);
+  collectMenuRewards();
   const bool firstVisit = Keys::FirstVisit.get() == 0;
   if (!press("/Canvas/MainMenu/Play")) {
     stopReason_ = "the main menu's Play did not take the press";

@@ -50,14 +50,18 @@ TEST(Play, ThreeLevelsOnAFreshProfileThenTheNextThree) {
     EXPECT_EQ(j["levels"][i]["outcome"], "completed");
     revives += j["levels"][i]["revives"].get<int>();
   }
-  EXPECT_EQ(j["progress"]["coins"], 2 * (100 + 300 + 500) - 500 * revives) << "every double-reward video watched";
+  // The menu's welcome bonus and day 1 of the daily bonus, then the levels' coins: every
+  // double-reward video watched.
+  EXPECT_EQ(j["progress"]["coins"], 2 * (1000 + 100) + 2 * (100 + 300 + 500) - 500 * revives);
+  EXPECT_NE(r.out.find("welcome bonus collected"), std::string::npos);
+  EXPECT_NE(r.out.find("daily bonus day 1 collected"), std::string::npos);
   EXPECT_EQ(j["progress"]["unlockedLevels"], 4);
   std::string stamp = j["progress"]["levelsStamp"];
   ASSERT_EQ(stamp.size(), 101u);
   EXPECT_EQ(stamp.substr(0, 5), "91110");
   EXPECT_NE(r.out.find("level 1 start"), std::string::npos);
   for (const char* line : {"press /OurCanvas/DoubleRewardOffer/Panel/Watch", "ad loaded rewarded", "ad show rewarded",
-                           "ad earned reward rewarded", "coins +200 -> balance 200", "ad loaded banner"})
+                           "ad earned reward rewarded", "coins +200 -> balance 2400", "ad loaded banner"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_EQ(r.out.find("driving:"), std::string::npos) << "no progress lines when not on a terminal";
 
@@ -68,6 +72,28 @@ TEST(Play, ThreeLevelsOnAFreshProfileThenTheNextThree) {
   EXPECT_EQ(k["levels"][0]["level"], 4);
 }
 
+// The menu's bonuses as the wall clock goes: the welcome bonus once, day 1 at the first play,
+// nothing more that day, day 2 the next day, and the special vehicle once its day has passed.
+TEST(Play, CollectsTheDailyBonusOfEachDayAndTheWelcomeBonusOnce) {
+  sw::test::TempDir dir;
+  const std::string profile = " --profile " + dir.file("profile");
+  ProgramRun first = stuntway("play --level 1 --clock 2026-12-24T09:00" + profile);
+  ASSERT_EQ(first.code, 0) << first.out;
+  EXPECT_NE(first.out.find("welcome bonus collected"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("daily bonus day 1 collected"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("coins +1000 -> balance 1000"), std::string::npos) << first.out;
+
+  ProgramRun sameDay = stuntway("play --level 2 --clock 2026-12-24T20:00" + profile);
+  ASSERT_EQ(sameDay.code, 0) << sameDay.out;
+  EXPECT_EQ(sameDay.out.find("bonus"), std::string::npos) << sameDay.out;
+
+  ProgramRun nextDay = stuntway("play --level 3 --vehicle 10 --clock 2026-12-25T09:00:01" + profile);
+  ASSERT_EQ(nextDay.code, 0) << nextDay.out;
+  EXPECT_EQ(nextDay.out.find("welcome bonus"), std::string::npos) << nextDay.out;
+  EXPECT_NE(nextDay.out.find("daily bonus day 2 collected"), std::string::npos) << nextDay.out;
+  EXPECT_NE(nextDay.out.find("level 3 start: vehicle 10"), std::string::npos) << nextDay.out;
+}
+
 // With no ad ever filling, the watch button only shows the ad-loading overlay: the player waits
 // for it to go and declines the offer. A fill rate outside 0..1 is refused.
 TEST(Play, WithNoAdsTheDoubleRewardIsDeclinedAfterTheOverlay) {
@@ -75,7 +101,7 @@ TEST(Play, WithNoAdsTheDoubleRewardIsDeclinedAfterTheOverlay) {
   const std::string profile = " --profile " + dir.file("p"), report = dir.file("report.json");
   ProgramRun r = stuntway("play --level 1 --ads-fill 0 --ads-delay 0.5" + profile + " --report " + report);
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_EQ(readJson(report)["progress"]["coins"], 100) << r.out;
+  EXPECT_EQ(readJson(report)["progress"]["coins"], 1000 + 100 + 100) << "the menu's bonuses, nothing doubled\n" << r.out;
   for (const char* line : {"ad failed to load rewarded", "press /OurCanvas/DoubleRewardOffer/Panel/Watch", "no video ready",
                            "page AdLoading opened", "press /OurCanvas/DoubleRewardOffer/Panel/NoThanks"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;

@@ -1,0 +1,67 @@
+// The rewards the menu offers as it opens, taken as a player takes them: the welcome bonus of a
+// first start and the daily bonus when one is on offer are collected, and each double-by-video
+// offer that follows is watched like the level's; when no video comes the offer is closed once
+// its close button has come.
+#include "platform/scene.h"
+#include "runtime/ads/local_ads.h"
+#include "runtime/boot/engine.h"
+#include "play/auto_player.h"
+#include "rewards/daily_bonus_manager.h"
+#include "rewards/pop_up_handler.h"
+#include "state/static_variables.h"
+
+namespace {
+
+constexpr float kLookSeconds = 0.6f;  // a popup's entrance, and time for a player to read it
+// A double offer's close button comes this long after the offer, and then scales in.
+constexpr float kCloseComesSeconds = PopUpHandler::kCloseButtonDelay + PopUpHandler::kPopupInSeconds + 0.1f;
+
+bool visible(const char* path) {
+  sw::GameObject* o = sw::GameObject::findPath(path);
+  return o && o->activeInHierarchy() && o->transform().localScale().x > 0.99f;
+}
+
+}  // namespace
+
+void AutoPlayer::doubleMenuReward(const char* watch, const char* close) {
+  const int before = StaticVariables::_iTotalCoins();
+  waitUntil([] { return false; }, kLookSeconds);
+  // The menu has no ad-loading overlay: a press without a video ready shows nothing.
+  if (engine_.ads().readyCount("rewarded") == 0) {
+    press(watch);
+    timeline_.event(gameSeconds(), "no video ready");
+  } else if (watchVideo(watch, [before] { return StaticVariables::_iTotalCoins() > before; })) {
+    return;
+  }
+  waitUntil([close] { return visible(close); }, kCloseComesSeconds);
+  if (visible(close)) press(close);
+}
+
+void AutoPlayer::collectMenuRewards() {
+  // Wait for what the menu has scheduled to open: the welcome popup and the daily bonus's.
+  waitUntil(
+      [] {
+        const DailyBonusManager* bonus = DailyBonusManager::myScript;
+        const PopUpHandler* popups = PopUpHandler::Instance;
+        return (!bonus || !bonus->isInvoking("ShowBonus")) && (!popups || !popups->isInvoking("PopUpWelcome_In"));
+      },
+      5);
+  waitUntil([] { return false; }, kLookSeconds);
+  if (visible("/Canvas/WelcomeReward") && press("/Canvas/WelcomeReward/Collect")) {
+    step();
+    timeline_.event(gameSeconds(), "welcome bonus collected");
+    doubleMenuReward("/Canvas/WelcomeDouble/Watch", "/Canvas/WelcomeDouble/Close");
+    waitUntil([] { return false; }, kLookSeconds);
+  }
+  DailyBonusManager* bonus = DailyBonusManager::myScript;
+  if (!bonus || !visible("/Canvas/DailyReward")) return;
+  const int day = bonus->BonusAt_Day;
+  const int slots = static_cast<int>(bonus->BtnCollect.size());
+  const std::string claim = day > slots ? "/Canvas/DailyReward/Claim_7Plus"
+                                        : "/Canvas/DailyReward/Days/Day_" + std::to_string(day) + "/Claim";
+  if (!press(claim)) return;
+  step();
+  timeline_.event(gameSeconds(), "daily bonus day {} collected", day);
+  doubleMenuReward("/Canvas/DoubleDailyBonus/Panel/Watch", "/Canvas/DoubleDailyBonus/Panel/Close");
+  waitUntil([] { return false; }, kLookSeconds);
+}
