@@ -1,6 +1,7 @@
 // The game's readers of stored values on any store contents: every key of the register holding
-// any value of any type, then every reader of the persisted state, the completion record and
-// the coin arithmetic. The input is a list of records: key index, type, length, bytes.
+// any value of any type, then every reader of the persisted state, the completion record, the
+// coin arithmetic and the stored moments. The input is a list of records: key index, type,
+// length, bytes.
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -11,6 +12,7 @@
 #include "state/levels_stamp.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
+#include "state/stored_time.h"
 
 namespace {
 
@@ -82,6 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   S::_iHelp();
   S::_isavepointHelp();
   levels_stamp::stored();
+  // The stored moments: whatever reads as one is written back as the same moment.
+  const std::string packed = sw::Prefs::getString(Keys::LastDayTime.key, "");
+  if (auto d = storedtime::unpack(packed); d && storedtime::unpack(storedtime::pack(*d)) != d) __builtin_trap();
+  const std::string local = sw::Prefs::getString(Keys::TimeCounter.key, "");
+  if (auto d = storedtime::parseLocal(local); d && storedtime::formatLocal(*d) != local) __builtin_trap();
   // What a level's end does with what was read: pay, spend, unlock, stamp.
   const int level = S::_iSelectedLevel();
   S::markLevelCompleted(level);

@@ -107,6 +107,12 @@ int DailyBonusManager::slotOf(int day) const {
 }
 
 void DailyBonusManager::showBonusFunction() {
+  // A second check in the scene schedules a second showing: a collect (or the free-coins video)
+  // in between has taken the bonus, and the button must not light up again for it.
+  if (Keys::BonusTaken.get() != "false") {
+    sw::log::info("daily bonus: taken before it was shown");
+    return;
+  }
   Keys::DailyBonusButton.set(1);
   if (StaticVariables::_dailyBonusShown) return;
   StaticVariables::_dailyBonusShown = true;

@@ -111,6 +111,23 @@ TEST_F(DailyBonus, EachStartOffersTheDayTheTimeSinceTheLastStepGives) {
   }
 }
 
+TEST_F(DailyBonus, ASecondCheckOffersTheSameDayWithoutASecondPopupOrAStaleButton) {
+  const sw::DateTime t0{2026, 12, 24, 9, 0, 0};
+  offered(2, t0);
+  startAt(t0.addHours(2));
+  seconds(1.f);
+  EXPECT_TRUE(bonus().CheckDailyBonus()) << "still waiting: the same day again";
+  EXPECT_EQ(bonus().BonusAt_Day, 2);
+  seconds(bonus().DelayForShowBonus - 1.f + 0.1f);
+  ASSERT_TRUE(shown("/Canvas/DailyReward"));
+  // Collected before the second showing is due: it neither reopens nor relights anything.
+  press(claim(2));
+  seconds(1.5f);
+  EXPECT_EQ(Keys::DailyBonusButton.get(), 0);
+  EXPECT_FLOAT_EQ(popupScale(), 0.f);
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "daily bonus: taken before it was shown", logStart_));
+}
+
 TEST_F(DailyBonus, DaysPastTheCalendarUseTheSevenPlusButtonTheLastSlotAndTheLastAmount) {
   const sw::DateTime t0{2026, 12, 24, 9, 0, 0};
   for (int day : {8, 20}) {
