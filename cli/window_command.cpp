@@ -15,6 +15,8 @@
 #include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
+#include "runtime/vehicle/autopilot/autopilot.h"
+#include "platform/vehicle.h"
 #include "state/game_bounds.h"
 #include "store_messages.h"
 #include "window_events.h"
@@ -46,12 +48,13 @@ void addWindowCommand(CLI::App& app, int& exitCode) {
   static int level = 0;
   static long frames = 0;
   static std::string size = "1280x720", events;
-  static bool fixedStep = false, fps = false;
+  static bool fixedStep = false, fps = false, autopilot = false;
   static CLI::Option* levelOpt = sub->add_option("--level", level, fmt::format("Go straight to this level (1..{})", kLevelCount));
   sub->add_option("--frames", frames, "Close the window after this many frames (0: when it is closed)")->capture_default_str();
   sub->add_option("--size", size, "The window's first size, WIDTHxHEIGHT (it can be resized)")->capture_default_str();
   sub->add_option("--events", events, "Play a recorded session: FRAME key NAME down|up, FRAME mouse X Y down|up|move, FRAME screenshot FILE");
   sub->add_flag("--fixed-step", fixedStep, "Every frame is 1/60 s of game time, whatever the clock (recorded sessions, tests)");
+  sub->add_flag("--autopilot", autopilot, "The autopilot drives every level (the keys and pedals still reach the vehicle)");
   sub->add_flag("--fps", fps, "Print the frame rate and the time a frame takes when the window closes");
   addCommonOptions(*sub, common);
   sub->callback([&exitCode] {
@@ -98,6 +101,7 @@ void addWindowCommand(CLI::App& app, int& exitCode) {
       }
 
       sw::rt::World& world = engine->world();
+      sw::Ref<sw::VehicleController> piloted;  // the vehicle the autopilot was last given
       sw::view::HostInput input;
       sw::view::SceneView view;
       std::size_t next = 0;
@@ -105,6 +109,7 @@ void addWindowCommand(CLI::App& app, int& exitCode) {
       long drawn = 0;
       auto last = Clock::now();
       const auto start = last;
+      auto due = start;  // when the next frame is to start
       int code = 0;
       for (long frame = 0; frames == 0 || frame < frames; ++frame) {
         std::vector<std::string> shots;
@@ -125,6 +130,11 @@ void addWindowCommand(CLI::App& app, int& exitCode) {
         last = t0;
         if (fixedStep) world.step();
         else world.step(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame)));
+        if (autopilot)
+          if (sw::VehicleController* v = sw::VehicleController::driven(); v && v != piloted.get()) {
+            piloted = v;
+            if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) pilot->engage();
+          }
         const auto t1 = Clock::now();
         sw::view::captureScene(world, view);
         window->draw(view);
@@ -138,10 +148,13 @@ void addWindowCommand(CLI::App& app, int& exitCode) {
         logicSeconds += std::chrono::duration<double>(t1 - t0).count();
         drawSeconds += std::chrono::duration<double>(t2 - t1).count();
         ++drawn;
-        // Where swaps do not wait for the display, the loop keeps to 60 frames a second itself.
+        // Where swaps do not wait for the display, the loop keeps to 60 frames a second itself,
+        // on a steady beat (a late frame is not made up for by the next ones).
         if (!fixedStep && !window->vsync()) {
-          const auto due = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
-          if (Clock::now() < due) std::this_thread::sleep_until(due);
+          due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+          const auto now = Clock::now();
+          if (now < due) std::this_thread::sleep_until(due);
+          else due = now;
         }
       }
       if (fps && drawn > 0) {

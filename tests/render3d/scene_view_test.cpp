@@ -83,10 +83,14 @@ TEST_F(SceneViewTest, ALevelShowsEverySolidOfItsTrackAndTheDrivenVehiclesWheels)
     }
   EXPECT_EQ(wheels, 4);
 
-  // See-through volumes: the save points and the finish only, not the game's other triggers.
-  std::set<std::string> glass;
-  for (const auto& s : v.glass) glass.insert(ownerOf(s)->compareTag("SavePoint") ? "SavePoint" : ownerOf(s)->name());
-  EXPECT_EQ(glass, (std::set<std::string>{"SavePoint", "LC_Trigger"}));
+  // Of the game's volumes, the save points and the finish are seen, as gates; the others (the
+  // fail volume under the track, the camera and particle zones, the hazards' triggers) are not.
+  std::set<std::string> volumes;
+  for (const auto& s : v.solids)
+    for (const auto& c : ownerOf(s)->components())
+      if (auto* col = dynamic_cast<const sw::Collider*>(c.get()); col && col->isTrigger())
+        volumes.insert(ownerOf(s)->compareTag("SavePoint") ? "SavePoint" : ownerOf(s)->name());
+  EXPECT_EQ(volumes, (std::set<std::string>{"SavePoint", "LC_Trigger"}));
 }
 
 TEST_F(SceneViewTest, TheInterfaceIsDrawnFromTheActiveWidgetsOnly) {

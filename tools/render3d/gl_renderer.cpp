@@ -251,6 +251,8 @@ struct TextTexture {
 
 struct GlRenderer::Impl {
   GLuint solid = 0, flat = 0;
+  // Uniform locations, looked up once.
+  GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1, uRect = -1, uFlatColor = -1, uTextured = -1;
   Mesh box, wheel, quadMesh;
   std::unordered_map<const std::vector<Vec3>*, Mesh> hulls;
   std::string fontPath;
@@ -288,8 +290,9 @@ struct GlRenderer::Impl {
     TTF_Font* f = font(pixels);
     if (!f) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, Uint32(wrap))
-                                     : TTF_RenderUTF8_Blended(f, s.c_str(), white);
+    // Wrapped at the box's width, and at the text's own line breaks in any case; lines centred.
+    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, Uint32(std::max(0, wrap)));
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(rendered);
@@ -328,12 +331,9 @@ struct GlRenderer::Impl {
     return m;
   }
 
-  void drawSolids(const SceneView& view, const std::vector<Solid>& list, const glm::mat4& viewProj) {
-    const GLint model = glGetUniformLocation(solid, "uModel");
-    const GLint normal = glGetUniformLocation(solid, "uNormal");
-    const GLint color = glGetUniformLocation(solid, "uColor");
-    glUniformMatrix4fv(glGetUniformLocation(solid, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    (void)view;
+  void drawSolids(const std::vector<Solid>& list, const glm::mat4& viewProj) {
+    const GLint model = uModel, normal = uNormal, color = uColor;
+    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     for (const Solid& s : list) {
       Mesh* m = s.kind == ShapeKind::Box ? &box : s.kind == ShapeKind::Wheel ? &wheel : nullptr;
       if (s.kind == ShapeKind::Hull) {
@@ -350,8 +350,8 @@ struct GlRenderer::Impl {
   }
 
   void rect(float x, float y, float w, float h, Color c) {
-    glUniform4f(glGetUniformLocation(flat, "uRect"), x, y, w, h);
-    glUniform4f(glGetUniformLocation(flat, "uColor"), c.r, c.g, c.b, c.a);
+    glUniform4f(uRect, x, y, w, h);
+    glUniform4f(uFlatColor, c.r, c.g, c.b, c.a);
     glDrawArrays(GL_TRIANGLES, 0, 6);
   }
 
@@ -361,10 +361,10 @@ struct GlRenderer::Impl {
     const TextTexture* tex = text(t.text, pixels, wrap);
     if (!tex) return;
     glBindTexture(GL_TEXTURE_2D, tex->texture);
-    glUniform1i(glGetUniformLocation(flat, "uTextured"), 1);
+    glUniform1i(uTextured, 1);
     const float w = tex->width / scale, h = tex->height / scale;
     rect(t.centre.x - w / 2, t.centre.y - h / 2, w, h, t.color);
-    glUniform1i(glGetUniformLocation(flat, "uTextured"), 0);
+    glUniform1i(uTextured, 0);
   }
 };
 
@@ -381,6 +381,13 @@ bool GlRenderer::init(std::string* error) {
   }
   Impl& d = *impl_;
   if (!(d.solid = link(kSolidVs, kSolidFs, error)) || !(d.flat = link(kFlatVs, kFlatFs, error))) return false;
+  d.uModel = glGetUniformLocation(d.solid, "uModel");
+  d.uNormal = glGetUniformLocation(d.solid, "uNormal");
+  d.uColor = glGetUniformLocation(d.solid, "uColor");
+  d.uViewProj = glGetUniformLocation(d.solid, "uViewProj");
+  d.uRect = glGetUniformLocation(d.flat, "uRect");
+  d.uFlatColor = glGetUniformLocation(d.flat, "uColor");
+  d.uTextured = glGetUniformLocation(d.flat, "uTextured");
   d.box.upload(unitBox());
   d.wheel.upload(unitWheel());
   // The flat quad: 0..1 in both axes, texture rows from the top.
@@ -435,12 +442,7 @@ void GlRenderer::draw(const SceneView& view, int width, int height) {
     glUniform1f(glGetUniformLocation(d.solid, "uFogStart"), 150.0f);
     glUniform1f(glGetUniformLocation(d.solid, "uFogEnd"), 900.0f);
     glDisable(GL_BLEND);
-    d.drawSolids(view, view.solids, viewProj);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    d.drawSolids(view, view.glass, viewProj);
-    glDepthMask(GL_TRUE);
+    d.drawSolids(view.solids, viewProj);
     glDisable(GL_DEPTH_TEST);
   }
 

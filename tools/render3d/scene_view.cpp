@@ -27,8 +27,9 @@ constexpr Color kTrack{0.64f, 0.65f, 0.68f, 1};
 constexpr Color kHazard{0.84f, 0.37f, 0.0f, 1};   // vermillion
 constexpr Color kProp{0.90f, 0.62f, 0.0f, 1};     // orange: props, traffic, the rest
 constexpr Color kWheel{0.12f, 0.12f, 0.13f, 1};
-constexpr Color kSavePoint{0.0f, 0.45f, 0.70f, 0.35f};
-constexpr Color kFinish{0.95f, 0.95f, 0.95f, 0.45f};
+constexpr Color kSavePoint{0.0f, 0.45f, 0.70f, 1};  // blue
+constexpr Color kFinishLight{0.95f, 0.95f, 0.95f, 1};
+constexpr Color kFinishDark{0.08f, 0.08f, 0.08f, 1};
 constexpr float kWheelWidth = 0.4f;
 
 // One body colour per vehicle tuning, so the garage's showcase tells them apart.
@@ -104,12 +105,14 @@ struct Walk {
       auto* collider = dynamic_cast<const Collider*>(c.get());
       if (!collider || !collider->enabled()) continue;
       if (!haveMatrix) m = objectMatrix(o.transform()), haveMatrix = true;
-      Color color = colorOf(o, hazard, vehicle, renderer);
       if (collider->isTrigger()) {
-        if (o.compareTag("SavePoint")) color = kSavePoint;
-        else if (o.name() == "LC_Trigger") color = kFinish;
-        else continue;  // the game's other volumes are not seen
+        // The game's volumes are not seen, but for the save points and the finish: gates.
+        auto* box = dynamic_cast<const BoxCollider*>(collider);
+        if (box && o.compareTag("SavePoint")) gate(o, m, *box, false);
+        else if (box && o.name() == "LC_Trigger") gate(o, m, *box, true);
+        continue;
       }
+      const Color color = colorOf(o, hazard, vehicle, renderer);
       Solid s;
       s.color = color;
       s.owner = &o;
@@ -122,9 +125,31 @@ struct Walk {
       } else {
         continue;
       }
-      (color.a < 1 ? out.glass : out.solids).push_back(s);
+      out.solids.push_back(s);
     }
     for (const GameObject* child : o.children()) object(*child, hazard, vehicle);
+  }
+
+  // A gate across a volume: a post at each side and a bar over the top; the finish's bar is
+  // chequered.
+  void gate(const GameObject& o, const glm::mat4& m, const BoxCollider& box, bool finish) {
+    const Vec3 c = box.center(), size = box.size();
+    const float post = 0.3f, bar = 0.45f;
+    auto piece = [&](Vec3 offset, Vec3 extent, Color color) {
+      Solid s;
+      s.model = glm::scale(glm::translate(m, c + offset), extent);
+      s.color = color;
+      s.owner = &o;
+      out.solids.push_back(s);
+    };
+    const Color postColor = finish ? kFinishLight : kSavePoint;
+    for (float side : {-1.0f, 1.0f})
+      piece({side * (size.x - post) / 2, 0, 0}, {post, size.y, post}, postColor);
+    const int cells = finish ? 10 : 1;
+    const float cell = size.x / cells;
+    for (int i = 0; i < cells; ++i)
+      piece({-size.x / 2 + cell * (i + 0.5f), (size.y - bar) / 2, 0}, {cell, bar, post},
+            finish ? (i % 2 ? kFinishDark : kFinishLight) : kSavePoint);
   }
 
   static Color colorOf(const GameObject& o, bool hazard, const VehicleController* vehicle, const Renderer* r) {
@@ -175,7 +200,10 @@ Color spriteColor(const std::string& sprite) {
       {0.20f, 0.55f, 0.90f, 1}, {0.95f, 0.65f, 0.15f, 1}, {0.30f, 0.75f, 0.40f, 1}, {0.85f, 0.30f, 0.35f, 1},
       {0.55f, 0.40f, 0.85f, 1}, {0.20f, 0.70f, 0.75f, 1}, {0.90f, 0.45f, 0.70f, 1}, {0.75f, 0.75f, 0.30f, 1},
   };
-  if (sprite.rfind("Panel", 0) == 0 || sprite.rfind("Bg", 0) == 0) return {0.16f, 0.20f, 0.30f, 1};
+  if (sprite.rfind("Panel", 0) == 0) return {0.16f, 0.20f, 0.30f, 1};
+  // Backgrounds and floors behind whole pages: a quiet slate, so the page's buttons stand out.
+  for (const char* backdrop : {"Background", "Bg", "Floor"})
+    if (sprite.find(backdrop) != std::string::npos) return {0.20f, 0.27f, 0.36f, 1};
   return palette[nameHash(sprite) % std::size(palette)];
 }
 
@@ -186,25 +214,31 @@ Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 struct UiWalk {
   SceneView& out;
 
-  // A widget's place: its rectangle when it has one, else its object's point on the canvas (the
-  // rectangle of zero size, which stands for the whole screen).
-  static void place(const GameObject& o, Vec2& centre, Vec2& size) {
+  // A widget's place: its rectangle when it has one, else its object's point on the canvas with
+  // the whole screen as its size (how a page's dimmer covers the screen). False when it is
+  // scaled to nothing (a page shrunk away by its tween): then it is not seen.
+  static bool place(const GameObject& o, Vec2& centre, Vec2& size, float& scale) {
+    const Vec3 lossy = o.transform().lossyScale();
+    scale = std::abs(lossy.y);
+    if (std::abs(lossy.x) < 1e-4f || scale < 1e-4f) return false;
     if (auto* r = o.getComponent<RectTransform>()) {
       centre = r->screenCentre();
       size = r->screenSize();
-      return;
+      return true;
     }
     Vec3 w = o.transform().position();
     centre = {Screen::width() * 0.5f + w.x, Screen::height() * 0.5f + w.y};
     size = {0, 0};
+    return true;
   }
 
   void object(const GameObject& o) {
     if (!o.activeInHierarchy() || o.destroyRequested()) return;
     Vec2 centre, size;
-    place(o, centre, size);
+    float scale = 1;
+    const bool seen = place(o, centre, size, scale);
     const Image* image = o.getComponent<Image>();
-    if (image && image->enabled() && image->alpha() > 0) {
+    if (seen && image && image->enabled() && image->alpha() > 0) {
       UiItem r;
       r.centre = centre;
       r.size = size.x == 0 && size.y == 0 ? Vec2(Screen::width(), Screen::height()) : size;
@@ -225,20 +259,21 @@ struct UiWalk {
         out.ui.push_back(t);
       }
     }
-    if (auto* s = o.getComponent<SpriteRenderer>(); s && s->enabled() && s->alpha() > 0) {
+    if (auto* s = o.getComponent<SpriteRenderer>(); seen && s && s->enabled() && s->alpha() > 0) {
       UiItem r;
       r.centre = centre;
       r.size = size.x == 0 && size.y == 0 ? Vec2(64, 64) : size;
       r.color = times(spriteColor(s->sprite()), s->color());
       out.ui.push_back(r);
     }
-    if (auto* text = o.getComponent<Text>(); text && text->enabled() && text->alpha() > 0 && !text->text().empty()) {
+    if (auto* text = o.getComponent<Text>();
+        seen && text && text->enabled() && text->alpha() > 0 && !text->text().empty()) {
       UiItem t;
       t.kind = UiItem::Kind::Text;
       t.centre = centre;
       t.size = size;
       t.text = text->text();
-      t.fontSize = text->fontSize();
+      t.fontSize = std::max(1, static_cast<int>(std::lround(text->fontSize() * scale)));
       Color c = text->color();
       // Texts left black by default sit on dark panels: drawn white so they read.
       if (c.r == 0 && c.g == 0 && c.b == 0) c = {1, 1, 1, c.a};
@@ -261,7 +296,6 @@ Color skyColor(const std::string& material) {
 
 void captureScene(const rt::World& world, SceneView& out) {
   out.solids.clear();
-  out.glass.clear();
   out.ui.clear();
   out.sky = skyColor(Render::skybox());
   out.screenWidth = Screen::width();

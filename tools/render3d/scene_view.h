@@ -1,7 +1,7 @@
 #pragma once
 // One moment of the running game as a picture sees it, taken from the live world: the sky, the
 // camera, every solid shape of the active objects (boxes, convex hulls, wheels) with its colour,
-// and the interface as rectangles and texts in the game's screen pixels. Taking it needs no
+// the save points and the finish as gates, and the interface as rectangles and texts in the game's screen pixels. Taking it needs no
 // graphics; drawing it is the GL renderer's job.
 #include <cstdint>
 #include <string>
@@ -50,7 +50,6 @@ struct SceneView {
   Color sky;
   CameraView camera;
   std::vector<Solid> solids;
-  std::vector<Solid> glass;  // see-through volumes (save points, the finish), drawn last
   std::vector<UiItem> ui;    // in drawing order
   int screenWidth = 1920, screenHeight = 1080;
   bool movie = false;  // a full-screen movie holds the frames: black, its name
