@@ -26,7 +26,7 @@ CLI::Validator seedNumber() {
 namespace {
 
 int runCommands(int argc, char** argv) {
-  CLI::App app{"stuntway: a 3D car-stunt driving game, headless, played by autopilot or by script"};
+  CLI::App app{"stuntway: a 3D car-stunt driving game, played by autopilot, by script or in a window"};
   app.set_version_flag("--version", "stuntway " STUNTWAY_VERSION);
   app.require_subcommand(1);
   int exitCode = 0;
