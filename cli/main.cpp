@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "gl_launch.h"
 #include "profile_dir.h"
 
 void addCommonOptions(CLI::App& sub, CommonOptions& o) {
@@ -26,6 +27,9 @@ CLI::Validator seedNumber() {
 namespace {
 
 int runCommands(int argc, char** argv) {
+#ifndef STUNTWAY_GL_HOST
+  if (isGlCommand(argc, argv)) return runGlHost(argc, argv);
+#endif
   CLI::App app{"stuntway: a 3D car-stunt driving game, played by autopilot, by script or in a window"};
   app.set_version_flag("--version", "stuntway " STUNTWAY_VERSION);
   app.require_subcommand(1);
