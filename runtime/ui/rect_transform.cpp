@@ -24,8 +24,9 @@ Vec2 RectTransform::screenSize() const {
 }
 
 bool RectTransform::containsScreenPoint(Vec2 p) const {
+  if (sizeDelta_.x == 0 && sizeDelta_.y == 0) return true;
   Vec2 size = screenSize();
-  if (size.x == 0 && size.y == 0) return true;
+  if (size.x == 0 || size.y == 0) return false;
   Vec2 c = screenCentre();
   Vec2 half{std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f};
   return p.x >= c.x - half.x && p.x <= c.x + half.x && p.y >= c.y - half.y && p.y <= c.y + half.y;

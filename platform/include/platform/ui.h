@@ -42,7 +42,8 @@ class RectTransform final : public Component {
   // Centre and size of the rectangle in screen pixels, from the world position and scale.
   Vec2 screenCentre() const;
   Vec2 screenSize() const;
-  // A rectangle of zero size stands for the whole screen.
+  // A rectangle whose sizeDelta is zero stands for the whole screen; one scaled to nothing (a
+  // popup hidden by its scale) covers no point.
   bool containsScreenPoint(Vec2 p) const;
 
   static void describe(TypeBuilder<RectTransform>& t);

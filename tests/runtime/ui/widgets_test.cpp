@@ -40,6 +40,19 @@ TEST_F(WidgetTest, AnchoredPositionIsTheLocalPositionAndKeepsDepth) {
   EXPECT_EQ(rect->anchoredPosition(), Vec2(-300, 40));
 }
 
+TEST_F(WidgetTest, ARectangleScaledToNothingCoversNoPointAndOneWithoutSizeTheScreen) {
+  GameObject* popup = GameObject::create("Popup");
+  auto* rect = popup->addComponent<RectTransform>();
+  rect->setSizeDelta({400, 200});
+  const Vec2 centre = rect->screenCentre();
+  EXPECT_TRUE(rect->containsScreenPoint(centre));
+  popup->transform().setLocalScale({0, 0, 1});  // hidden by its scale, as popups are
+  EXPECT_FALSE(rect->containsScreenPoint(centre));
+  EXPECT_FALSE(rect->containsScreenPoint({0, 0}));
+  rect->setSizeDelta({0, 0});
+  EXPECT_TRUE(rect->containsScreenPoint({0, 0})) << "no size: the whole screen";
+}
+
 TEST_F(WidgetTest, SceneFilesSetWidgetState) {
   auto doc = nlohmann::json::parse(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Title", "position": [0, 200, 0], "components": [
