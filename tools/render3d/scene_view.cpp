@@ -236,9 +236,6 @@ struct UiWalk {
 
   void object(const GameObject& o) {
     if (!o.activeInHierarchy() || o.destroyRequested()) return;
-    // Scaled to nothing (a popup hidden by its scale): neither it nor its children show.
-    const Vec3 scale = o.transform().lossyScale();
-    if (scale.x == 0 || scale.y == 0) return;
     Vec2 centre, size;
     float scale = 1;
     const bool seen = place(o, centre, size, scale);
