@@ -390,6 +390,10 @@ bool AutoPlayer::finishPages(LevelRun& run) {
     waitUntil([] { return false; }, 1.2f);  // a page that opens a second later (new vehicle, rate)
     if (pageOpen("NewVehicle")) press("/OurCanvas/NewVehicle/Panel/Ok");
     if (pageOpen("RatePage")) press("/OurCanvas/RatePage/Panel/Later");
+    if (pageOpen("RateUs")) {
+      timeline_.event(gameSeconds(), "rate-us prompt declined");
+      press("/OurCanvas/RateUs/Panel/Close");
+    }
   }
   return true;
 }

@@ -56,6 +56,7 @@ class AutoPlayer {
   // The welcome and daily bonuses the menu offers, and their doubles (menu_rewards.cpp).
   void collectMenuRewards();
   void doubleMenuReward(const char* watchButton, const char* closeButton);
+  void answerMenuCovers();  // menu_covers.cpp
   bool chooseVehicle(int vehicle);
   bool pickLevel(int level);
   bool waitForLevelStart(int level);

@@ -42,7 +42,10 @@ bool AutoPlayer::enterLevel(int level) {
     return false;
   }
   waitUntil([] { return false; }, kPageSeconds);
+  // The launch screen first; a daily bonus collected may bring up the launch rate-us prompt.
+  answerMenuCovers();
   collectMenuRewards();
+  answerMenuCovers();
   const bool firstVisit = Keys::FirstVisit.get() == 0;
   if (!press("/Canvas/MainMenu/Play")) {
     stopReason_ = "the main menu's Play did not take the press";

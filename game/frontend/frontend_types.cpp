@@ -5,6 +5,7 @@
 #include "frontend/level_selection_handler.h"
 #include "frontend/menu_page_handler.h"
 #include "frontend/menu_ui_manager.h"
+#include "frontend/rate_us_manager.h"
 #include "frontend/upgrade_vechicle.h"
 
 void registerFrontendTypes() {
@@ -16,4 +17,5 @@ void registerFrontendTypes() {
   r.add<CarRotation>("CarRotation");
   r.add<UITyreRotation>("UITyreRotation");
   r.add<GUI_ScrollChildCenter>("GUI_ScrollChildCenter");
+  r.add<RateUsManager>("RateUsManager");
 }

@@ -84,17 +84,20 @@ struct Field {
   TYPE(PopUpHandler, nullptr)                                        \
   OP(PopUpHandler, VideoSuccess2XLCReward)                           \
   OP(PopUpHandler, DoubleRewardSuccess2XWC)                          \
-  /* Managers of the subsystems still to come. */                    \
-  TYPE(SplashAd, "advertising")                                      \
+  /* The launch screen, banners and rate-us prompts. */              \
+  TYPE(SplashAd, nullptr)                                            \
   OP(SplashAd, displayRateUs)                                        \
   FIELD(SplashAd, _playLaunchAd)                                     \
   FIELD(SplashAd, _rateUsLaunchDisplay)                              \
   FIELD(SplashAd, _rateUsDaysCounter)                                \
-  TYPE(RequestBanner, "advertising")                                 \
+  TYPE(RequestBanner, nullptr)                                       \
   FIELD(RequestBanner, _showBanner)                                  \
-  TYPE(RateUsManager, "front end")                                   \
+  TYPE(RateUsManager, nullptr)                                       \
   OP(RateUsManager, DisplayRateUsPannel)                             \
   FIELD(RateUsManager, _rateUsPannel)                                \
+  TYPE(MenuPageHandler, nullptr)                                     \
+  OP(MenuPageHandler, Open)                                          \
+  /* Managers of the subsystems still to come. */                    \
   TYPE(LeaderBoardManager, "online services")                        \
   OP(LeaderBoardManager, AddScoreToLeaderBoard)                      \
   OP(LeaderBoardManager, ShowleaderBoard)                            \

@@ -19,6 +19,7 @@ struct LocalAds::Ad {
   RewardedEvents rewarded;
   std::function<void()> bannerLoaded;
   bool visible = false;  // banners
+  bool hidden = false;   // a banner hidden while it loads stays hidden once loaded
 
   std::string name() const {
     const char* k = kind == Kind::Interstitial ? "interstitial" : kind == Kind::Rewarded ? "rewarded" : "banner";
@@ -58,6 +59,7 @@ class LocalBanner final : public BannerView {
   void hide() override {
     std::lock_guard lock(owner_.mutex_);
     ad_->visible = false;
+    ad_->hidden = true;
     owner_.record("hide " + ad_->name());
   }
 
@@ -185,8 +187,8 @@ void LocalAds::startLoad(const std::shared_ptr<Ad>& ad) {
     {
       std::lock_guard l(mutex_);
       ad->state = fill ? Ad::State::Loaded : Ad::State::Failed;
-      if (ad->kind == Ad::Kind::Banner && fill) ad->visible = true;
-      record(fill ? "loaded " + ad->name() + (ad->kind == Ad::Kind::Banner ? ", shown" : "")
+      if (ad->kind == Ad::Kind::Banner && fill) ad->visible = !ad->hidden;
+      record(fill ? "loaded " + ad->name() + (ad->kind != Ad::Kind::Banner ? "" : ad->visible ? ", shown" : ", kept hidden")
                   : "failed to load " + ad->name() + ": no fill");
     }
     switch (ad->kind) {

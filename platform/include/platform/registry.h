@@ -236,6 +236,10 @@ class TypeBuilder {
   TypeBuilder& op(std::string name, void (T::*fn)()) {
     return addOp(std::move(name), Arg::Kind::None, [fn](Component* c, const Arg&) { (static_cast<T*>(c)->*fn)(); });
   }
+  // An operation that answers its direct callers; bindings and the console discard the answer.
+  TypeBuilder& op(std::string name, bool (T::*fn)()) {
+    return addOp(std::move(name), Arg::Kind::None, [fn](Component* c, const Arg&) { (void)(static_cast<T*>(c)->*fn)(); });
+  }
   TypeBuilder& op(std::string name, void (T::*fn)(int)) {
     return addOp(std::move(name), Arg::Kind::Int, [fn](Component* c, const Arg& a) { (static_cast<T*>(c)->*fn)(a.i); });
   }

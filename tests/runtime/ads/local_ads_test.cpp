@@ -130,7 +130,6 @@ TEST_F(LocalAdsTest, InterstitialCycleAndBannersShownOnceLoadedUntilHidden) {
 
   std::atomic<int> bannerLoaded{0};
   auto banner = ads().createBanner("b", 320, 50, sw::AdPosition::Top, [&] { ++bannerLoaded; });
-  banner->hide();
   banner->load();
   EXPECT_EQ(ads().visibleBanners(), 0);
   seconds(1.1f);
@@ -138,7 +137,15 @@ TEST_F(LocalAdsTest, InterstitialCycleAndBannersShownOnceLoadedUntilHidden) {
   EXPECT_EQ(ads().visibleBanners(), 1);
   banner->hide();
   EXPECT_EQ(ads().visibleBanners(), 0);
+  // One hidden while it loads (its screen was left at once) stays hidden when it arrives.
+  auto late = ads().createBanner("b", 320, 50, sw::AdPosition::Top, [&] { ++bannerLoaded; });
+  late->load();
+  late->hide();
+  seconds(1.1f);
+  EXPECT_EQ(bannerLoaded.load(), 2);
+  EXPECT_EQ(ads().visibleBanners(), 0);
   banner.reset();
+  late.reset();
   frames(1);
   EXPECT_EQ(ads().readyCount("banner"), 0);
 }
