@@ -71,6 +71,7 @@ void SplashAd::closeRateUs() { setActive(_rateUsPannel, false); }
 void SplashAd::CloseClaimPannel() {
   // The daily bonus's double-by-video panel follows this flag and goes away with it.
   StaticVariables::_onClaimButtonClick = false;
+  managers::call(calls::DailyBonusMenuManager::AddCoinAddingAnimation);
 }
 
 void SplashAd::describe(sw::TypeBuilder<SplashAd>& t) {

@@ -84,6 +84,8 @@ struct Field {
   TYPE(PopUpHandler, nullptr)                                        \
   OP(PopUpHandler, VideoSuccess2XLCReward)                           \
   OP(PopUpHandler, DoubleRewardSuccess2XWC)                          \
+  TYPE(DailyBonusMenuManager, nullptr)                               \
+  OP(DailyBonusMenuManager, AddCoinAddingAnimation)                  \
   /* The launch screen, banners and rate-us prompts. */              \
   TYPE(SplashAd, nullptr)                                            \
   OP(SplashAd, displayRateUs)                                        \
