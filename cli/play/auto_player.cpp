@@ -232,6 +232,10 @@ bool AutoPlayer::handleRevive(LevelRun& run) {
   return true;
 }
 
+void AutoPlayer::waitForAdsOffScreen() {
+  waitUntil([this] { return engine_.ads().showingCount() == 0; }, engine_.ads().settings().playSeconds + 1.0f);
+}
+
 bool AutoPlayer::watchVideo(const std::string& button, const std::function<bool()>& rewarded) {
   if (!press(button)) return false;
   // The video plays for the stand-in's play time; the reward is granted in the frame after.
@@ -386,6 +390,7 @@ bool AutoPlayer::finishPages(LevelRun& run) {
       10);
   timeline_.event(gameSeconds(), "level complete page shows {} coins", shown);
   run.coinsAfter = StaticVariables::_iTotalCoins();
+  waitForAdsOffScreen();  // the interstitial of a counted win
   for (int i = 0; i < 2; ++i) {
     waitUntil([] { return false; }, 1.2f);  // a page that opens a second later (new vehicle, rate)
     if (pageOpen("NewVehicle")) press("/OurCanvas/NewVehicle/Panel/Ok");

@@ -66,6 +66,8 @@ class AutoPlayer {
   // Presses a watch-video button and waits for what the reward does (`rewarded`); false when
   // the ad-loading overlay said no video was ready, or the video ended without the reward.
   bool watchVideo(const std::string& button, const std::function<bool()>& rewarded);
+  // Waits while an interstitial or video covers the screen: a player can press nothing then.
+  void waitForAdsOffScreen();
   bool press(const std::string& path);
   bool pageOpen(const std::string& name) const;
   void answerHelp();

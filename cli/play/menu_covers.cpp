@@ -19,6 +19,7 @@ void AutoPlayer::answerMenuCovers() {
     waitUntil([] { return !shown("/Canvas/LaunchScreen"); }, SplashAd::kLaunchScreenSeconds + 1);
     timeline_.event(gameSeconds(), "launch screen over");
   }
+  waitForAdsOffScreen();  // the launch interstitial
   if (shown("/Canvas/CrossPromo")) {
     waitUntil([] { return false; }, 1.0f);  // its close button grows in first
     press("/Canvas/CrossPromo/Close");

@@ -305,6 +305,14 @@ int LocalAds::readyCount(const std::string& kind) const {
   return n;
 }
 
+int LocalAds::showingCount() const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (const auto& w : ads_)
+    if (auto ad = w.lock(); ad && ad->state == Ad::State::Showing) ++n;
+  return n;
+}
+
 int LocalAds::visibleBanners() const {
   std::lock_guard lock(mutex_);
   int n = 0;

@@ -58,6 +58,8 @@ class LocalAds final : public AdsService, public System {
   // Loaded and unshown ads of a kind ("interstitial", "rewarded"), and banners on screen.
   int readyCount(const std::string& kind) const;
   int visibleBanners() const;
+  // Interstitials and videos on screen now (shown and not yet closed).
+  int showingCount() const;
 
   SystemSlot slot() const override { return SystemSlot::Ads; }
   // The frame's clock: delivers what fell due.

@@ -61,8 +61,14 @@ TEST(Play, ThreeLevelsOnAFreshProfileThenTheNextThree) {
   EXPECT_EQ(stamp.substr(0, 5), "91110");
   EXPECT_NE(r.out.find("level 1 start"), std::string::npos);
   for (const char* line : {"press /OurCanvas/DoubleRewardOffer/Panel/Watch", "ad loaded rewarded", "ad show rewarded",
-                           "ad earned reward rewarded", "coins +200 -> balance 2400", "ad loaded banner"})
+                           "ad earned reward rewarded", "coins +200 -> balance 2400", "ad loaded banner",
+                           "page LaunchScreen opened", "launch screen over", "page RateUs opened",
+                           "rate-us prompt declined"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  // The launch interstitial comes as the launch screen goes, before anything in the menu is pressed.
+  const auto launchOver = r.out.find("launch screen over");
+  EXPECT_LT(r.out.find("ad show interstitial #1"), launchOver);
+  EXPECT_LT(launchOver, r.out.find("press /Canvas/"));
   EXPECT_EQ(r.out.find("driving:"), std::string::npos) << "no progress lines when not on a terminal";
 
   ProgramRun again = stuntway("play --quiet --profile " + profile + " --report " + report);
