@@ -3,6 +3,7 @@
 // the rate-us day counter, stored moments from a phone and damaged ones.
 #include <gtest/gtest.h>
 
+#include "ads/splash_ad.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "rewards_fixture.h"
@@ -224,6 +225,23 @@ TEST_F(DailyBonus, TheRateUsDayCounterCyclesUpToItsThreshold) {
     EXPECT_EQ(StaticVariables::daysPassed, counted.back());
   }
   EXPECT_EQ(counted, (std::vector<int>{1, 2, 3, 1, 2}));
+}
+
+TEST_F(DailyBonus, TheLaunchRateUsCountsTheDaysWhileItIsOnAndAskedAfterTheCollect) {
+  const sw::DateTime t0{2026, 12, 24, 9, 0, 0};
+  Keys::DaysPassedLaunch.set(3);
+  for (int day = 0; day < 3; ++day) {
+    startAt(t0.addDays(day));
+    ASSERT_NE(SplashAd::instance, nullptr);
+    SplashAd::instance->_rateUsLaunchDisplay = day > 0;  // off on the first day
+    untilPopup();
+    EXPECT_EQ(Keys::DaysPassedLaunch.get(), 3 + day) << "day " << day;
+  }
+  // The fifth counted day: the collect asks for the prompt, which resets the count.
+  EXPECT_FALSE(shown("/Canvas/RateUsLaunch"));
+  press(claim(3));
+  EXPECT_TRUE(shown("/Canvas/RateUsLaunch"));
+  EXPECT_EQ(Keys::DaysPassedLaunch.get(), 0);
 }
 
 TEST_F(DailyBonus, AMomentStoredByAPhoneCountsFromItsOwnTime) {
