@@ -21,12 +21,12 @@ void show(const sw::Ref<sw::GameObject>& o, bool on) {
 }
 
 template <class T>
-T* entry(const std::vector<T>& list, int i) {
-  return i >= 0 && i < static_cast<int>(list.size()) ? const_cast<T*>(&list[static_cast<std::size_t>(i)]) : nullptr;
+const T* entry(const std::vector<T>& list, int i) {
+  return i >= 0 && i < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(i)] : nullptr;
 }
 
 void showEntry(const std::vector<sw::Ref<sw::GameObject>>& list, int i, bool on, const char* what) {
-  if (auto* o = entry(list, i)) show(*o, on);
+  if (const auto* o = entry(list, i)) show(*o, on);
   else sw::log::warning("daily bonus: no {} {} in the calendar", what, i);
 }
 
@@ -70,8 +70,6 @@ bool DailyBonusManager::CheckDailyBonus() {
 
   if (!Keys::PreviousBonus.present()) {
     // The calendar starts: day 1, stamped with the start-up's moment.
-    sw::Prefs::Batch batch;
-    Keys::PreviousBonus.set(0);
     BonusAt_Day = 1;
     Keys::PreviousBonus.set(BonusAt_Day);
     scheduleShow();
@@ -92,7 +90,8 @@ bool DailyBonusManager::CheckDailyBonus() {
     StaticVariables::_dailyBonusDiplayed = false;
     return false;
   }
-  // Still waiting: the same day again. A stored 0 (a calendar whose start was cut short) is day 1.
+  // Still waiting: the same day again. A stored 0 (an edited store, or a first offer cut short
+  // between writing 0 and 1, as earlier versions did) is day 1.
   BonusAt_Day = std::max(BonusAt_PreviousDay, 1);
   sw::Prefs::Batch batch;
   Keys::PreviousBonus.set(BonusAt_Day);
