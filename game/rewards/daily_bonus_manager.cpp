@@ -90,8 +90,7 @@ bool DailyBonusManager::CheckDailyBonus() {
     StaticVariables::_dailyBonusDiplayed = false;
     return false;
   }
-  // Still waiting: the same day again. A stored 0 (an edited store, or a first offer cut short
-  // between writing 0 and 1, as earlier versions did) is day 1.
+  // Still waiting: the same day again. A stored 0 (an edited or damaged store) is day 1.
   BonusAt_Day = std::max(BonusAt_PreviousDay, 1);
   sw::Prefs::Batch batch;
   Keys::PreviousBonus.set(BonusAt_Day);

@@ -269,7 +269,7 @@ TEST_F(DailyBonus, ADamagedStoredMomentIsLoggedAndCountsFromTheStart) {
 }
 
 TEST_F(DailyBonus, AStoredDayZeroIsOfferedAsDayOne) {
-  // A calendar whose first offer never completed.
+  // An edited or damaged store.
   offered(0, {2026, 12, 24, 9, 0, 0});
   startAt({2026, 12, 24, 10, 0, 0});
   EXPECT_EQ(bonus().BonusAt_Day, 1);
