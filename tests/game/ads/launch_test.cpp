@@ -171,5 +171,25 @@ TEST_F(Launch, TheLaunchRateUsPromptNeedsItsSwitchAndEnoughCountedDays) {
   EXPECT_EQ(engine().app().openedUrls().back(), "market://details?id=" + sw::App::identifier());
 }
 
+// End to end with the daily bonus: its popup counts a day while the prompt is switched on, and
+// its collect asks for the prompt, which appears on the fifth counted day.
+TEST_F(Launch, ADailyBonusCollectOnTheFifthCountedDayBringsUpThePrompt) {
+  for (auto [countedBefore, shows] : {std::pair{3, false}, {4, true}}) {
+    SCOPED_TRACE(countedBefore);
+    start();
+    sw::Prefs::setInt("daysPassed_Launch", countedBefore);
+    sw::Prefs::setString("BonusTakenB", "false");
+    launchToMenu();
+    splash()._rateUsLaunchDisplay = true;  // as the remote switch sets it
+    for (int i = 0; i < 600 && !shown("/Canvas/DailyReward"); ++i) frames(1);
+    ASSERT_TRUE(shown("/Canvas/DailyReward"));
+    EXPECT_EQ(sw::Prefs::getInt("daysPassed_Launch", -1), countedBefore + 1);
+    seconds(1);
+    press("/Canvas/DailyReward/Days/Day_1/Claim");
+    EXPECT_EQ(shown("/Canvas/RateUsLaunch"), shows);
+    EXPECT_EQ(sw::Prefs::getInt("daysPassed_Launch", -1), shows ? 0 : countedBefore + 1);
+  }
+}
+
 }  // namespace
 }  // namespace ads_test
