@@ -5,6 +5,7 @@
 #include "frontend/upgrade_vechicle.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/tween.h"
 #include "rewards/daily_bonus_manager.h"
 #include "state/managers.h"
@@ -47,7 +48,14 @@ void DailyBonusMenuManager::start() {
   show(_specialCarTImerText, visited);
 }
 
-void DailyBonusMenuManager::update() { ButtonActivation(Keys::DailyBonusButton.get() != 0 ? 1 : 0); }
+void DailyBonusMenuManager::update() {
+  // The stored state is read again only when the store has changed since the last frame.
+  if (const std::uint64_t changes = sw::Prefs::changeCount(); changes != storeChanges_) {
+    storeChanges_ = changes;
+    bonusWaiting_ = Keys::DailyBonusButton.get() != 0;
+  }
+  ButtonActivation(bonusWaiting_ ? 1 : 0);
+}
 
 void DailyBonusMenuManager::ButtonActivation(int state) {
   auto* animator = part<sw::Animator>(_spriteChange);

@@ -4,6 +4,7 @@
 // text under it. Opening the page shows the calendar with the claim button of the day on
 // offer. Beside it: the way to the special vehicle, the achievements and leaderboard buttons,
 // and a routine that counts coins into the balance one a frame.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,4 +55,7 @@ class DailyBonusMenuManager final : public sw::Behaviour {
  private:
   sw::Routine addingScore(int coins);
   sw::Routine coinAnimation();
+
+  std::uint64_t storeChanges_ = ~std::uint64_t{0};  // the store's change count when last read
+  bool bonusWaiting_ = false;                        // "DailyBonusButton" as last read
 };
