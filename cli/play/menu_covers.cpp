@@ -4,6 +4,8 @@
 #include "ads/splash_ad.h"
 #include "platform/scene.h"
 #include "play/auto_player.h"
+#include "runtime/ads/local_ads.h"
+#include "runtime/boot/engine.h"
 
 namespace {
 
@@ -18,8 +20,9 @@ void AutoPlayer::answerMenuCovers() {
   if (shown("/Canvas/LaunchScreen")) {
     waitUntil([] { return !shown("/Canvas/LaunchScreen"); }, SplashAd::kLaunchScreenSeconds + 1);
     timeline_.event(gameSeconds(), "launch screen over");
+    if (engine_.ads().showingCount() > 0) timeline_.event(gameSeconds(), "launch interstitial on screen");
   }
-  waitForAdsOffScreen();  // the launch interstitial
+  waitForAdsOffScreen();
   if (shown("/Canvas/CrossPromo")) {
     waitUntil([] { return false; }, 1.0f);  // its close button grows in first
     press("/Canvas/CrossPromo/Close");

@@ -62,7 +62,7 @@ TEST(Play, ThreeLevelsOnAFreshProfileThenTheNextThree) {
   EXPECT_NE(r.out.find("level 1 start"), std::string::npos);
   for (const char* line : {"press /OurCanvas/DoubleRewardOffer/Panel/Watch", "ad loaded rewarded", "ad show rewarded",
                            "ad earned reward rewarded", "coins +200 -> balance 2400", "ad loaded banner",
-                           "page LaunchScreen opened", "launch screen over", "page RateUs opened",
+                           "page LaunchScreen opened", "launch screen over", "launch interstitial on screen", "page RateUs opened",
                            "rate-us prompt declined"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   // The launch interstitial comes as the launch screen goes, before anything in the menu is pressed.
