@@ -15,12 +15,14 @@ namespace {
 
 CommonOptions common;
 
-std::string publishedSource() {
+sw::rt::EngineOptions options() {
   sw::rt::EngineOptions o;
   o.profileDir = common.profile;
   o.contentDir = common.content;
-  return sw::rt::remoteConfigSourceFor(o);
+  return o;
 }
+std::string publishedSource() { return sw::rt::remoteConfigSourceFor(options()); }
+std::string defaultsPath() { return sw::rt::remoteConfigDefaultsFor(options()); }
 
 std::string activePath() { return common.profile + "/remote_config.json"; }
 
@@ -36,7 +38,7 @@ int publish(const std::string& key, const std::optional<std::string>& value) {
   std::filesystem::create_directories(common.profile, ec);
   const std::string source = publishedSource();
   std::string error;
-  if (!sw::rt::LocalRemoteConfig::publishValue(source, key, value, &error)) {
+  if (!sw::rt::LocalRemoteConfig::publishValue(source, key, value, &error, defaultsPath())) {
     std::cerr << "stuntway remote: " << error << "; nothing was published\n";
     return 3;
   }
@@ -63,10 +65,18 @@ int show(bool json) {
   nlohmann::json active = fileValues(activePath(), &activeNote);
   const std::string source = publishedSource();
   nlohmann::json published = nlohmann::json::object();
-  if (sw::rt::isHttpUrl(source)) publishedNote = "served by " + source + " (not read here)";
-  else published = fileValues(source, &publishedNote);
+  std::error_code ec;
+  if (sw::rt::isHttpUrl(source)) {
+    publishedNote = "served by " + source + " (not read here)";
+  } else if (!std::filesystem::exists(source, ec) && std::filesystem::exists(defaultsPath(), ec)) {
+    published = fileValues(defaultsPath(), &publishedNote);
+    publishedNote = "none yet; the content's defaults, " + defaultsPath() + ", are published";
+  } else {
+    published = fileValues(source, &publishedNote);
+  }
   if (json) {
-    nlohmann::json out = {{"active", active}, {"publishedSource", source}, {"published", published}};
+    nlohmann::json out = {{"active", active}, {"publishedSource", source}, {"published", published},
+                          {"defaults", defaultsPath()}};
     std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
   }

@@ -127,11 +127,19 @@ bool FirebaseRemoteConfiguration::applyRows(int first, int last, bool logError) 
       }
       if (auto i = remote::readInt((*data).*row.member)) value = *i;
     } else {
-      const std::string text = activeText(row.key);
+      auto* service = sw::Services::remoteConfig();
+      const std::optional<std::string> active = service ? service->activeValue(row.key) : std::nullopt;
+      const std::string text = active.value_or(std::string());  // a key without a value reads as ""
       if (row.kind == Kind::Int) {
         if (auto i = remote::readInt(text)) value = *i;
       } else if (auto b = remote::readBool(text)) {
         value = *b;
+      }
+      // Before the first fetch is activated no key has a value: the pass stops as for any format
+      // error, but that is the normal first run, not a fault of the published values.
+      if (!value && !active) {
+        if (logError) sw::log::info("remote values: none in force for \"{}\" (row {}) yet; pass stopped there", row.key, n);
+        return false;
       }
     }
     if (!value) {
@@ -176,7 +184,9 @@ void FirebaseRemoteConfiguration::FetchComplete(sw::RemoteFetchOutcome outcome) 
       DefaultValues();
       break;
     case sw::RemoteFetchOutcome::Completed:
-      sw::log::warning("Fetch completed successfully!");
+      // A success is no warning: it is said at information level, where it does not reach the
+      // player's terminal beside real warnings.
+      sw::log::info("Fetch completed successfully!");
       break;
   }
   auto* service = sw::Services::remoteConfig();

@@ -1,4 +1,4 @@
 #pragma once
-// The online services' behaviours: remote configuration.
+// The online services' behaviours: analytics, remote configuration.
 void registerServicesTypes();
 void resetServicesProcessState();

@@ -85,6 +85,10 @@ std::string remoteConfigSourceFor(const EngineOptions& o) {
   return o.profileDir + "/" + source;
 }
 
+std::string remoteConfigDefaultsFor(const EngineOptions& o) {
+  return (o.contentDir.empty() ? std::string(STUNTWAY_CONTENT_DIR) : o.contentDir) + "/remote_published.json";
+}
+
 void registerRuntimeTypes() {
   static bool done = false;
   if (done) return;
@@ -159,7 +163,7 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   analytics_ = std::make_unique<LocalAnalytics>(options_.profileDir + "/analytics.jsonl");
   ads_ = std::make_unique<LocalAds>(options_.ads);
   remoteConfig_ = std::make_unique<LocalRemoteConfig>(options_.profileDir + "/remote_config.json",
-                                                      remoteConfigSourceFor(options_));
+                                                      remoteConfigSourceFor(options_), remoteConfigDefaultsFor(options_));
   // The outside services and helpers, in the one locator; put back as they were when the
   // engine goes.
   previousServices_ = Services::installed();
@@ -203,11 +207,15 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   // The ads stand-in is owned apart from the systems: it outlives the world and the ad handles
   // the game holds in it.
   world_->addSystem(ads_.get());
+  // So are the remote configuration and analytics: their clocks answer requests in the frame.
+  world_->addSystem(remoteConfig_.get());
+  world_->addSystem(analytics_.get());
 }
 
 Engine::~Engine() {
-  // A fetch still under way answers before the world it posts to goes.
+  // A fetch or check still under way answers before the world it posts to goes.
   if (remoteConfig_) remoteConfig_->joinFetches();
+  if (analytics_) analytics_->answerChecks();
   console_.reset();
   world_.reset();
   systems_.clear();

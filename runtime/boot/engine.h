@@ -49,6 +49,9 @@ struct EngineOptions {
 // app_settings.json "remoteConfigSource" (an http(s) URL, or a file: absolute, or relative to
 // the profile), else <profile>/remote_published.json. Reads no more than that setting.
 std::string remoteConfigSourceFor(const EngineOptions& options);
+// What the operators publish by default, shipped with the content: a fetch reads it while the
+// published file does not exist, and `remote set` starts a new published file from it.
+std::string remoteConfigDefaultsFor(const EngineOptions& options);
 
 // Empty when every option is valid; otherwise one line per invalid option, each naming it.
 std::string validateEngineOptions(const EngineOptions& options);

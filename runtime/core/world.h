@@ -41,6 +41,7 @@ enum class SystemSlot : int {
   Tween,
   Physics,  // the only system in the physics step
   Ads,      // the ads stand-in's clock: delivers the ad events that fell due this frame
+  Services, // the other service stand-ins' clock: remote fetches and dependency checks answer
 };
 
 class Scheduler;

@@ -41,12 +41,7 @@ LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)), mainT
 
 LocalAnalytics::~LocalAnalytics() {
   if (Services::analytics() == this) Services::setAnalytics(nullptr);
-  std::vector<std::thread> workers;
-  {
-    std::lock_guard lock(mutex_);
-    workers.swap(workers_);
-  }
-  for (auto& t : workers) t.join();
+  answers_.releaseAll();
 }
 
 LocalAnalytics* LocalAnalytics::installed() { return dynamic_cast<LocalAnalytics*>(Services::analytics()); }
@@ -54,8 +49,9 @@ LocalAnalytics* LocalAnalytics::installed() { return dynamic_cast<LocalAnalytics
 void LocalAnalytics::checkDependencies(std::function<void(AnalyticsDependencies)> answer) {
   if (!answer) return;
   AnalyticsDependencies status = dependencyAnswer_.load();
-  std::lock_guard lock(mutex_);
-  workers_.emplace_back([answer = std::move(answer), status] { answer(status); });
+  answers_.start([answer = std::move(answer), status]() -> std::function<void()> {
+    return [answer, status] { answer(status); };
+  }, 0);
 }
 
 void LocalAnalytics::append(AnalyticsRecord r) {

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "platform/analytics.h"
+#include "runtime/core/system.h"
+#include "runtime/core/world.h"
 #include "runtime/services/analytics_record.h"
+#include "runtime/services/timed_answers.h"
 
 namespace sw::rt {
 
-class LocalAnalytics final : public AnalyticsService {
+class LocalAnalytics final : public AnalyticsService, public System {
  public:
   // Appends to the log at `path`; its folder must exist. A file that cannot be opened is
   // logged once and the records are kept in memory only.
@@ -29,9 +32,14 @@ class LocalAnalytics final : public AnalyticsService {
   // The installed service when it is a LocalAnalytics, else null.
   static LocalAnalytics* installed();
 
-  // Answers on a thread of its own, as the real client does; Available unless told otherwise.
+  // Answers on a thread of its own, as the real client does, in the stand-in's slot of the first
+  // frame after the request (see TimedAnswers); Available unless told otherwise.
   void checkDependencies(std::function<void(AnalyticsDependencies)> answer) override;
   void setDependencyAnswer(AnalyticsDependencies status) { dependencyAnswer_.store(status); }
+  // Answers every check under way now and waits for them (tests, shutdown).
+  void answerChecks() { answers_.releaseAll(); }
+  SystemSlot slot() const override { return SystemSlot::Services; }
+  void animate(float, float unscaledDt) override { answers_.advance(unscaledDt); }
 
   void setAnalyticsCollectionEnabled(bool on) override { analyticsOn_.store(on); }
   bool analyticsCollectionEnabled() const { return analyticsOn_.load(); }
@@ -68,7 +76,7 @@ class LocalAnalytics final : public AnalyticsService {
   std::vector<AnalyticsRecord> records_;
   // For each record, the debug-log index of its line; records read from an earlier run have none.
   std::vector<std::size_t> logIndex_;
-  std::vector<std::thread> workers_;
+  TimedAnswers answers_;  // last: its threads end before the fields they use go
 };
 
 }  // namespace sw::rt

@@ -1,5 +1,6 @@
 #include "runtime/services/local_remote_config.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -37,8 +38,10 @@ std::map<std::string, std::string> valuesOf(const JsonRead& read, const std::str
 
 }  // namespace
 
-LocalRemoteConfig::LocalRemoteConfig(std::string activePath, std::string publishedSource)
-    : activePath_(std::move(activePath)), publishedSource_(std::move(publishedSource)) {
+LocalRemoteConfig::LocalRemoteConfig(std::string activePath, std::string publishedSource, std::string defaultsPath)
+    : activePath_(std::move(activePath)),
+      publishedSource_(std::move(publishedSource)),
+      defaultsPath_(std::move(defaultsPath)) {
   std::error_code ec;
   if (std::filesystem::exists(activePath_, ec)) {
     std::string error;
@@ -98,16 +101,19 @@ bool LocalRemoteConfig::writeValues(const std::string& path, const std::map<std:
 }
 
 bool LocalRemoteConfig::publishValue(const std::string& path, const std::string& key,
-                                     const std::optional<std::string>& value, std::string* error) {
+                                     const std::optional<std::string>& value, std::string* error,
+                                     const std::string& defaultsPath) {
   if (isHttpUrl(path)) {
     if (error) *error = path + " is a server: publish the values there";
     return false;
   }
   std::map<std::string, std::string> values;
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
+  const bool exists = std::filesystem::exists(path, ec);
+  const std::string& from = exists ? path : defaultsPath;
+  if (!from.empty() && std::filesystem::exists(from, ec)) {
     std::string readError;
-    values = readValues(path, &readError);
+    values = readValues(from, &readError);
     if (!readError.empty()) {
       if (error) *error = readError + " (left as it is)";
       return false;
@@ -147,14 +153,29 @@ void LocalRemoteConfig::fetch(double cacheExpirySeconds, std::function<void(Remo
   request.time = App::now().toString();
   request.utcSeconds = double(App::utcNow().toSeconds());
   request.networkReachable = App::isNetworkReachable();
-  std::lock_guard lock(mutex_);
-  status_ = RemoteFetchStatus::Pending;
-  workers_.emplace_back([this, request = std::move(request), done = std::move(done)]() mutable {
-    runFetch(std::move(request), std::move(done));
-  });
+  double delay = 0;
+  {
+    std::lock_guard lock(mutex_);
+    status_ = RemoteFetchStatus::Pending;
+    delay = answerSeconds_;
+  }
+  answers_.start(
+      [this, request = std::move(request), done = std::move(done)]() mutable -> std::function<void()> {
+        RemoteFetchOutcome outcome = runFetch(std::move(request));
+        if (!done) return nullptr;
+        return [done = std::move(done), outcome] { done(outcome); };
+      },
+      delay);
 }
 
-void LocalRemoteConfig::runFetch(Request request, std::function<void(RemoteFetchOutcome)> done) {
+void LocalRemoteConfig::setAnswerSeconds(double seconds) {
+  std::lock_guard lock(mutex_);
+  answerSeconds_ = std::max(0.0, seconds);
+}
+
+void LocalRemoteConfig::animate(float, float unscaledDt) { answers_.advance(unscaledDt); }
+
+RemoteFetchOutcome LocalRemoteConfig::runFetch(Request request) {
   RemoteFetchOutcome outcome = RemoteFetchOutcome::Completed;
   {
     std::unique_lock lock(mutex_);
@@ -173,7 +194,10 @@ void LocalRemoteConfig::runFetch(Request request, std::function<void(RemoteFetch
     } else {
       lock.unlock();
       std::string error;
-      auto values = readSource(publishedSource_, &error);
+      std::error_code ec;
+      const bool useDefaults = !isHttpUrl(publishedSource_) && !defaultsPath_.empty() &&
+                               !std::filesystem::exists(publishedSource_, ec);
+      auto values = readSource(useDefaults ? defaultsPath_ : publishedSource_, &error);
       lock.lock();
       if (!error.empty()) {
         log::warning("remote config: fetch failed: {}", error);
@@ -187,7 +211,7 @@ void LocalRemoteConfig::runFetch(Request request, std::function<void(RemoteFetch
       }
     }
   }
-  if (done) done(outcome);
+  return outcome;
 }
 
 bool LocalRemoteConfig::activate() {
@@ -215,13 +239,6 @@ void LocalRemoteConfig::failNextFetch(RemoteFetchOutcome outcome, RemoteFetchSta
   forced_ = std::make_pair(outcome, status);
 }
 
-void LocalRemoteConfig::joinFetches() {
-  std::vector<std::thread> workers;
-  {
-    std::lock_guard lock(mutex_);
-    workers.swap(workers_);
-  }
-  for (auto& t : workers) t.join();
-}
+void LocalRemoteConfig::joinFetches() { answers_.releaseAll(); }
 
 }  // namespace sw::rt

@@ -2,7 +2,9 @@
 // The local stand-in for the remote-configuration service. The active values live in a JSON file
 // of the profile (an object of strings; absent before the first activation). A fetch reads the
 // values the operators publish from another JSON file or from an http(s) URL, on a thread of its
-// own as the real client answers, and keeps them until they are activated. Like the real client
+// own as the real client answers, and keeps them until they are activated. The answer comes in
+// the stand-in's slot of the frame (TimedAnswers: the first frame after the request, or later
+// when a delay is set), so a run answers in the same frame every time. Like the real client
 // it fails without network and answers from its cache while the last fetch is younger than the
 // expiry asked for (measured on the installed wall clock; the cache lasts for the process).
 // Tests steer the next outcome. Any thread may call it.
@@ -11,22 +13,23 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/remote_config.h"
+#include "runtime/core/system.h"
+#include "runtime/core/world.h"
+#include "runtime/services/timed_answers.h"
 
 namespace sw::rt {
 
-class LocalRemoteConfig final : public RemoteConfigService {
+class LocalRemoteConfig final : public RemoteConfigService, public System {
  public:
   // The largest published or active file read, and how deep it may nest.
   static constexpr std::size_t kMaxBytes = 256u << 10;
   static constexpr int kMaxDepth = 16;
 
   // `activePath`: the profile's active values; `publishedSource`: what a fetch reads, a file or
-  // an http(s) URL.
-  LocalRemoteConfig(std::string activePath, std::string publishedSource);
+  // an http(s) URL; `defaultsPath`: what the operators publish when that file does not exist.
+  LocalRemoteConfig(std::string activePath, std::string publishedSource, std::string defaultsPath = {});
   ~LocalRemoteConfig() override;
   LocalRemoteConfig(const LocalRemoteConfig&) = delete;
   LocalRemoteConfig& operator=(const LocalRemoteConfig&) = delete;
@@ -42,8 +45,14 @@ class LocalRemoteConfig final : public RemoteConfigService {
   // What the next fetch reports, whatever the file holds (tests): a pending status, a failed or
   // cancelled request. Cleared by the fetch that uses it.
   void failNextFetch(RemoteFetchOutcome outcome, RemoteFetchStatus status);
-  // Waits for every fetch thread to end (tests, shutdown).
+  // Seconds of frame time from a request to its answer (0: the request's own frame slot).
+  void setAnswerSeconds(double seconds);
+  // Answers every fetch under way now and waits for them (tests, the console, shutdown).
   void joinFetches();
+  std::size_t fetchesUnderWay() const { return answers_.pending(); }
+
+  SystemSlot slot() const override { return SystemSlot::Services; }
+  void animate(float scaledDt, float unscaledDt) override;
 
   std::map<std::string, std::string> activeValues() const;
   const std::string& activePath() const { return activePath_; }
@@ -60,10 +69,12 @@ class LocalRemoteConfig final : public RemoteConfigService {
   static std::map<std::string, std::string> readSource(const std::string& source, std::string* error);
   // Writes `values` to `path` through a temporary file; false (and logged) when that fails.
   static bool writeValues(const std::string& path, const std::map<std::string, std::string>& values);
-  // Publishes `value` under `key` in the file of values at `path` (created when missing); nullopt
-  // takes the key out. A file that does not read is left as it is: false, with the reason.
+  // Publishes `value` under `key` in the file of values at `path` (created when missing, from the
+  // values of `defaultsPath` when that is given); nullopt takes the key out. A file that does
+  // not read is left as it is: false, with the reason.
   static bool publishValue(const std::string& path, const std::string& key, const std::optional<std::string>& value,
-                           std::string* error);
+                           std::string* error, const std::string& defaultsPath = {});
+  const std::string& defaultsPath() const { return defaultsPath_; }
 
  private:
   // What the caller's thread knew when it asked: the clock and the network are read there.
@@ -73,10 +84,11 @@ class LocalRemoteConfig final : public RemoteConfigService {
     double utcSeconds = 0;
     bool networkReachable = true;
   };
-  void runFetch(Request request, std::function<void(RemoteFetchOutcome)> done);
+  RemoteFetchOutcome runFetch(Request request);
 
   std::string activePath_;
   std::string publishedSource_;
+  std::string defaultsPath_;
 
   mutable std::mutex mutex_;
   std::map<std::string, std::string> active_;
@@ -85,7 +97,8 @@ class LocalRemoteConfig final : public RemoteConfigService {
   std::string fetchTime_;
   std::optional<double> fetchUtcSeconds_;  // wall-clock time of the last successful fetch
   std::optional<std::pair<RemoteFetchOutcome, RemoteFetchStatus>> forced_;
-  std::vector<std::thread> workers_;
+  double answerSeconds_ = 0;
+  TimedAnswers answers_;  // last: its threads end before the fields they use go
 };
 
 }  // namespace sw::rt

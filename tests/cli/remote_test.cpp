@@ -25,14 +25,19 @@ struct Remote : ::testing::Test {
 };
 
 TEST_F(Remote, SetPublishesUnsetTakesOutAndShowSeparatesPublishedFromInForce) {
+  auto defaults = show()["published"];
+  ASSERT_EQ(defaults["Play_Win_Ad"], "true") << "a profile that published nothing has the content's defaults";
   auto set = stuntway(R"(remote set RemoteDataCarGame '{"WinCounter":"5"}')");
   ASSERT_EQ(set.code, 0) << set.all();
   ASSERT_EQ(stuntway("remote set MenuAd \"a value with blanks\"").code, 0);
   ASSERT_EQ(stuntway("remote set Play_Win_Ad 0").code, 0);
   ASSERT_EQ(stuntway("remote unset Play_Win_Ad").code, 0);
   auto shown = show();
-  EXPECT_EQ(shown["published"], (nlohmann::json{{"RemoteDataCarGame", R"({"WinCounter":"5"})"},
-                                                 {"MenuAd", "a value with blanks"}}));
+  auto expected = defaults;
+  expected["RemoteDataCarGame"] = R"({"WinCounter":"5"})";
+  expected["MenuAd"] = "a value with blanks";
+  expected.erase("Play_Win_Ad");
+  EXPECT_EQ(shown["published"], expected) << "the first set starts from the defaults";
   EXPECT_EQ(shown["active"], nlohmann::json::object()) << "nothing is in force before a fetch is activated";
   EXPECT_EQ(shown["publishedSource"], dir.file("p") + "/remote_published.json");
 

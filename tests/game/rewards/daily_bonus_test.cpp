@@ -217,6 +217,7 @@ TEST_F(DailyBonus, TheCalendarAroundSlotThree) {
 TEST_F(DailyBonus, TheRateUsDayCounterCyclesUpToItsThreshold) {
   const sw::DateTime t0{2026, 12, 24, 9, 0, 0};
   std::vector<int> counted;
+  run("remote set RateUs_DaysCounter 3");  // the remote fetch a second into the menu agrees
   for (int day = 0; day < 5; ++day) {
     startAt(t0.addDays(day));
     StaticVariables::displayDate_Counter = 3;

@@ -96,14 +96,15 @@ TEST_F(RemoteConfigTest, FirstRunStopsAtTheRateUsCounterWithAnError) {
   auto& c = create("1");
   EXPECT_EQ(c.rowsAppliedLastPass(), 11);
   EXPECT_EQ(statics(), std::make_tuple(1, false, 2, 1, true));
-  EXPECT_TRUE(errorLogged("RateUs_LevelCounter"));
+  EXPECT_FALSE(errorLogged("RateUs_LevelCounter")) << "no values in force yet is no fault";
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "none in force for \"RateUs_LevelCounter\" (row 12)", logStart_));
 }
 
 TEST_F(RemoteConfigTest, FetchedValuesApplyAndAreInForceInTheNextRun) {
   publish(fullSet());
   auto& c = create();
   fetch(c);
-  EXPECT_TRUE(warned("Fetch completed successfully!"));
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "Fetch completed successfully!", logStart_));
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "Remote data loaded and ready (last fetch time", logStart_));
   // Rows 14 and later have no value in the set: the pass stops at row 15 (row 14 reads "" as false).
   EXPECT_EQ(c.rowsAppliedLastPass(), 14);
@@ -145,6 +146,7 @@ TEST_F(RemoteConfigTest, OutcomesThatChangeNothingOrOnlyTheLocalRecord) {
     std::optional<std::pair<sw::RemoteFetchOutcome, sw::RemoteFetchStatus>> forced;
     const char* warning;
     bool recordKept;
+    bool outcomeWarning = false;
   };
   auto invalid = fullSet();
   invalid["RemoteDataCarGame"] = "{not json";
@@ -154,9 +156,9 @@ TEST_F(RemoteConfigTest, OutcomesThatChangeNothingOrOnlyTheLocalRecord) {
       {"pending", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Completed, sw::RemoteFetchStatus::Pending),
        "Fetch completed successfully!", true},
       {"failed", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Failed, sw::RemoteFetchStatus::Failure),
-       "Fetch encountered an error.", true},
+       "Fetch encountered an error.", true, true},
       {"cancelled", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Cancelled, sw::RemoteFetchStatus::Failure),
-       "Fetch canceled.", true},
+       "Fetch canceled.", true, true},
       {"invalid record", invalid, std::nullopt, "Fetch completed successfully!", true},
       {"no record", withoutRecord, std::nullopt, "Fetch completed successfully!", false},
   };
@@ -170,19 +172,28 @@ TEST_F(RemoteConfigTest, OutcomesThatChangeNothingOrOnlyTheLocalRecord) {
     auto& c = create("1");
     StaticVariables::_extra2x = 9;  // what a failure puts back from the local record is visible
     fetch(c);
-    EXPECT_TRUE(warned(k.warning));
+    EXPECT_TRUE(sw::test::logged(k.outcomeWarning ? sw::LogLevel::Warning : sw::LogLevel::Info, k.warning, logStart_));
     EXPECT_EQ(c.data.has_value(), k.recordKept);
     EXPECT_EQ(StaticVariables::_extra2x, k.forced && k.forced->second == sw::RemoteFetchStatus::Failure ? 1 : 9);
     EXPECT_EQ(StaticVariables::rateus_levelCouter, 2);
   }
 }
 
-TEST_F(RemoteConfigTest, APublishedFileThatIsMissingOrTooDeepIsAFailedFetch) {
+TEST_F(RemoteConfigTest, WithNothingPublishedInTheProfileTheContentsDefaultsArePublished) {
+  std::filesystem::remove(service().publishedPath());
+  auto& c = create();
+  fetch(c);
+  EXPECT_EQ(c.rowsAppliedLastPass(), 19);
+  EXPECT_EQ(StaticVariables::rateus_levelCouter, 2);
+  EXPECT_TRUE(AdManager::Instance == nullptr || AdManager::Instance->_playWinAds);
+}
+
+TEST_F(RemoteConfigTest, APublishedFileThatIsTooDeepOrNoObjectIsAFailedFetch) {
   for (bool deep : {false, true}) {
     stop();
     start();
     if (deep) std::ofstream(service().publishedPath()) << std::string(5000, '[') << std::string(5000, ']');
-    else std::filesystem::remove(service().publishedPath());
+    else std::ofstream(service().publishedPath()) << "[\"MenuAd\"]";
     auto& c = create("1");
     StaticVariables::_extra2x = 9;
     fetch(c);
@@ -203,12 +214,6 @@ TEST_F(RemoteConfigTest, ASecondInstanceRemovesItselfAndTheFirstKeepsRunning) {
 }
 
 TEST_F(RemoteConfigTest, AFetchWhileALevelIsInPlayReachesTheSurvivingManagersAndTheStatics) {
-  engine().launch();
-  for (int i = 0; i < 600 && sw::SceneManager::activeSceneName() != "Scn_Menu"; ++i) frames(1);
-  ASSERT_NE(AdManager::Instance, nullptr);
-  auto& c = FirebaseRemoteConfiguration::instance ? *FirebaseRemoteConfiguration::instance : create();
-  run("level 1");
-  ASSERT_EQ(MenuUIManager::Instance, nullptr);
   nlohmann::json set = {
       {"RemoteDataCarGame", R"({"WinCounter":"7","LoseCounter":"8","BackButtonAd":"1","ExtraTwoX":"1"})"},
       {"Play_Win_Ad", "1"}, {"Play_lose_Ad", "1"}, {"Play_Launch_Ad", "1"}, {"Play_PlayButton_Ad", "1"},
@@ -217,7 +222,21 @@ TEST_F(RemoteConfigTest, AFetchWhileALevelIsInPlayReachesTheSurvivingManagersAnd
       {"RateUs_LaunchScreenCounterDays", "6"}, {"LeaderBoardDisplay", "1"}, {"DisplayBannerAd", "1"},
       {"DisplayLevelEndBanner", "0"}, {"MenuAd", "1"}};
   publish(set);
-  fetch(c);
+  // The game's own fetch, a second into the menu, answers 20 s later: the level is in play by then.
+  service().setAnswerSeconds(20);
+  engine().launch();
+  for (int i = 0; i < 600 && sw::SceneManager::activeSceneName() != "Scn_Menu"; ++i) frames(1);
+  ASSERT_NE(AdManager::Instance, nullptr);
+  ASSERT_NE(FirebaseRemoteConfiguration::instance, nullptr) << "the menu scene brings it";
+  auto& c = *FirebaseRemoteConfiguration::instance;
+  run("level 1");
+  for (int i = 0; i < 600 && service().fetchesUnderWay() == 0; ++i) frames(1);
+  ASSERT_EQ(service().fetchesUnderWay(), 1u);
+  EXPECT_EQ(AdManager::Instance->interstitialWinFrequency, 3) << "the start pass: the scene's local record";
+  for (int i = 0; i < 2000 && service().fetchesUnderWay() > 0; ++i) frames(1);
+  ASSERT_EQ(MenuUIManager::Instance, nullptr);
+  frames(1);
+  EXPECT_EQ(sw::SceneManager::activeSceneName(), "Scn_Levels_New");
   EXPECT_EQ(c.rowsAppliedLastPass(), 19);
   EXPECT_EQ(AdManager::Instance->interstitialWinFrequency, 7);
   EXPECT_EQ(AdManager::Instance->interstitialLoseFrequency, 8);

@@ -170,6 +170,7 @@ TEST_F(AnalyticsLog, TheDependencyCheckAnswersOnAThreadOfItsOwn) {
     log.setDependencyAnswer(status);
     std::promise<std::pair<sw::AnalyticsDependencies, std::thread::id>> answer;
     log.checkDependencies([&answer](sw::AnalyticsDependencies s) { answer.set_value({s, std::this_thread::get_id()}); });
+    log.answerChecks();
     auto [got, thread] = answer.get_future().get();
     EXPECT_EQ(got, status);
     EXPECT_NE(thread, std::this_thread::get_id());
