@@ -42,6 +42,7 @@ int runCommands(int argc, char** argv) {
   addShotCommand(app, exitCode);
   addWindowCommand(app, exitCode);
   addRemoteCommand(app, exitCode);
+  addAnalyticsCommand(app, exitCode);
   // A first word that is no command: say which, and what the commands are.
   if (argc > 1 && argv[1][0] != '-') {
     std::string known;

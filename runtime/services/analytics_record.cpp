@@ -136,3 +136,21 @@ std::vector<AnalyticsRecord> readAnalyticsLog(const std::string& path, std::size
 }
 
 }  // namespace sw::rt
+
+namespace sw::rt {
+
+std::string summaryLine(const AnalyticsRecord& r) {
+  std::string s = std::string(kindName(r.kind));
+  if (!r.name.empty()) s += " " + r.name;
+  if (r.kind == AnalyticsRecord::Kind::Event) {
+    s += " {";
+    for (std::size_t i = 0; i < r.parameters.size(); ++i)
+      s += (i ? ", " : "") + r.parameters[i].name + ": " + parameterText(r.parameters[i]);
+    s += "}";
+  } else {
+    s += " = " + r.value;
+  }
+  return s;
+}
+
+}  // namespace sw::rt

@@ -32,6 +32,8 @@ const char* kindName(AnalyticsRecord::Kind kind);
 std::string toJsonLine(const AnalyticsRecord& record);
 // Parses one line; nullopt when it is not a record.
 std::optional<AnalyticsRecord> fromJsonLine(const std::string& line);
+// One readable line: "event level_start {level_name: Level_7}", "user_property Level = 7".
+std::string summaryLine(const AnalyticsRecord& record);
 // A parameter value as text: the text itself, or the number as written in the log.
 std::string parameterText(const AnalyticsParameter& p);
 // Every record of a log file, in order; unreadable lines are skipped and counted in `badLines`.

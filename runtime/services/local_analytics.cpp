@@ -14,20 +14,6 @@ namespace {
 
 constexpr std::size_t kEarlierRun = std::numeric_limits<std::size_t>::max();
 
-std::string summary(const AnalyticsRecord& r) {
-  std::string s = std::string(kindName(r.kind));
-  if (!r.name.empty()) s += " " + r.name;
-  if (r.kind == AnalyticsRecord::Kind::Event) {
-    s += " {";
-    for (std::size_t i = 0; i < r.parameters.size(); ++i)
-      s += (i ? ", " : "") + r.parameters[i].name + ": " + parameterText(r.parameters[i]);
-    s += "}";
-  } else {
-    s += " = " + r.value;
-  }
-  return s;
-}
-
 }  // namespace
 
 LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)), mainThread_(std::this_thread::get_id()) {
@@ -60,7 +46,7 @@ void LocalAnalytics::append(AnalyticsRecord r) {
   const std::string line = toJsonLine(r);
   std::lock_guard lock(mutex_);
   logIndex_.push_back(logRecordCount());
-  log::info("analytics: {}", summary(r));
+  log::info("analytics: {}", summaryLine(r));
   if (file_) {
     file_ << line << '\n';
     file_.flush();

@@ -110,6 +110,19 @@ CommandResult listRecords(Console& console, const std::vector<std::string>&) {
   return CommandResult::ok(out);
 }
 
+CommandResult setDependencies(Console&, const std::vector<std::string>& a) {
+  LocalAnalytics* log = logOrNull();
+  if (!log) return CommandResult::unresolved("analytics dependencies: no analytics log is installed");
+  for (auto status : {AnalyticsDependencies::Available, AnalyticsDependencies::UnavailableDisabled,
+                      AnalyticsDependencies::UnavailableMissing, AnalyticsDependencies::UnavailableOther})
+    if (a[0] == toString(status)) {
+      log->setDependencyAnswer(status);
+      return CommandResult::ok();
+    }
+  return CommandResult::unresolved(
+      "usage: analytics dependencies Available|UnavailableDisabled|UnavailableMissing|UnavailableOther");
+}
+
 }  // namespace
 
 void registerServicesConsole() {
@@ -121,6 +134,8 @@ void registerServicesConsole() {
   Console::addCommand({"expect property", "NAME VALUE", "an analytics user property since the script began",
                        expectProperty});
   Console::addCommand({"analytics", "", "print the analytics records since the script began", listRecords});
+  Console::addCommand({"analytics dependencies", "Available|UnavailableDisabled|UnavailableMissing|UnavailableOther",
+                       "what the analytics client's next dependency checks answer", setDependencies});
   registerRemoteConsole();
 }
 

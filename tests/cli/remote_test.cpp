@@ -1,5 +1,6 @@
 // `stuntway remote`: publishing values for the remote-configuration stand-in and reading back
 // what a profile holds in force and what is published.
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,24 @@ TEST_F(Remote, APublishedFileThatDoesNotReadIsLeftAloneAndAnEmptyKeyIsRefused) {
   std::ifstream in(published);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{broken");
   EXPECT_EQ(stuntway("remote set '' 1").code, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnalyticsTail, ShowsTheLastRecordsOfAPlayOldestFirst) {
+  sw::test::TempDir dir, scratch;
+  const std::string profile = " --profile " + dir.file("p");
+  auto play = sw::test::runStuntwayStreams("play --levels 1-1 --quiet" + profile, scratch.path());
+  ASSERT_EQ(play.code, 0) << play.all();
+  auto tail = sw::test::runStuntwayStreams("analytics tail -n 3" + profile, scratch.path());
+  ASSERT_EQ(tail.code, 0) << tail.all();
+  EXPECT_EQ(std::count(tail.out.begin(), tail.out.end(), '\n'), 3) << tail.out;
+  auto all = sw::test::runStuntwayStreams("analytics tail -n 1000 --json" + profile, scratch.path());
+  EXPECT_NE(all.out.find(R"("name":"level_end")"), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find(R"("name":"Level")"), std::string::npos) << "the user property of a completed level";
+  EXPECT_EQ(sw::test::runStuntwayStreams("analytics tail -n 0" + profile, scratch.path()).code, 2);
 }
 
 }  // namespace
