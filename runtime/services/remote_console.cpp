@@ -25,7 +25,7 @@ CommandResult withRemote(F&& f) {
 CommandResult publish(const std::string& key, const std::optional<std::string>& value) {
   return withRemote([&](LocalRemoteConfig& remote) {
     std::string error;
-    if (!LocalRemoteConfig::publishValue(remote.publishedPath(), key, value, &error))
+    if (!LocalRemoteConfig::publishValue(remote.publishedPath(), key, value, &error, remote.defaultsPath()))
       return CommandResult::unresolved("remote: " + error);
     return CommandResult::ok();
   });

@@ -32,6 +32,8 @@ TEST_F(Launch, TheMenuIsCoveredForSixSecondsThenTheLaunchAdPlaysWhenSwitchedOn) 
     start();
     analytics::setSink(&sink_);
     sink_.properties.clear();
+    // The remote fetch a second into the menu sets the switch again: it is published too.
+    run(std::string("remote set Play_Launch_Ad ") + (launchAd ? "true" : "false"));
     launchToMenu();
     ASSERT_NE(SplashAd::instance, nullptr);
     splash()._playLaunchAd = launchAd;
@@ -88,6 +90,7 @@ TEST_F(Launch, TheStoredSoundSettingAppliesAtLaunch) {
 }
 
 TEST_F(Launch, TheCrossPromotionPageOpensAfterTheLaunchScreenWhenSwitchedOnAndNotAgainOnceClosed) {
+  run("remote set MenuAd 1");  // what the remote fetch a second into the menu applies
   launchToMenu();
   manager().IsShowMenuAd = true;
   seconds(5.5f);
@@ -121,6 +124,7 @@ TEST_F(Launch, TheMenuAsksForOneBannerPerProcessOnlyWhenSwitchedOnAndCanHideIt) 
   // The remote switch off: no banner in the process. A launch sequence that ended while a
   // level was in front leaves the request to the next menu.
   start();
+  run("remote set DisplayBannerAd 0");
   launchToMenu();
   RequestBanner::_instance->_showBanner = false;
   untilUncovered();
@@ -128,6 +132,7 @@ TEST_F(Launch, TheMenuAsksForOneBannerPerProcessOnlyWhenSwitchedOnAndCanHideIt) 
   EXPECT_TRUE(StaticVariables::showBanner);
 
   start();
+  run("remote set DisplayBannerAd 1");
   launchToMenu();
   enterLevel(1);
   untilUncovered();
