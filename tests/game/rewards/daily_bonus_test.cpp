@@ -232,6 +232,8 @@ TEST_F(DailyBonus, TheLaunchRateUsCountsTheDaysWhileItIsOnAndAskedAfterTheCollec
   const sw::DateTime t0{2026, 12, 24, 9, 0, 0};
   Keys::DaysPassedLaunch.set(3);
   for (int day = 0; day < 3; ++day) {
+    // The remote fetch a second into the menu applies the switch again: it is published too.
+    run(std::string("remote set RateUs_LaunchScreenBool ") + (day > 0 ? "1" : "0"));
     startAt(t0.addDays(day));
     ASSERT_NE(SplashAd::instance, nullptr);
     SplashAd::instance->_rateUsLaunchDisplay = day > 0;  // off on the first day
