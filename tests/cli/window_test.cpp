@@ -44,7 +44,8 @@ TEST(WindowCommand, ASessionOfKeysAndClicksDrivesAndPausesTheLevel) {
                                          << "212 key Escape up\n"
                                          << "220 screenshot " << dir.file("paused.png") << "\n";
   // The program runs under the virtual display.
-  const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(STUNTWAY_EXE) + " window --level 5 --profile " +
+  const std::string cmd = "LSAN_OPTIONS=suppressions=" STUNTWAY_LSAN_SUPPRESSIONS " xvfb-run -a -s '-screen 0 1280x720x24' " +
+                          std::string(STUNTWAY_EXE) + " window --level 5 --profile " +
                           dir.file("profile") + " --frames 221 --fixed-step --events " + dir.file("session.txt") + " 2>" +
                           dir.file("err.txt");
   ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir.file("err.txt")).rdbuf();

@@ -8,14 +8,15 @@
 
 namespace sw::view {
 
+// The window and its context go with the DesktopWindow; SDL's video and the GL library stay
+// loaded for the process (unloading the driver would cut its own allocations loose, and a
+// window opened later would load it all again).
 struct DesktopWindow::Sdl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  bool video = false;
   ~Sdl() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
@@ -41,7 +42,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, int
   w->sdl_ = std::make_unique<Sdl>();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no window system (is there a display? DISPLAY or WAYLAND_DISPLAY): ") + SDL_GetError());
-  w->sdl_->video = true;
+  if (SDL_GL_LoadLibrary(nullptr) != 0) return fail(std::string("no OpenGL library for a window: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -14,11 +14,13 @@ namespace sw::view {
 struct OffscreenGl::Egl {
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
+  // The display stays initialised for the process: terminating it unloads Mesa's driver, which
+  // a later picture would load again (and the driver's own allocations would be cut loose).
   ~Egl() {
     if (display == EGL_NO_DISPLAY) return;
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
-    eglTerminate(display);
+    eglReleaseThread();
   }
 };
 
