@@ -167,7 +167,9 @@ void FirebaseRemoteConfiguration::FetchLibrary() {
   // completion is queued for it and finds the live instance there.
   service->fetch(0.0, [](sw::RemoteFetchOutcome outcome) {
     sw::MainThread::post([outcome] {
-      if (instance) instance->FetchComplete(outcome);
+      // An instance whose object is going this frame is gone for the answer as well: the answer
+      // may arrive before the end of the frame that destroys it.
+      if (instance && !instance->gameObject()->destroyRequested()) instance->FetchComplete(outcome);
       else sw::log::info("remote values: fetch answered after the configuration went");
     });
   });
