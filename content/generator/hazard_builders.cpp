@@ -543,7 +543,7 @@ Built flipper(const Site& s, BuildContext& c) {
   auto* swing = arm->addComponent<RotationCOntroller_Obstacle>();
   swing->direction = {0, float(-side), 0};  // positive swings go inwards
   swing->AngleToRotate = 35 + 50 * c.difficulty;
-  const float speed = (1.1f + 0.9f * c.difficulty) * c.rng->uniform(0.9f, 1.1f);
+  const float speed = (1.1f + 0.9f * c.difficulty) * c.rng->uniform(0.9f, 1.1f) * c.timing.calm;
   // Swung fully out (sine -1) as the vehicle passes.
   swing->Speed = c.timing.known()
                      ? retimed(speed, c.timing.passTime(s.along), 1.5f * kPi + c.timing.shift(0.35f), 2 * kPi)
@@ -557,7 +557,7 @@ Built sweeper(const Site& s, BuildContext& c) {
   GameObject* root = siteRoot(c, s);
   const int side = c.rng->sign();
   const float r = 2.4f + 1.9f * c.difficulty;
-  const float speed = (50 + 70 * c.difficulty) * float(c.rng->sign());
+  const float speed = (50 + 70 * c.difficulty) * float(c.rng->sign()) * c.timing.calm;
   // Lying along the track (yaw 90) as the vehicle passes; the bar is the same either way round.
   const float start = c.timing.known() ? wrap(90 - speed * c.timing.framesTime(s.along) + c.timing.shift(30), 180)
                                        : c.rng->uniform(0, 180);
@@ -581,7 +581,7 @@ Built pendulum(const Site& s, BuildContext& c) {
   auto* swing = pivot->addComponent<RotationController>();
   swing->direction = {0, 0, 1};
   swing->AngleToRotate = 32 + 26 * c.difficulty;
-  const float speed = (1.2f + 0.9f * c.difficulty) * c.rng->uniform(0.9f, 1.1f);
+  const float speed = (1.2f + 0.9f * c.difficulty) * c.rng->uniform(0.9f, 1.1f) * c.timing.calm;
   // At one end of its swing (sine ±1) as the vehicle passes.
   swing->Speed =
       c.timing.known() ? retimed(speed, c.timing.passTime(s.along), 0.5f * kPi + c.timing.shift(0.3f), kPi) : speed;
@@ -595,7 +595,7 @@ Built blade(const Site& s, BuildContext& c) {
   const bool bar = c.difficulty > 0.55f;
   const float hub = 3.7f, arm = 3.35f;
   gantry(root, s, bar ? hub + arm + 0.5f : hub + 1.2f, -0.9f);
-  const float speed = (bar ? 60 + 60 * c.difficulty : 70 + 90 * c.difficulty) * float(c.rng->sign());
+  const float speed = (bar ? 60 + 60 * c.difficulty : 70 + 90 * c.difficulty) * float(c.rng->sign()) * c.timing.calm;
   // Up (single arm) or level (bar) as the vehicle passes; the arm points down at 0 degrees.
   const float goal = bar ? 90 : 180;
   const float start =
@@ -624,7 +624,7 @@ Built slider(const Site& s, BuildContext& c) {
   auto* move = block->addComponent<ObstacleMovement>();
   move->direction = {float(side), 0, 0};
   move->Length = length;
-  const float speed = (1.6f + 2.6f * c.difficulty) * c.rng->uniform(0.9f, 1.1f);
+  const float speed = (1.6f + 2.6f * c.difficulty) * c.rng->uniform(0.9f, 1.1f) * c.timing.calm;
   // Either end is out of the lane when the block's far end clears it; else only the start is.
   const float farEdge = std::abs(x0 + side * length) - 0.9f;
   const bool bothEnds = farEdge > kLaneHalfWidth + 0.3f;
@@ -663,7 +663,7 @@ Built paddles(const Site& s, BuildContext& c) {
   for (int side : {-1, 1})
     solid(node(root, side < 0 ? "PostL" : "PostR", {side * (s.width / 2 + 0.45f), 0, 0}), {0.5f, hub + 4, 0.5f},
           {0, hub / 2 - 2, 0});
-  const float speed = (two ? 55 + 35 * c.difficulty : 55 + 60 * c.difficulty) * float(c.rng->sign());
+  const float speed = (two ? 55 + 35 * c.difficulty : 55 + 60 * c.difficulty) * float(c.rng->sign()) * c.timing.calm;
   // Up (one paddle) or level (two) as the vehicle passes; a paddle points down at 0 degrees.
   const float goal = two ? 90 : 180;
   const float start =
@@ -692,7 +692,7 @@ Built crusher(const Site& s, BuildContext& c) {
   auto* move = slab->addComponent<ObstacleMovement>();
   move->direction = {0, 1, 0};
   move->Length = length;
-  const float speed = (1.4f + 1.8f * c.difficulty) * c.rng->uniform(0.9f, 1.1f);
+  const float speed = (1.4f + 1.8f * c.difficulty) * c.rng->uniform(0.9f, 1.1f) * c.timing.calm;
   // At the top as the vehicle passes.
   move->Speed =
       c.timing.known() ? retimed(speed, c.timing.passTime(s.along), length + c.timing.shift(0.35f), 2 * length) : speed;

@@ -63,6 +63,7 @@ struct Timing {
   const HazardTuning* tuning = nullptr;
   const sw::rt::PathLine* path = nullptr;
   int nudge = 0;  // retimes asked for this hazard by the check
+  float calm = 1;  // factor on the speed of a hazard that left the lane open too briefly
   bool known() const { return tuning && !tuning->timeline.empty(); }
   float passTime(float along) const { return known() ? tuning->timeline.timeAt(along) : 0; }
   // Seconds of frame-time motion done by then (frame-driven parts start with the level copy).

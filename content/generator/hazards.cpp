@@ -56,6 +56,7 @@ constexpr float kFirstHazardAlong = 40;   // m: the vehicle gets up to speed fir
 constexpr float kBeforeFinishCamera = 6;  // m kept clear before the finish-camera volume
 constexpr float kClearAhead = 12;         // m of run-up from a save point to the next hazard's reach
 constexpr float kClearAround = 3;         // m between a save point and any hazard's reach
+constexpr float kCalming = 0.75f;         // speed factor per calming of a hazard
 constexpr float kOtherTrackAlong = 30;    // m along the path beyond which a deck is another part of the track
 
 struct Deck {
@@ -260,6 +261,8 @@ class Placer {
     ctx.timing.path = &path_;
     auto nudge = tuning_.nudges.find(id);
     ctx.timing.nudge = nudge == tuning_.nudges.end() ? 0 : nudge->second;
+    auto calm = tuning_.calms.find(id);
+    ctx.timing.calm = calm == tuning_.calms.end() ? 1.0f : std::pow(kCalming, float(calm->second));
     hz::Built built = hz::kindRow(kind).build(site, ctx);
     if (!built.root) return false;
     if (!obeysRules(kind, site, built, air)) {

@@ -40,6 +40,7 @@ struct HazardTuning {
   PathTimeline timeline;      // the drive the hazards are timed against
   std::map<int, int> nudges;  // hazard id -> times retimed after it blocked a drive
   std::set<int> removed;      // hazards left out
+  std::map<int, int> calms;   // hazard id -> times slowed down to leave the lane open longer
 };
 
 // One placed hazard, as the check and its report see it.

@@ -1,6 +1,7 @@
 #include "level_check.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ingame_ui/in_game_ui_handler.h"
 #include "level/game_manager.h"
@@ -8,6 +9,8 @@
 #include "runtime/boot/engine.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
+#include "runtime/vehicle/autopilot/lane_forecast.h"
+#include "runtime/vehicle/vehicle_tuning.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 
@@ -42,10 +45,20 @@ void answerHelp() {
 CheckResult checkLevel(sw::rt::Engine& engine, int level) { return checkLevel(engine, level, {}); }
 
 CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards) {
+  return checkLevel(engine, level, hazards, 0, 0);
+}
+
+CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards, int vehicle,
+                       float entrySeconds) {
   Keys::IntroDone.set(1);
   StaticVariables::_iSelectedLevel(level);
-  StaticVariables::_iSelectedVechicle(0);
+  StaticVariables::_iSelectedVechicle(vehicle);
+  if (vehicle > 0) {
+    std::string cars(10, '1');
+    Keys::UnlockedCars.set(cars);
+  }
   auto& world = engine.world();
+  if (entrySeconds > 0) world.runFrames(static_cast<int>(entrySeconds * 60));
   CheckResult r;
   std::string error;
   if (!world.scenes().loadNow(2, &error)) {
@@ -97,6 +110,51 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& ha
     if (pilot->state() == sw::rt::Autopilot::State::GaveUp) return finish(false, pilot->status() + where);
   }
   return finish(false, "still driving after 400 s");
+}
+
+std::vector<HazardWindow> hazardWindows(sw::rt::Engine& engine, int level) {
+  Keys::IntroDone.set(1);
+  StaticVariables::_iSelectedLevel(level);
+  StaticVariables::_iSelectedVechicle(0);
+  auto& world = engine.world();
+  std::vector<HazardWindow> out;
+  std::string error;
+  if (!world.scenes().loadNow(2, &error)) return out;
+  world.runFrames(2);  // the level copy built and its hazards started
+  GameManager* gm = GameManager::Instance;
+  auto* route = gm && gm->CurrentLevelObj ? gm->CurrentLevelObj->getComponent<sw::rt::AutopilotPath>() : nullptr;
+  if (!route) return out;
+  const sw::rt::PathLine path(*route);
+  std::vector<float> along;
+  for (int v = 0; v < sw::rt::kVehicleTuningCount; ++v) {
+    sw::rt::LaneForecast forecast;
+    forecast.build(path, sw::rt::laneVehicle(sw::rt::vehicleTuning(v), 5), world.timePrecise());
+    const auto windows = forecast.windows(path, world.timePrecise(), 20);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      const auto& w = windows[i];
+      // The hazard's root, "Hazard_<id>_<Kind>", is an ancestor of the part.
+      int id = -1;
+      for (const sw::GameObject* o = w.part; o; o = o->parent())
+        if (o->name().rfind("Hazard_", 0) == 0) {
+          id = std::atoi(o->name().c_str() + 7);
+          break;
+        }
+      auto it = std::find_if(out.begin(), out.end(), [&](const HazardWindow& h) { return h.part == w.part->name() && h.id == id; });
+      if (it == out.end()) {
+        out.push_back({id, w.part->name(), w.narrowest, v});
+        along.push_back(w.holdAlong);
+      } else if (w.narrowest < it->seconds) {
+        it->seconds = w.narrowest;
+        it->vehicle = v;
+      }
+    }
+  }
+  std::vector<std::size_t> order(out.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return along[a] < along[b]; });
+  std::vector<HazardWindow> sorted;
+  for (std::size_t i : order) sorted.push_back(out[i]);
+  return sorted;
 }
 
 }  // namespace levelgen

@@ -27,6 +27,21 @@ struct CheckResult {
 // follow game time, so a drive on a freshly started engine meets them the same way every time.
 CheckResult checkLevel(sw::rt::Engine& engine, int level);
 CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards);
+// The same with vehicle `vehicle`, the level entered after `entrySeconds` of game time (the
+// hazards that follow game time are then met in another phase).
+CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards, int vehicle,
+                       float entrySeconds);
+
+// How long each lane hazard of the level leaves the lane open, for the vehicle that fares worst.
+struct HazardWindow {
+  int id = -1;             // the hazard's id (from its object's name), -1 when not known
+  std::string part;        // the moving part
+  float seconds = 0;       // the narrowest window
+  int vehicle = 0;         // of the vehicle it is narrowest for
+};
+// The level entered on a fresh engine; every vehicle's windows, the narrowest per hazard, in
+// order along the path.
+std::vector<HazardWindow> hazardWindows(sw::rt::Engine& engine, int level);
 // Closes the help overlays that are open, as a player would.
 void answerHelp();
 

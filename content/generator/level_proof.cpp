@@ -12,8 +12,9 @@ namespace levelgen {
 
 namespace {
 
-constexpr int kDrivesPerLayout = 10;  // timed drives before a layout is given up
+constexpr int kDrivesPerLayout = 16;  // rounds of drives before a layout is given up
 constexpr int kRetimesPerHazard = 3;  // before the hazard is taken out
+constexpr int kCalmsPerHazard = 4;    // slow-downs before a hazard that leaves no window is taken out
 
 std::vector<std::string> kindsOf(const HazardLayout& layout, const std::vector<int>& ids) {
   std::map<int, std::string> kind;
@@ -24,7 +25,8 @@ std::vector<std::string> kindsOf(const HazardLayout& layout, const std::vector<i
 }
 
 // A drive on an engine of its own: it starts at the same game time as a freshly started game's.
-CheckResult drive(const sw::rt::EngineOptions& options, int level, const HazardLayout& hazards) {
+CheckResult drive(const sw::rt::EngineOptions& options, int level, const HazardLayout& hazards, int vehicle = 0,
+                  float entry = 0) {
   std::string error;
   auto engine = bootGame(options, &error);
   if (!engine) {
@@ -32,10 +34,25 @@ CheckResult drive(const sw::rt::EngineOptions& options, int level, const HazardL
     r.why = error;
     return r;
   }
-  return checkLevel(*engine, level, hazards);
+  return checkLevel(*engine, level, hazards, vehicle, entry);
+}
+
+std::vector<HazardWindow> windowsOf(const sw::rt::EngineOptions& options, int level) {
+  std::string error;
+  auto engine = bootGame(options, &error);
+  return engine ? hazardWindows(*engine, level) : std::vector<HazardWindow>{};
 }
 
 }  // namespace
+
+std::vector<ProofDrive> proofDrives() {
+  // Vehicle 0 on a freshly started game first (the drive the hazards are timed against), then
+  // every other vehicle, and vehicle 0 again, each entering at another moment of a minute.
+  std::vector<ProofDrive> out{{0, 0}};
+  for (int v = 1; v < 11; ++v) out.push_back({v, 15.0f * float(v % 4)});
+  for (float e : {15.0f, 30.0f, 45.0f}) out.push_back({0, e});
+  return out;
+}
 
 Proof proveLevel(int level, int attempts, const sw::rt::EngineOptions& options, const LevelWriter& write,
                  std::ostream& progress) {
@@ -52,27 +69,68 @@ Proof proveLevel(int level, int attempts, const sw::rt::EngineOptions& options, 
       continue;
     }
     if (bareLayout < 0) bareLayout = attempt;
-    p.retimes = p.removed = 0;
+    p.retimes = p.removed = p.calmed = 0;
     plan.hazards = HazardTuning{};
     plan.hazards.timeline = bare.timeline;
     for (int run = 0; run < kDrivesPerLayout; ++run) {
       HazardLayout layout = write(plan);
-      CheckResult r = drive(options, level, layout);
+      // Every lane hazard leaves the lane open long enough for every vehicle.
+      const std::vector<HazardWindow> windows = windowsOf(options, level);
+      bool narrow = false;
+      for (const HazardWindow& w : windows) {
+        if (w.id < 0 || w.seconds >= kMinClearWindow || plan.hazards.removed.count(w.id)) continue;
+        narrow = true;
+        int& n = plan.hazards.calms[w.id];
+        ++n;
+        ++p.calmed;
+        if (n > kCalmsPerHazard) {
+          plan.hazards.removed.insert(w.id);
+          ++p.removed;
+        }
+        progress << fmt::format("level {:3}: layout {} hazard {} ({}) leaves {:.2f} s for vehicle {}; {}\n", level,
+                                attempt, w.id, w.part, w.seconds, w.vehicle, n > kCalmsPerHazard ? "taken out" : "slowed");
+      }
+      if (narrow) continue;
+      // Then every vehicle drives it, from several entry moments.
+      CheckResult first, r;
+      ProofDrive failed{0, 0};
+      int finished = 0;
+      for (const ProofDrive& d : proofDrives()) {
+        r = drive(options, level, layout, d.vehicle, d.entry);
+        if (finished == 0) first = r;
+        if (!r.completed) {
+          failed = d;
+          break;
+        }
+        ++finished;
+      }
       if (r.completed) {
         p.completed = true;
         p.layout = attempt;
-        p.seconds = r.seconds;
+        p.seconds = first.seconds;
         p.hazards = int(layout.size());
-        p.passed = kindsOf(layout, r.passed);
+        p.passed = kindsOf(layout, first.passed);
+        p.drives = finished;
+        p.window = windows.empty() ? 0 : 1e9f;
+        for (const HazardWindow& w : windows)
+          if (w.seconds < p.window) {
+            p.window = w.seconds;
+            p.windowPart = w.part;
+            p.windowVehicle = w.vehicle;
+          }
         return p;
       }
+      if (failed.vehicle != 0 || failed.entry != 0)
+        progress << fmt::format("level {:3}: layout {} vehicle {} entering at {:.0f} s: {}\n", level, attempt,
+                                failed.vehicle, failed.entry, r.why);
       if (r.culprit < 0) {
         progress << fmt::format("level {:3}: layout {} with hazards not finished ({})\n", level, attempt, r.why);
         p.why = r.why;
         break;
       }
-      // Time the next drive against this one as far as it got: it is the truer drive up to there.
-      plan.hazards.timeline = r.timeline.joined(bare.timeline);
+      // Time the next drive against vehicle 0's from a fresh start as far as it got: it is the
+      // truer drive up to there.
+      if (failed.vehicle == 0 && failed.entry == 0) plan.hazards.timeline = r.timeline.joined(bare.timeline);
       int& n = plan.hazards.nudges[r.culprit];
       ++n;
       ++p.retimes;
@@ -107,9 +165,15 @@ std::string reportLine(int level, const Proof& p) {
   if (p.retimes) notes += fmt::format(" ({} retimed", p.retimes - p.removed);
   if (p.removed) notes += fmt::format("{}{} taken out", p.retimes ? ", " : " (", p.removed);
   if (p.retimes || p.removed) notes += ")";
+  if (p.calmed) notes += fmt::format(" ({} slowed)", p.calmed);
   if (p.bare) notes += " (bare track: no layout with hazards was finished)";
-  return fmt::format("level {:3}: {:6.1f} s  layout {}  {:2} hazards passed{}{}{}", level, p.seconds, p.layout,
-                     p.passed.size(), p.passed.empty() ? "" : ": ", kinds, notes);
+  std::string window = "no lane hazard";
+  if (p.window > 0 && p.window < 1e8f)
+    window = fmt::format("narrowest window {:.1f} s ({}, vehicle {})", p.window, p.windowPart, p.windowVehicle);
+  else if (p.window >= 1e8f)
+    window = "lane never closed";
+  return fmt::format("level {:3}: {:6.1f} s  layout {}  {} drives  {}  {:2} hazards passed{}{}{}", level, p.seconds,
+                     p.layout, p.drives, window, p.passed.size(), p.passed.empty() ? "" : ": ", kinds, notes);
 }
 
 }  // namespace levelgen

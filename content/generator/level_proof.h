@@ -1,8 +1,11 @@
 #pragma once
 // Proves one level: lays it out, times its bare track with a drive, places the hazards timed
-// against that drive, and drives it again; a hazard that stops the drive is retimed, and taken
-// out if retiming does not clear the way; a layout that cannot be finished is replaced by a
-// gentler one. The last resort is the bare track, which every layout must pass first.
+// against that drive, then checks that every lane hazard leaves the lane open long enough for
+// every vehicle (a hazard that does not is slowed down, and taken out if that does not do) and
+// drives it with every vehicle and from several entry moments; a hazard that stops a drive is
+// retimed, and taken out if retiming does not clear the way; a layout that cannot be finished is
+// replaced by a gentler one. The last resort is the bare track, which every layout must pass
+// first.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -25,6 +28,11 @@ struct Proof {
   int retimes = 0;                  // retimes asked for by blocked drives
   int removed = 0;                  // hazards taken out
   bool bare = false;                // no layout with hazards could be finished: the bare track
+  int calmed = 0;                   // hazards slowed down to leave a wider window
+  int drives = 0;                   // drives of the kept layout that finished (vehicles x entries)
+  float window = 0;                 // s: the narrowest window a lane hazard leaves (0: none)
+  std::string windowPart;           // of that hazard's part
+  int windowVehicle = 0;            // for that vehicle
   std::string why;                  // when not completed
 };
 
@@ -36,5 +44,15 @@ Proof proveLevel(int level, int attempts, const sw::rt::EngineOptions& options, 
 
 // "level  37:  48.2 s  layout 0  9 hazards passed: Blade, Doors, ... (1 retimed)"
 std::string reportLine(int level, const Proof& p);
+
+// The narrowest window a lane hazard may leave, in seconds of the vehicle's passage.
+inline constexpr float kMinClearWindow = 1.5f;
+
+// The drives a layout must finish: (vehicle, game seconds before the level is entered).
+struct ProofDrive {
+  int vehicle;
+  float entry;
+};
+std::vector<ProofDrive> proofDrives();
 
 }  // namespace levelgen

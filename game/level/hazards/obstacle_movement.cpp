@@ -10,7 +10,12 @@ float ObstacleMovement::pingPong(float t, float length) {
 }
 
 void ObstacleMovement::fixedUpdate() {
-  transform().setLocalPosition(startPos + direction * pingPong(sw::Time::time() * Speed, Length));
+  transform().setLocalPosition(placeAt(sw::Time::time()));
+}
+
+sw::Pose ObstacleMovement::forecastPose(std::size_t i, double t) const {
+  if (i != 0) return {};
+  return sw::poseWithLocal(*gameObject(), placeAt(static_cast<float>(t)), transform().localRotation());
 }
 
 void ObstacleMovement::describe(sw::TypeBuilder<ObstacleMovement>& t) {

@@ -1,7 +1,9 @@
 #pragma once
 // Shared by the rotating members of the hazard family: the named axes and the per-frame turn.
+#include <algorithm>
 #include <vector>
 
+#include "platform/lane_hazard.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
@@ -19,6 +21,15 @@ inline void spin(sw::GameObject* object, sw::Vec3 axis, float degreesPerSecond) 
 
 inline void spinAll(const std::vector<sw::Ref<sw::GameObject>>& objects, sw::Vec3 axis, float degreesPerSecond) {
   for (const auto& o : objects) spin(o.get(), axis, degreesPerSecond);
+}
+
+// Where `spin` will have turned `object` by game time `t`: frame-time motion adds up to the
+// speed times the game time still to come.
+inline sw::Pose spunPose(const sw::GameObject& object, sw::Vec3 axis, float degreesPerSecond, double t) {
+  const float ahead = static_cast<float>(std::max(0.0, t - static_cast<double>(sw::Time::time())));
+  const sw::Transform& tr = object.transform();
+  return sw::poseWithLocal(object, tr.localPosition(),
+                           tr.localRotation() * sw::math::fromEuler(axis * (degreesPerSecond * ahead)));
 }
 
 // Whether a tag names the driven vehicle loosely: the helicopter and crossing-car volumes accept

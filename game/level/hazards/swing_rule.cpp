@@ -1,5 +1,6 @@
 #include "level/hazards/swing_rule.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "level/hazards/spin.h"
@@ -12,15 +13,37 @@ void SwingRule<Self>::fixedUpdate() {
     transform().rotate(direction * Speed);
     return;
   }
-  const float length = glm::length(direction);
-  if (!(length > 1e-6f)) {
+  sw::Quat swing;
+  if (!swingAt(sw::Time::time(), swing)) {
     // A zero axis has no swing; hold the start pose rather than write a broken rotation.
     if (!warnedAxis_) sw::log::warning("swing on '{}' has no axis; it holds its pose", gameObject()->name());
     warnedAxis_ = true;
     return;
   }
-  const float angle = std::sin(sw::Time::time() * Speed) * AngleToRotate;
-  transform().setRotation(initialRot * sw::math::angleAxis(angle, direction / length));
+  transform().setRotation(swing);
+}
+
+template <class Self>
+bool SwingRule<Self>::swingAt(float t, sw::Quat& out) const {
+  const float length = glm::length(direction);
+  if (!(length > 1e-6f)) return false;
+  const float angle = std::sin(t * Speed) * AngleToRotate;
+  out = initialRot * sw::math::angleAxis(angle, direction / length);
+  return true;
+}
+
+template <class Self>
+sw::Pose SwingRule<Self>::forecastPose(std::size_t i, double t) const {
+  if (i != 0 || lastbullet) return {};
+  sw::Pose now = sw::poseOf(*gameObject());
+  if (isConinues) {
+    // Turned on by `direction` × `Speed` degrees in each physics step still to come.
+    const double steps = std::max(0.0, t - static_cast<double>(sw::Time::time())) / sw::Time::fixedDeltaTime();
+    now.rotation = now.rotation * sw::math::fromEuler(direction * (Speed * static_cast<float>(steps)));
+    return now;
+  }
+  swingAt(static_cast<float>(t), now.rotation);
+  return now;
 }
 
 template <class Self>

@@ -1,5 +1,7 @@
 #include "level/traffic/ai_car_move_horizontally.h"
 
+#include <algorithm>
+
 #include "level/hazards/spin.h"
 #include "level/traffic/waypoint_loop.h"
 
@@ -12,6 +14,16 @@ void AICarMoveHorizontally::update() {
   sw::Transform& car = SourceObj->transform();
   car.setPosition(sw::math::moveTowards(car.position(), DestinationObj->transform().position(),
                                         traffic::kTrafficSpeed * sw::Time::deltaTime()));
+}
+
+sw::Pose AICarMoveHorizontally::forecastPose(std::size_t i, double t) const {
+  if (i != 0 || !SourceObj) return {};
+  sw::Pose pose = sw::poseOf(*SourceObj);
+  if (!_IsMove || !DestinationObj) return pose;
+  const float ahead = static_cast<float>(std::max(0.0, t - static_cast<double>(sw::Time::time())));
+  pose.position =
+      sw::math::moveTowards(pose.position, DestinationObj->transform().position(), traffic::kTrafficSpeed * ahead);
+  return pose;
 }
 
 void AICarMoveHorizontally::describe(sw::TypeBuilder<AICarMoveHorizontally>& t) {

@@ -27,4 +27,30 @@ void driveLoop(sw::GameObject& self, const std::array<sw::GameObject*, 4>& waypo
   }
 }
 
+sw::Pose forecastLoop(const sw::GameObject& self, const std::array<sw::GameObject*, 4>& waypoints,
+                      const std::array<bool, 4>& legs, const std::array<sw::Quat, 4>& headings, float seconds,
+                      float frameSeconds) {
+  sw::Pose pose = sw::poseOf(self);
+  std::size_t k = 0;
+  while (k < 4 && !legs[k]) ++k;
+  if (k == 4 || !(seconds > 0)) return pose;
+  const float step = kTrafficSpeed * frameSeconds;
+  float travel = kTrafficSpeed * seconds;
+  for (int corners = 0; corners < 64 && travel > 0; ++corners) {
+    const sw::GameObject* target = waypoints[k];
+    if (!target) return pose;  // it waits there
+    const sw::Vec3 goal = target->transform().position();
+    const float d = glm::distance(pose.position, goal);
+    pose.rotation = headings[k];
+    if (d >= travel) {
+      pose.position = sw::math::moveTowards(pose.position, goal, travel);
+      return pose;
+    }
+    pose.position = goal;
+    travel -= d + 0.5f * step + (k == 3 ? step : 0.0f);
+    k = (k + 1) % 4;
+  }
+  return pose;
+}
+
 }  // namespace traffic

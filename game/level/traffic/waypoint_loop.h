@@ -3,6 +3,7 @@
 // heading per leg, round a loop of four waypoints.
 #include <array>
 
+#include "platform/lane_hazard.h"
 #include "platform/scene.h"
 
 namespace traffic {
@@ -15,5 +16,13 @@ inline constexpr float kTrafficSpeed = 10;  // units per second of game time
 // warning to one per object.
 void driveLoop(sw::GameObject& self, const std::array<sw::GameObject*, 4>& waypoints, const std::array<bool*, 4>& legs,
                const std::array<sw::Quat, 4>& headings, bool& warned);
+
+// Where the loop will have taken `self` after `seconds` more of game time in frames of
+// `frameSeconds`: on at 10 units per second, each corner costing what is left of the frame in
+// which it is reached (half a frame's travel on average) and the corner from leg 4 to leg 1 a
+// whole frame more. A missing waypoint or no leg set: where it is.
+sw::Pose forecastLoop(const sw::GameObject& self, const std::array<sw::GameObject*, 4>& waypoints,
+                      const std::array<bool, 4>& legs, const std::array<sw::Quat, 4>& headings, float seconds,
+                      float frameSeconds);
 
 }  // namespace traffic

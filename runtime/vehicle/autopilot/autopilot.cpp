@@ -15,6 +15,11 @@ namespace {
 
 constexpr float kStuckSpeed = 1.0f;  // m/s
 constexpr std::size_t kSearchWindow = 12;  // segments ahead searched for the vehicle's spot
+constexpr int kPlanEvery = 3;               // physics steps between looks at the hazards ahead
+constexpr float kHazardHorizon = 45;        // m ahead the hazards are looked at (more when fast)
+// A hazard that shows no clear window: after this long the autopilot asks for less margin, and
+// after twice this long it goes anyway rather than wait for ever.
+constexpr float kPatience = 12;
 
 // The time the plan takes: each segment at the mean of its end speeds (at least 3 m/s).
 float planTime(const PathLine& line) {
@@ -64,6 +69,17 @@ void Autopilot::engage(AutopilotPath* path) {
   }
   line_ = PathLine(*path);
   plannedTime_ = planTime(line_);
+  holding_ = false;
+  goOnUntil_ = -1;
+  holds_ = 0;
+  holdSeconds_ = 0;
+  planTick_ = 0;
+  forecast_.clear();
+  if (readHazards)
+    if (auto* v = gameObject()->getComponent<VehicleController>()) {
+      forecast_.build(line_, laneVehicle(vehicleTuning(v->tuning()), deceleration),
+                      World::current() ? World::current()->timePrecise() : 0);
+    }
   PathLine::Spot s = line_.closest(transform().position(), 0, line_.size());
   segment_ = s.segment;
   progress_ = line_.length() > 0 ? s.along / line_.length() : 0;
@@ -117,7 +133,7 @@ void Autopilot::drive(VehicleController& v, float dt) {
     giveUp(Reason::Fell);
     return;
   }
-  float limit = timeoutSeconds > 0 ? timeoutSeconds : 2 * plannedTime_ + 20;
+  float limit = (timeoutSeconds > 0 ? timeoutSeconds : 2 * plannedTime_ + 20) + holdSeconds_;
   if (elapsed_ > limit) {
     giveUp(Reason::Timeout);
     return;
@@ -126,7 +142,7 @@ void Autopilot::drive(VehicleController& v, float dt) {
   bool frozen = (rb && rb->isKinematic()) || !v.enabled();
   float speed = v.speed();
   // A frozen vehicle or one handed to a script is not stuck: it waits.
-  if (!frozen && std::abs(speed) < kStuckSpeed) stuckFor_ += dt;
+  if (!frozen && !holding_ && std::abs(speed) < kStuckSpeed) stuckFor_ += dt;
   else stuckFor_ = 0;
   if (stuckFor_ > stuckSeconds) {
     giveUp(Reason::Stuck);
@@ -147,8 +163,13 @@ void Autopilot::drive(VehicleController& v, float dt) {
     in.steer = limitAngle > 0 ? std::clamp(wanted / limitAngle, -1.0f, 1.0f) : 0;
   }
   float target = std::min(line_.speedLimit(spot.along, deceleration, 120), tuning.topSpeed);
+  if (!frozen) target = hazardLimit(spot.along, speed, target, dt);
   float err = target - speed;
-  if (err >= 0) {
+  if (holding_ && target < 0.5f) {
+    // Waiting at the spot: standing on the brake, not creeping on at the idle throttle.
+    in.throttle = 0;
+    in.brake = 1;
+  } else if (err >= 0) {
     in.throttle = std::clamp(0.3f + 0.35f * err, 0.0f, 1.0f);
   } else if (err > -1.5f) {
     in.throttle = std::clamp(0.3f + 0.35f * err, 0.0f, 1.0f);
@@ -158,11 +179,55 @@ void Autopilot::drive(VehicleController& v, float dt) {
   v.setInput(DriveSource::Autopilot, in);
 }
 
+float Autopilot::hazardLimit(float along, float speed, float limit, float dt) {
+  if (forecast_.partCount() == 0) return limit;
+  if (holding_) holdSeconds_ += dt;
+  if (holding_ || ++planTick_ >= kPlanEvery) {
+    planTick_ = 0;
+    const float horizon = std::max(kHazardHorizon, speed * speed / (2 * deceleration) + 25);
+    const double now = World::current() ? World::current()->timePrecise() : 0;
+    const float held = holding_ ? holdSeconds_ - holdStart_ : 0;
+    const LaneForecast::Verdict v =
+        held > 2 * kPatience ? LaneForecast::Verdict{}
+                             : forecast_.check(line_, along, speed, now, horizon, held > kPatience ? 0.05f : 0.25f);
+    if (!v.blocked) {
+      if (held > 2 * kPatience)
+        log::warning("autopilot on '{}' found no clear window in {:.0f} s; it goes", gameObject()->name(), held);
+      // Gone from the spot, it keeps going: no new hold for the same hazard.
+      if (holding_) {
+        goOnUntil_ = holdAlong_ + 1;
+        log::info("autopilot on '{}' goes from {:.0f} m after {:.1f} s", gameObject()->name(), along, held);
+      }
+      holding_ = false;
+    } else if (holding_) {
+      holdAlong_ = std::min(holdAlong_, v.holdAlong);
+    } else {
+      // Only a spot it can still stop at: nearer than that, it is better to go on than to stop
+      // in the sweep.
+      const float room = v.holdAlong - along;
+      if (along > goOnUntil_ && room >= 0 && room >= speed * speed / (2 * 1.6f * deceleration) - 0.5f) {
+        holding_ = true;
+        holdStart_ = holdSeconds_;
+        holdAlong_ = v.holdAlong;
+        ++holds_;
+        log::info("autopilot on '{}' waits at {:.0f} m for '{}' ({:.0f} m)", gameObject()->name(), holdAlong_,
+                  v.part ? v.part->name() : std::string("?"), v.meetAlong);
+      }
+    }
+  }
+  if (!holding_) return limit;
+  const float room = holdAlong_ - along;
+  return room <= 0.3f ? 0.0f : std::min(limit, std::sqrt(2 * deceleration * room));
+}
+
 void Autopilot::describe(TypeBuilder<Autopilot>& t) {
   t.field("timeoutSeconds", &Autopilot::timeoutSeconds);
   t.field("stuckSeconds", &Autopilot::stuckSeconds);
   t.field("fallDepth", &Autopilot::fallDepth);
   t.field("arriveDistance", &Autopilot::arriveDistance);
+  t.field("readHazards", &Autopilot::readHazards);
+  t.property<int>("holds", [](Autopilot& a) { return a.holds(); });
+  t.property<float>("holdSeconds", [](Autopilot& a) { return a.holdSeconds(); });
   t.property<float>("progress", [](Autopilot& a) { return a.progress(); });
   t.property<std::string>("status", [](Autopilot& a) { return a.status(); });
   t.op("Engage", &Autopilot::engageScenePath);

@@ -4,6 +4,11 @@
 // progress along the path and gives up, saying why, when the vehicle stands still too long,
 // falls well below the path, or the time runs out. Registered type name: "Autopilot".
 //
+// It reads the lane hazards ahead through their forecasts (lane_forecast.h): when the drive it
+// plans would meet one, it brakes to a spot before the hazard's reach and waits there until a
+// drive from that spot would pass clear, then goes. Holding is not being stuck, and the time
+// held adds to its time limit.
+//
 // It drives from its fixedUpdate, before the physics step; while it drives, its input
 // overrides the other sources of the vehicle's controller.
 #include <string>
@@ -12,6 +17,7 @@
 #include "platform/scene.h"
 #include "platform/vehicle.h"
 #include "runtime/vehicle/autopilot/autopilot_path.h"
+#include "runtime/vehicle/autopilot/lane_forecast.h"
 
 namespace sw::rt {
 
@@ -36,12 +42,18 @@ class Autopilot final : public Component {
   float progress() const { return progress_; }
   float elapsed() const { return elapsed_; }
   float plannedTime() const { return plannedTime_; }
+  // Since the last engage: the times it waited for a hazard, and the game time spent waiting.
+  int holds() const { return holds_; }
+  float holdSeconds() const { return holdSeconds_; }
+  bool holding() const { return holding_; }
+  const LaneForecast& forecast() const { return forecast_; }
 
   float timeoutSeconds = 0;  // 0: twice the path's planned time, plus 20 s
   float stuckSeconds = 4;    // below 1 m/s this long on the ground is stuck
   float fallDepth = 5;       // m below the path is a fall
   float arriveDistance = 3;  // m from the end counts as there
   float deceleration = 5;    // m/s^2 it plans to brake at
+  bool readHazards = true;   // whether it waits for the lane hazards' clear windows
 
   void fixedUpdate() override;
   void onDisable() override;
@@ -51,6 +63,9 @@ class Autopilot final : public Component {
  private:
   void giveUp(Reason r);
   void drive(VehicleController& v, float dt);
+  // The speed the hazards ahead allow at `along` now (the path's own limit when none is in the
+  // way); starts and ends holds.
+  float hazardLimit(float along, float speed, float limit, float dt);
 
   State state_ = State::Off;
   Reason reason_ = Reason::None;
@@ -61,6 +76,14 @@ class Autopilot final : public Component {
   float elapsed_ = 0;
   float stuckFor_ = 0;
   float plannedTime_ = 0;
+  LaneForecast forecast_;
+  int planTick_ = 0;
+  bool holding_ = false;
+  float holdAlong_ = 0;
+  float holdStart_ = 0;  // holdSeconds_ when the current hold began
+  float goOnUntil_ = -1;  // m: after a hold that found no window, no new hold before this
+  int holds_ = 0;
+  float holdSeconds_ = 0;
 };
 
 }  // namespace sw::rt
