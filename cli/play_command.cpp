@@ -54,6 +54,8 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
                       {"falls", r.falls},
                       {"revives", r.revives},
                       {"retries", r.retries},
+                      {"holds", r.holds},
+                      {"holdSeconds", hundredths(r.holdSeconds)},
                       {"coinsBefore", r.coinsBefore},
                       {"coinsAfter", r.coinsAfter}});
   return {{"completed", ok},
@@ -107,6 +109,10 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
   sub->add_option("--ads-play", o.ads.playSeconds, "Seconds an interstitial or rewarded video is on screen")
       ->check(CLI::Range(0.0f, 3600.0f))
       ->capture_default_str();
+  sub->add_flag("--keep-going", o.keepGoing,
+                "Go on to the next level after one that was not completed (the exit code is still 1)");
+  sub->add_flag("--all-vehicles", o.allVehicles,
+                "Unlock every vehicle of the profile before the play (the special vehicle's timer taken as run out)");
   addCommonOptions(*sub, common);
   sub->callback([&exitCode] {
     exitCode = [&]() -> int {

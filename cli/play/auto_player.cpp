@@ -253,8 +253,21 @@ bool AutoPlayer::watchVideo(const std::string& button, const std::function<bool(
 
 AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
   GameManager* gm = GameManager::Instance;
+  // The autopilot counts its holds from its last engage: add them up before it starts again.
+  sw::Ref<sw::rt::Autopilot> counted;
+  auto countHolds = [&] {
+    if (auto* pilot = counted.get()) {
+      run.holds += pilot->holds();
+      run.holdSeconds += pilot->holdSeconds();
+    }
+    counted = nullptr;
+  };
   auto engage = [&] {
-    if (auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>()) pilot->engage();
+    countHolds();
+    if (auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>()) {
+      pilot->engage();
+      counted = pilot;
+    }
   };
   engage();
   driving_ = true;
@@ -267,6 +280,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
   lastGrounded_ = gm->CurrentVehile->transform().position();
   // However the attempt ends: its game time, and the save points of all attempts so far.
   auto endAttempt = [&] {
+    countHolds();
     driving_ = false;
     run.endedAt = gameSeconds();
     run.gameSeconds = static_cast<float>(gameSeconds() - start);
@@ -407,6 +421,7 @@ bool AutoPlayer::run() {
   // Earlier runs' analytics records are in the log already; only this run's are shown.
   if (auto* log = sw::rt::LocalAnalytics::installed()) analyticsSeen_ = log->count();
   ads_.skipSeen();
+  if (options_.allVehicles) Keys::UnlockedCars.set(std::string(kVehicleCount - 1, '1'));
   engine_.launch();
   coins_ = StaticVariables::_iTotalCoins();
   coinHistory_ = {{gameSeconds(), coins_}};
@@ -447,9 +462,17 @@ bool AutoPlayer::run() {
     if (end != LevelEnd::Completed) {
       run.outcome = end == LevelEnd::Failed ? "failed" : "gave up";
       timeline_.event(gameSeconds(), "level {} not completed: {}", level, run.reason);
-      stopReason_ = "level " + std::to_string(level) + ": " + run.reason;
       runs_.push_back(run);
-      return false;
+      if (!options_.keepGoing || level == last_) {
+        stopReason_ = "level " + std::to_string(level) + ": " + run.reason;
+        return false;
+      }
+      // On to the next level as a player would: Home from the level-failed page (or the pause
+      // page while the vehicle still drives), then the menu.
+      notCompleted_.push_back(level);
+      holdVehicle();
+      entered = leaveLevel() && enterLevel(level + 1);
+      continue;
     }
     run.outcome = "completed";
     bool pagesOk = finishPages(run);
@@ -462,6 +485,11 @@ bool AutoPlayer::run() {
       entered = waitForLevelStart(level + 1);
     else
       entered = enterLevel(level + 1);
+  }
+  if (entered && !notCompleted_.empty() && stopReason_.empty()) {
+    stopReason_ = "not completed: level";
+    for (std::size_t i = 0; i < notCompleted_.size(); ++i)
+      stopReason_ += (i ? ", " : " ") + std::to_string(notCompleted_[i]);
   }
   return entered && stopReason_.empty();
 }

@@ -57,6 +57,8 @@ class AutoPlayer {
   void collectMenuRewards();
   void doubleMenuReward(const char* watchButton, const char* closeButton);
   void answerMenuCovers();  // menu_covers.cpp
+  // Out of a level that was not completed, to the menu (keep-going).
+  bool leaveLevel();
   bool chooseVehicle(int vehicle);
   bool pickLevel(int level);
   bool waitForLevelStart(int level);
@@ -99,6 +101,7 @@ class AutoPlayer {
   bool movie_ = false;
   bool saveFailureSeen_ = false;
   int currentLevel_ = 0;
+  std::vector<int> notCompleted_;  // levels played but not completed (keep-going)
   std::vector<CoinPoint> coinHistory_;
   int traceFrame_ = 0;
   double stillSince_ = -1;   // game time the driven vehicle came to a stand, -1: moving

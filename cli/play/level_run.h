@@ -14,6 +14,8 @@ struct LevelRun {
   int falls = 0;                        // over all attempts
   int revives = 0;
   int retries = 0;
+  int holds = 0;            // waits of the autopilot for a lane hazard to clear, over all attempts
+  float holdSeconds = 0;    // game time spent in those waits
   int coinsBefore = 0;
   int coinsAfter = 0;
   double startedAt = 0;      // game time of the play when the level started

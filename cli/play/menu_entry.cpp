@@ -35,6 +35,17 @@ bool AutoPlayer::backToMenu() {
   return true;
 }
 
+bool AutoPlayer::leaveLevel() {
+  if (inScene(SceneTable::kMenuScene)) return true;
+  // The revive offer is declined; the level-failed page's Home leads to the menu.
+  if (pageOpen("Revive")) press("/OurCanvas/Revive/Panel/NoThanks");
+  waitUntil([this] { return pageOpen("LevelFailed"); }, 3);
+  if (pageOpen("LevelFailed") && press("/OurCanvas/LevelFailed/Panel/Home") &&
+      waitUntil([] { return inScene(SceneTable::kMenuScene); }, 30))
+    return true;
+  return backToMenu();
+}
+
 bool AutoPlayer::enterLevel(int level) {
   if (!backToMenu()) return false;
   if (!waitUntil([] { return MenuUIManager::Instance && UpgradeVechicle::Instance; }, 5)) {
@@ -72,6 +83,8 @@ bool AutoPlayer::enterLevel(int level) {
 
 bool AutoPlayer::chooseVehicle(int vehicle) {
   UpgradeVechicle* garage = UpgradeVechicle::Instance;
+  // A test profile takes the special vehicle's timer as run out.
+  if (garage && options_.allVehicles) garage->specialCarUnlocked = true;
   for (int guard = 0; garage && garage->CurrentCarIndex != vehicle && guard < kVehicleCount; ++guard) {
     const bool next = garage->CurrentCarIndex < vehicle;
     if (!press(next ? "/Canvas/Garage/Next" : "/Canvas/Garage/Prev")) break;

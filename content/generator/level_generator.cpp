@@ -24,6 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kReportHeader =
+    "Autopilot drives of the levels: the game time of vehicle 0's drive from a fresh start to the\n"
+    "finish, how many drives finished (every vehicle, and several moments of entry), the narrowest\n"
+    "window a lane hazard leaves open for the vehicle it is narrowest for, and the hazards passed.\n";
+
 bool writeJson(const fs::path& p, const nlohmann::json& j) {
   fs::create_directories(p.parent_path());
   std::ofstream out(p);
@@ -122,8 +127,7 @@ int main(int argc, char** argv) {
   report.push_back(fmt::format("{} levels driven, {} finished, {} hazards passed, {:.1f} s of game time", report.size(),
                                report.size() - std::size_t(failed), hazards, seconds));
   std::ofstream file(dir / "levels/report.txt");
-  file << "Autopilot drives of the levels (vehicle 0), game time from the start to the finish, and the\n"
-          "hazards passed on the way.\n";
+  file << kReportHeader;
   for (const std::string& line : report) file << line << "\n";
   if (failed) std::cerr << failed << " levels could not be finished\n";
   return failed ? 1 : 0;

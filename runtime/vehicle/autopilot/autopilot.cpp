@@ -195,7 +195,7 @@ float Autopilot::hazardLimit(float along, float speed, float limit, float dt) {
         log::warning("autopilot on '{}' found no clear window in {:.0f} s; it goes", gameObject()->name(), held);
       // Gone from the spot, it keeps going: no new hold for the same hazard.
       if (holding_) {
-        goOnUntil_ = holdAlong_ + 1;
+        goOnUntil_ = holdPast_;
         log::info("autopilot on '{}' goes from {:.0f} m after {:.1f} s", gameObject()->name(), along, held);
       }
       holding_ = false;
@@ -204,11 +204,16 @@ float Autopilot::hazardLimit(float along, float speed, float limit, float dt) {
     } else {
       // Only a spot it can still stop at: nearer than that, it is better to go on than to stop
       // in the sweep.
-      const float room = v.holdAlong - along;
+      // A vehicle that starts (or is revived) between the waiting spot and the hazard waits
+      // where it stands, while it is out of the hazard's reach.
+      const bool standing = std::abs(speed) < 3 && along < v.clearUntil;
+      const float spot = v.holdAlong < along && standing ? along : v.holdAlong;
+      const float room = spot - along;
       if (along > goOnUntil_ && room >= 0 && room >= speed * speed / (2 * 1.6f * deceleration) - 0.5f) {
         holding_ = true;
         holdStart_ = holdSeconds_;
-        holdAlong_ = v.holdAlong;
+        holdAlong_ = spot;
+        holdPast_ = v.meetAlong;
         ++holds_;
         log::info("autopilot on '{}' waits at {:.0f} m for '{}' ({:.0f} m)", gameObject()->name(), holdAlong_,
                   v.part ? v.part->name() : std::string("?"), v.meetAlong);

@@ -81,7 +81,8 @@ class Autopilot final : public Component {
   bool holding_ = false;
   float holdAlong_ = 0;
   float holdStart_ = 0;  // holdSeconds_ when the current hold began
-  float goOnUntil_ = -1;  // m: after a hold that found no window, no new hold before this
+  float goOnUntil_ = -1;  // m: gone from a hold, no new hold before this
+  float holdPast_ = 0;    // m: where the hazard held for was to be met
   int holds_ = 0;
   float holdSeconds_ = 0;
 };

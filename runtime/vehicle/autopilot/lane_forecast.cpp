@@ -226,6 +226,8 @@ LaneForecast::Verdict LaneForecast::drive(const PathLine& path, const std::vecto
         v.meetAlong = s;
         v.part = p->hazard->movingPart(p->index);
         v.holdAlong = p->seen ? p->holdAlong : s - 2 * vehicle_.halfLength - kHoldGap;
+        v.clearUntil = (p->seen ? std::min(p->reachLo, s - vehicle_.halfLength) : s - vehicle_.halfLength) -
+                       vehicle_.halfLength - 1;
         return v;
       }
     }

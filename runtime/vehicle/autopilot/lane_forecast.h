@@ -48,6 +48,7 @@ class LaneForecast {
     bool blocked = false;
     float meetAlong = 0;  // m along the path where the vehicle's centre is when it meets it
     float holdAlong = 0;  // m: the spot to wait at, before the hazard's reach into the lane
+    float clearUntil = 0;  // m: the vehicle's centre is out of the hazard's reach before this
     const GameObject* part = nullptr;  // the moving part met
   };
   Verdict check(const PathLine& path, float along, float speed, double now, float horizon,
