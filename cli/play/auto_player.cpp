@@ -421,7 +421,12 @@ bool AutoPlayer::run() {
   // Earlier runs' analytics records are in the log already; only this run's are shown.
   if (auto* log = sw::rt::LocalAnalytics::installed()) analyticsSeen_ = log->count();
   ads_.skipSeen();
-  if (options_.allVehicles) Keys::UnlockedCars.set(std::string(kVehicleCount - 1, '1'));
+  if (options_.allVehicles) {
+    // Every garage vehicle bought, and the special vehicle's timer run out long ago.
+    Keys::UnlockedCars.set(std::string(kVehicleCount - 1, '1'));
+    Keys::FirstTimerSet.set(1);
+    Keys::TimeCounter.set("2000-01-01T00:00:00");
+  }
   engine_.launch();
   coins_ = StaticVariables::_iTotalCoins();
   coinHistory_ = {{gameSeconds(), coins_}};

@@ -83,8 +83,6 @@ bool AutoPlayer::enterLevel(int level) {
 
 bool AutoPlayer::chooseVehicle(int vehicle) {
   UpgradeVechicle* garage = UpgradeVechicle::Instance;
-  // A test profile takes the special vehicle's timer as run out.
-  if (garage && options_.allVehicles) garage->specialCarUnlocked = true;
   for (int guard = 0; garage && garage->CurrentCarIndex != vehicle && guard < kVehicleCount; ++guard) {
     const bool next = garage->CurrentCarIndex < vehicle;
     if (!press(next ? "/Canvas/Garage/Next" : "/Canvas/Garage/Prev")) break;

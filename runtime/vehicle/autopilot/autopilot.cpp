@@ -209,7 +209,9 @@ float Autopilot::hazardLimit(float along, float speed, float limit, float dt) {
       const bool standing = std::abs(speed) < 3 && along < v.clearUntil;
       const float spot = v.holdAlong < along && standing ? along : v.holdAlong;
       const float room = spot - along;
-      if (along > goOnUntil_ && room >= 0 && room >= speed * speed / (2 * 1.6f * deceleration) - 0.5f) {
+      // A spot beyond a jump's gap is held for all the same: the braking waits for the landing.
+      if (along > goOnUntil_ && room >= 0 &&
+          (room >= speed * speed / (2 * 1.6f * deceleration) - 0.5f || forecast_.gapBetween(line_, along, spot))) {
         holding_ = true;
         holdStart_ = holdSeconds_;
         holdAlong_ = spot;
@@ -221,6 +223,12 @@ float Autopilot::hazardLimit(float along, float speed, float limit, float dt) {
     }
   }
   if (!holding_) return limit;
+  // Braking before a jump would lose it: the path's own speed until the vehicle has landed.
+  if (++gapTick_ >= kPlanEvery) {
+    gapTick_ = 0;
+    gapAhead_ = forecast_.gapBetween(line_, along, holdAlong_);
+  }
+  if (gapAhead_) return limit;
   const float room = holdAlong_ - along;
   return room <= 0.3f ? 0.0f : std::min(limit, std::sqrt(2 * deceleration * room));
 }

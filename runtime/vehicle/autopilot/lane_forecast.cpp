@@ -179,6 +179,12 @@ bool LaneForecast::onDeck(const PathLine& path, float along) const {
   return Physics::raycast(p + Vec3(0, 0.3f, 0), {0, -1, 0}, 0.8f, hit) && hit.collider && !hit.collider->isTrigger();
 }
 
+bool LaneForecast::gapBetween(const PathLine& path, float from, float to) const {
+  for (float s = from; s < to; s += 1.5f)
+    if (!onDeck(path, s)) return true;
+  return false;
+}
+
 float LaneForecast::holdSpot(const PathLine& path, const Part& part) const {
   // As far back as a run-up allows, so that the vehicle comes through at speed; but on deck all
   // the way to the hazard, and out of the other hazards' reach.

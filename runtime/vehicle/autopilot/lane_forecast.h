@@ -66,6 +66,9 @@ class LaneForecast {
   };
   std::vector<Window> windows(const PathLine& path, double now, float scanSeconds) const;
 
+  // Whether the path has no deck under it somewhere between `from` and `to` (a jump's gap).
+  bool gapBetween(const PathLine& path, float from, float to) const;
+
   // The box of the vehicle centred `along` the path.
   OrientedBox vehicleBox(const PathLine& path, float along, float grow = 0) const;
 
