@@ -638,7 +638,9 @@ Built slider(const Site& s, BuildContext& c) {
 // A car on a loop of roads that crosses the deck twice.
 Built loopCar(const Site& s, BuildContext& c) {
   GameObject* root = siteRoot(c, s);
-  const Loop l = loopAround(s, s.width / 2 + 4.5f, 4.5f, 0);
+  // Its speed is the traffic's own: a calmer loop car goes further out beside the track, so it
+  // is out of the lane for longer.
+  const Loop l = loopAround(s, (s.width / 2 + 4.5f) / c.timing.calm, 4.5f, 0);
   for (int k = 0; k < 4; ++k) {
     const Vec3 a = k == 0 ? l.w[3] : l.w[std::size_t(k - 1)], b = l.w[std::size_t(k)];
     GameObject* road = GameObject::create(numbered("Road", k + 1), root);

@@ -78,7 +78,9 @@ Proof proveLevel(int level, int attempts, const sw::rt::EngineOptions& options, 
       const std::vector<HazardWindow> windows = windowsOf(options, level);
       bool narrow = false;
       for (const HazardWindow& w : windows) {
-        if (w.id < 0 || w.seconds >= kMinClearWindow || plan.hazards.removed.count(w.id)) continue;
+        if (w.id < 0 || w.seconds >= minClearWindow(kindsOf(layout, {w.id}).front()) ||
+            plan.hazards.removed.count(w.id))
+          continue;
         narrow = true;
         int& n = plan.hazards.calms[w.id];
         ++n;

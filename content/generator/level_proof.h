@@ -45,8 +45,12 @@ Proof proveLevel(int level, int attempts, const sw::rt::EngineOptions& options, 
 // "level  37:  48.2 s  layout 0  9 hazards passed: Blade, Doors, ... (1 retimed)"
 std::string reportLine(int level, const Proof& p);
 
-// The narrowest window a lane hazard may leave, in seconds of the vehicle's passage.
+// The narrowest window a lane hazard may leave, in seconds of the vehicle's passage: 1.5 s for
+// the hazards whose pace the generator sets, 1 s for a loop car, which keeps the traffic's own
+// speed (its loop can only be made wider).
 inline constexpr float kMinClearWindow = 1.5f;
+inline constexpr float kMinTrafficWindow = 1.0f;
+inline float minClearWindow(const std::string& kind) { return kind == "LoopCar" ? kMinTrafficWindow : kMinClearWindow; }
 
 // The drives a layout must finish: (vehicle, game seconds before the level is entered).
 struct ProofDrive {

@@ -193,9 +193,10 @@ float Autopilot::hazardLimit(float along, float speed, float limit, float dt) {
     if (!v.blocked) {
       if (held > 2 * kPatience)
         log::warning("autopilot on '{}' found no clear window in {:.0f} s; it goes", gameObject()->name(), held);
-      // Gone from the spot, it keeps going: no new hold for the same hazard.
+      // Gone from the spot, it keeps going: no new hold for the same hazard. A hold given up on
+      // the way to the spot (the lane cleared in time) leaves the next look free to hold again.
+      if (holding_ && (along >= holdAlong_ - 2 || std::abs(speed) < 1)) goOnUntil_ = holdPast_;
       if (holding_) {
-        goOnUntil_ = holdPast_;
         log::info("autopilot on '{}' goes from {:.0f} m after {:.1f} s", gameObject()->name(), along, held);
       }
       holding_ = false;
@@ -216,6 +217,7 @@ float Autopilot::hazardLimit(float along, float speed, float limit, float dt) {
         holdStart_ = holdSeconds_;
         holdAlong_ = spot;
         holdPast_ = v.meetAlong;
+        holdClear_ = v.clearUntil;
         ++holds_;
         log::info("autopilot on '{}' waits at {:.0f} m for '{}' ({:.0f} m)", gameObject()->name(), holdAlong_,
                   v.part ? v.part->name() : std::string("?"), v.meetAlong);

@@ -83,6 +83,7 @@ class Autopilot final : public Component {
   float holdStart_ = 0;  // holdSeconds_ when the current hold began
   float goOnUntil_ = -1;  // m: gone from a hold, no new hold before this
   float holdPast_ = 0;    // m: where the hazard held for was to be met
+  float holdClear_ = 0;   // m: and where its reach begins (less the vehicle's half length)
   bool gapAhead_ = false;  // a jump's gap lies between the vehicle and its waiting spot
   int gapTick_ = 0;
   int holds_ = 0;

@@ -32,8 +32,10 @@ LaneVehicle laneVehicle(const VehicleTuning& tuning, float deceleration) {
   lane.halfLength = 0.5f * tuning.chassisSize.z + 0.5f;
   lane.bottom = 0.1f;
   lane.top = tuning.groundClearance + tuning.chassisSize.y + 0.35f;
-  // What the engine gives from standstill, less resistance and the gears' losses.
-  lane.acceleration = std::max(1.5f, 0.8f * tuning.engineForce / std::max(1.0f, tuning.mass) - 0.5f);
+  // What the engine gives from standstill; less, for resistance, the gears and the slopes.
+  const float full = tuning.engineForce / std::max(1.0f, tuning.mass);
+  lane.acceleration = std::max(1.5f, full);
+  lane.slowAcceleration = std::max(1.0f, 0.6f * full - 0.5f);
   lane.deceleration = deceleration;
   lane.topSpeed = tuning.topSpeed;
   return lane;
@@ -216,6 +218,15 @@ LaneForecast::Verdict LaneForecast::check(const PathLine& path, float along, flo
 LaneForecast::Verdict LaneForecast::drive(const PathLine& path, const std::vector<const Part*>& near, float along,
                                           float speed, double now, float horizon, float timeMargin,
                                           float* exposure) const {
+  // The drive as fast and as slow as the vehicle may go: the lane must be clear for both.
+  Verdict fast = driveAt(path, near, along, speed, now, horizon, timeMargin, vehicle_.acceleration, exposure);
+  if (fast.blocked) return fast;
+  return driveAt(path, near, along, speed, now, horizon, timeMargin, vehicle_.slowAcceleration, nullptr);
+}
+
+LaneForecast::Verdict LaneForecast::driveAt(const PathLine& path, const std::vector<const Part*>& near, float along,
+                                            float speed, double now, float horizon, float timeMargin,
+                                            float acceleration, float* exposure) const {
   Verdict v;
   float s = along, speedNow = std::max(0.0f, speed), limit = 0;
   double t = now;
@@ -237,7 +248,7 @@ LaneForecast::Verdict LaneForecast::drive(const PathLine& path, const std::vecto
         return v;
       }
     }
-    if (speedNow < limit) speedNow = std::min(limit, speedNow + vehicle_.acceleration * kSampleStep);
+    if (speedNow < limit) speedNow = std::min(limit, speedNow + acceleration * kSampleStep);
     else speedNow = std::max(limit, speedNow - vehicle_.deceleration * kSampleStep);
     s += speedNow * kSampleStep;
     t += kSampleStep;

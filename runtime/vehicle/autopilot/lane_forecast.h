@@ -27,7 +27,9 @@ struct LaneVehicle {
   float halfLength = 2.5f;  // m, a margin included
   float bottom = 0.1f;      // m above the deck
   float top = 1.6f;         // m above the deck
-  float acceleration = 4;   // m/s^2 it is planned to gain speed at
+  // m/s^2 it may gain speed at: a drive is planned with both, the lane clear for either.
+  float acceleration = 4;
+  float slowAcceleration = 2.5f;
   float deceleration = 5;   // m/s^2 it is planned to lose speed at
   float topSpeed = 30;      // m/s
 };
@@ -94,6 +96,8 @@ class LaneForecast {
   // The drive of check() against `parts` alone.
   Verdict drive(const PathLine& path, const std::vector<const Part*>& parts, float along, float speed, double now,
                 float horizon, float timeMargin, float* exposure = nullptr) const;
+  Verdict driveAt(const PathLine& path, const std::vector<const Part*>& parts, float along, float speed, double now,
+                  float horizon, float timeMargin, float acceleration, float* exposure) const;
   bool onDeck(const PathLine& path, float along) const;
   float holdSpot(const PathLine& path, const Part& part) const;
 
