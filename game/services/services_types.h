@@ -1,4 +1,4 @@
 #pragma once
-// The online services' behaviours: analytics, remote configuration.
+// The online services' behaviours: analytics, remote configuration, game services.
 void registerServicesTypes();
 void resetServicesProcessState();

@@ -99,15 +99,15 @@ struct Field {
   FIELD(RateUsManager, _rateUsPannel)                                \
   TYPE(MenuPageHandler, nullptr)                                     \
   OP(MenuPageHandler, Open)                                          \
-  /* Managers of the subsystems still to come. */                    \
-  TYPE(LeaderBoardManager, "online services")                        \
+  /* Online services. */                                             \
+  TYPE(LeaderBoardManager, nullptr)                                  \
   OP(LeaderBoardManager, AddScoreToLeaderBoard)                      \
   OP(LeaderBoardManager, ShowleaderBoard)                            \
   FIELD(LeaderBoardManager, _displayLeaderBoardButton)               \
-  TYPE(AchievementManager, "online services")                        \
+  TYPE(AchievementManager, nullptr)                                  \
   OP(AchievementManager, CheckAchivements)                           \
   OP(AchievementManager, ShowAchivemnts)                             \
-  TYPE(GooglePlayGamesmanager, "online services")                    \
+  TYPE(GooglePlayGamesmanager, nullptr)                              \
   OP(GooglePlayGamesmanager, OncallAchievement)                      \
   OP(GooglePlayGamesmanager, LogIn)                                  \
   OP(GooglePlayGamesmanager, OnshowAchievements)

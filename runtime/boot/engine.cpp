@@ -23,6 +23,7 @@
 #include "runtime/vehicle/vehicle_module.h"
 #include "runtime/render/render_module.h"
 #include "runtime/services/local_analytics.h"
+#include "runtime/services/local_game_services.h"
 #include "runtime/services/local_remote_config.h"
 #include "runtime/services/services_module.h"
 #include "runtime/render/render_system.h"
@@ -83,6 +84,18 @@ std::string remoteConfigSourceFor(const EngineOptions& o) {
   if (source.empty()) return o.profileDir + "/remote_published.json";
   if (source.starts_with("http://") || source.starts_with("https://") || source.starts_with("/")) return source;
   return o.profileDir + "/" + source;
+}
+
+// Whether the game-services stand-in's sign-in succeeds: the content's "gameServicesSignIn".
+static bool gameServicesSignInFrom(const std::string& contentDir) {
+  const std::string path = contentDir + "/app_settings.json";
+  if (!std::filesystem::exists(path)) return true;
+  try {
+    return loadContentJson(path).value("gameServicesSignIn", true);
+  } catch (const std::exception& e) {
+    log::warning("app settings: gameServicesSignIn not read, sign-in succeeds: {}", e.what());
+    return true;
+  }
 }
 
 std::string remoteConfigDefaultsFor(const EngineOptions& o) {
@@ -164,6 +177,8 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   ads_ = std::make_unique<LocalAds>(options_.ads);
   remoteConfig_ = std::make_unique<LocalRemoteConfig>(options_.profileDir + "/remote_config.json",
                                                       remoteConfigSourceFor(options_), remoteConfigDefaultsFor(options_));
+  gameServices_ = std::make_unique<LocalGameServices>(options_.profileDir + "/game_services.json",
+                                                     gameServicesSignInFrom(options_.contentDir));
   // The outside services and helpers, in the one locator; put back as they were when the
   // engine goes.
   previousServices_ = Services::installed();
@@ -171,6 +186,7 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   services.prefs = prefs_.get();
   services.analytics = analytics_.get();
   services.remoteConfig = remoteConfig_.get();
+  services.gameServices = gameServices_.get();
   services.clock = options_.realClock ? static_cast<Clock*>(systemClock_.get()) : clock_.get();
   services.random = random_.get();
   services.device = app_.get();
@@ -210,6 +226,7 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   // So are the remote configuration and analytics: their clocks answer requests in the frame.
   world_->addSystem(remoteConfig_.get());
   world_->addSystem(analytics_.get());
+  world_->addSystem(gameServices_.get());
 }
 
 Engine::~Engine() {
@@ -221,6 +238,7 @@ Engine::~Engine() {
   systems_.clear();
   Services::install(previousServices_);
   remoteConfig_.reset();
+  gameServices_.reset();
   analytics_.reset();
   ads_.reset();
   prefs_.reset();

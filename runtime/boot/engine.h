@@ -25,6 +25,7 @@ class SqlitePrefBackend;
 class LocalAnalytics;
 class LocalAds;
 class LocalRemoteConfig;
+class LocalGameServices;
 
 // What an engine is made from. Every field has its default here; bootEngine checks them all
 // before anything is created.
@@ -72,6 +73,7 @@ class Engine {
   SqlitePrefBackend& prefs() { return *prefs_; }
   LocalAds& ads() { return *ads_; }
   LocalRemoteConfig& remoteConfig() { return *remoteConfig_; }
+  LocalGameServices& gameServices() { return *gameServices_; }
   const EngineOptions& options() const { return options_; }
 
   // Starts the game as a process start does: the scene at build index 0.
@@ -90,6 +92,7 @@ class Engine {
   std::unique_ptr<LocalAnalytics> analytics_;
   std::unique_ptr<LocalAds> ads_;
   std::unique_ptr<LocalRemoteConfig> remoteConfig_;
+  std::unique_ptr<LocalGameServices> gameServices_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Console> console_;
   // Runtime modules' systems, created in engine.cpp (one block per module).
