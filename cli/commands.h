@@ -21,6 +21,7 @@ void addShotCommand(CLI::App& app, int& exitCode);
 void addWindowCommand(CLI::App& app, int& exitCode);
 void addRemoteCommand(CLI::App& app, int& exitCode);
 void addAnalyticsCommand(CLI::App& app, int& exitCode);
+void addServicesCommand(CLI::App& app, int& exitCode);
 // --seed's check: a whole number, 0 or more.
 CLI::Validator seedNumber();
 // --profile and --content on a subcommand.

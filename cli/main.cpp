@@ -43,6 +43,7 @@ int runCommands(int argc, char** argv) {
   addWindowCommand(app, exitCode);
   addRemoteCommand(app, exitCode);
   addAnalyticsCommand(app, exitCode);
+  addServicesCommand(app, exitCode);
   // A first word that is no command: say which, and what the commands are.
   if (argc > 1 && argv[1][0] != '-') {
     std::string known;

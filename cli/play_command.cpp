@@ -14,6 +14,7 @@
 #include "game_boot.h"
 #include "play/auto_player.h"
 #include "play/play_pictures.h"
+#include "play/services_report.h"
 #include "profile_dir.h"
 #include "platform/app.h"
 #include "runtime/core/app_services.h"
@@ -66,7 +67,8 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
           {"gameSeconds", hundredths(player.gameSeconds())},
           {"wallSeconds", hundredths(wallSeconds)},
           {"saveFailure", player.engine().prefs().writeFailure()},
-          {"progress", progressJson()}};
+          {"progress", progressJson()},
+          {"services", servicesReportJson()}};
 }
 
 int fail(const std::string& message) {

@@ -137,6 +137,7 @@ void registerServicesConsole() {
   Console::addCommand({"analytics dependencies", "Available|UnavailableDisabled|UnavailableMissing|UnavailableOther",
                        "what the analytics client's next dependency checks answer", setDependencies});
   registerRemoteConsole();
+  registerGameServicesConsole();
 }
 
 }  // namespace sw::rt

@@ -9,5 +9,7 @@ namespace sw::rt {
 void registerServicesConsole();
 // Console words of the remote-configuration stand-in (remote set/unset/next/wait, expect remote).
 void registerRemoteConsole();
+// Console words of the game-services stand-in (services signin, services log, Services.signedIn).
+void registerGameServicesConsole();
 
 }  // namespace sw::rt

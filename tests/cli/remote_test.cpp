@@ -78,3 +78,43 @@ TEST(AnalyticsTail, ShowsTheLastRecordsOfAPlayOldestFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayServices, TheReportHasTheEventsTheRemoteValuesInForceAndTheGameServices) {
+  sw::test::TempDir dir, scratch;
+  const std::string profile = " --profile " + dir.file("p");
+  auto play = sw::test::runStuntwayStreams("play --levels 1-1 --quiet --report -" + profile, scratch.path());
+  ASSERT_EQ(play.code, 0) << play.all();
+  auto report = nlohmann::json::parse(play.out, nullptr, false);
+  ASSERT_TRUE(report.is_object()) << play.out;
+  const auto& services = report["services"];
+  bool levelEnd = false;
+  for (const auto& e : services["analyticsEvents"])
+    levelEnd = levelEnd || (e["name"] == "level_end" && e["parameters"]["level_name"] == "Level_1");
+  EXPECT_TRUE(levelEnd) << services["analyticsEvents"].dump();
+  EXPECT_EQ(services["userProperties"]["Level"], "1");
+  EXPECT_EQ(services["remoteValues"]["Play_Win_Ad"], "true") << "the published defaults were fetched and activated";
+  EXPECT_EQ(services["gameServices"]["signedIn"], false);
+}
+
+TEST(ServicesShow, ReadsTheLeaderboardAndAchievementsAPlayerEarned) {
+  sw::test::TempDir dir, scratch;
+  const std::string script = dir.file("signin.sw");
+  std::ofstream(script) << "launch\nwait 3\ncall GooglePlayGamesmanager.LogIn\nframes 2\nexpect Services.signedIn true\n"
+                           "prefs set TotalCoins 1234\ncall LeaderBoardManager.AddScoreToLeaderBoard\n"
+                           "set StaticVariables._iSelectedLevel 30\ncall AchievementManager.CheckAchivements\n"
+                           "call LeaderBoardManager.ShowleaderBoard\nframes 2\n";
+  const std::string profile = " --profile " + dir.file("p");
+  auto run = sw::test::runStuntwayStreams("run " + script + profile, scratch.path());
+  ASSERT_EQ(run.code, 0) << run.all();
+  auto shown = sw::test::runStuntwayStreams("services show --json" + profile, scratch.path());
+  ASSERT_EQ(shown.code, 0) << shown.all();
+  auto j = nlohmann::json::parse(shown.out, nullptr, false);
+  EXPECT_EQ(j["leaderboards"]["CgkIstuntway_top_players"], 1234) << shown.out;
+  EXPECT_EQ(j["achievements"].size(), 2u) << shown.out;
+  auto text = sw::test::runStuntwayStreams("services show" + profile, scratch.path());
+  EXPECT_NE(text.out.find("CgkIstuntway_freak_drive = 100%"), std::string::npos) << text.out;
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// stuntway services show: the profile's leaderboards and achievements, as the game-services
+// stand-in keeps them.
+#include <iostream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "commands.h"
+#include "runtime/core/log_capture.h"
+#include "runtime/services/local_game_services.h"
+
+namespace {
+
+CommonOptions common;
+
+int show(bool json) {
+  const std::string path = common.profile + "/game_services.json";
+  std::string error;
+  auto record = sw::rt::LocalGameServices::readRecord(path, &error);
+  if (!error.empty()) {
+    std::cerr << "stuntway services: " << error << "\n";
+    return 2;
+  }
+  if (json) {
+    nlohmann::json out = {{"leaderboards", record.leaderboards}, {"achievements", record.achievements}};
+    std::cout << out.dump(2) << "\n";
+    return 0;
+  }
+  std::cout << "leaderboards (best score)" << (record.leaderboards.empty() ? ": none" : "") << "\n";
+  for (auto& [id, score] : record.leaderboards) std::cout << "  " << id << " = " << score << "\n";
+  std::cout << "achievements (progress)" << (record.achievements.empty() ? ": none" : "") << "\n";
+  for (auto& [id, percent] : record.achievements) std::cout << fmt::format("  {} = {}%\n", id, percent);
+  return 0;
+}
+
+}  // namespace
+
+void addServicesCommand(CLI::App& app, int& exitCode) {
+  auto* services = app.add_subcommand("services", "Read a profile's game services: leaderboards and achievements");
+  services->require_subcommand(1);
+  static bool json = false;
+  services->preparse_callback([](std::size_t) { sw::rt::setLogEcho(false, false); });
+  auto* showCmd = services->add_subcommand("show", "The best score of each leaderboard and each achievement's progress");
+  showCmd->add_flag("--json", json, "One JSON object: leaderboards, achievements");
+  addCommonOptions(*showCmd, common);
+  showCmd->callback([&exitCode] { exitCode = show(json); });
+}
