@@ -22,17 +22,20 @@ bool inScene(const char* name) { return sw::SceneManager::activeSceneName() == n
 
 bool AutoPlayer::backToMenu() {
   if (inScene(SceneTable::kMenuScene)) return true;
-  // From a level: Home on the level-complete page, else through the pause page.
-  if (!pageOpen("LevelComplete") || !press("/OurCanvas/LevelComplete/Panel/Home")) {
-    press("/OurCanvas/HUD/PauseButton");
-    step();
-    press("/OurCanvas/Pause/Panel/Home");
+  // From a level, whatever stands in front: the revive offer is declined, Home on the
+  // level-complete or level-failed page, else through the pause page. A vehicle that is still
+  // falling has none of these yet (the pause button does not take a press then), so look again
+  // each second.
+  for (int look = 0; look < 30; ++look) {
+    if (pageOpen("Revive")) press("/OurCanvas/Revive/Panel/NoThanks");
+    else if (pageOpen("LevelFailed")) press("/OurCanvas/LevelFailed/Panel/Home");
+    else if (pageOpen("LevelComplete")) press("/OurCanvas/LevelComplete/Panel/Home");
+    else if (pageOpen("Pause")) press("/OurCanvas/Pause/Panel/Home");
+    else if (look % 5 == 0) press("/OurCanvas/HUD/PauseButton");  // not each second: the timeline says each failed press
+    if (waitUntil([] { return inScene(SceneTable::kMenuScene); }, 1)) return true;
   }
-  if (!waitUntil([] { return inScene(SceneTable::kMenuScene); }, 30)) {
-    stopReason_ = "the menu did not open";
-    return false;
-  }
-  return true;
+  stopReason_ = "the menu did not open";
+  return false;
 }
 
 bool AutoPlayer::leaveLevel() {
