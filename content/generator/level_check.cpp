@@ -141,11 +141,14 @@ std::vector<HazardWindow> hazardWindows(sw::rt::Engine& engine, int level) {
         }
       auto it = std::find_if(out.begin(), out.end(), [&](const HazardWindow& h) { return h.part == w.part->name() && h.id == id; });
       if (it == out.end()) {
-        out.push_back({id, w.part->name(), w.narrowest, v});
+        out.push_back({id, w.part->name(), w.narrowest, w.departures, v});
         along.push_back(w.holdAlong);
       } else if (w.narrowest < it->seconds) {
         it->seconds = w.narrowest;
+        it->departures = std::min(it->departures, w.departures);
         it->vehicle = v;
+      } else {
+        it->departures = std::min(it->departures, w.departures);
       }
     }
   }

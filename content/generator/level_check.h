@@ -37,6 +37,7 @@ struct HazardWindow {
   int id = -1;             // the hazard's id (from its object's name), -1 when not known
   std::string part;        // the moving part
   float seconds = 0;       // the narrowest window
+  float departures = 0;    // the moments to set off in, in that window
   int vehicle = 0;         // of the vehicle it is narrowest for
 };
 // The level entered on a fresh engine; every vehicle's windows, the narrowest per hazard, in

@@ -78,8 +78,9 @@ Proof proveLevel(int level, int attempts, const sw::rt::EngineOptions& options, 
       const std::vector<HazardWindow> windows = windowsOf(options, level);
       bool narrow = false;
       for (const HazardWindow& w : windows) {
-        if (w.id < 0 || w.seconds >= minClearWindow(kindsOf(layout, {w.id}).front()) ||
-            plan.hazards.removed.count(w.id))
+        const std::string kind = kindsOf(layout, {w.id}).front();
+        if (w.id < 0 || plan.hazards.removed.count(w.id) ||
+            (w.seconds >= minClearWindow(kind) && (kind == "LoopCar" || w.departures >= kMinDepartures)))
           continue;
         narrow = true;
         int& n = plan.hazards.calms[w.id];

@@ -50,6 +50,10 @@ std::string reportLine(int level, const Proof& p);
 // speed (its loop can only be made wider).
 inline constexpr float kMinClearWindow = 1.5f;
 inline constexpr float kMinTrafficWindow = 1.0f;
+// And within it, the moments a vehicle waiting at the spot may set off in: the autopilot wants
+// the lane clear a quarter of a second either side of its planned passage (a loop car's are
+// not linted: its pace is the traffic's).
+inline constexpr float kMinDepartures = 0.6f;
 inline float minClearWindow(const std::string& kind) { return kind == "LoopCar" ? kMinTrafficWindow : kMinClearWindow; }
 
 // The drives a layout must finish: (vehicle, game seconds before the level is entered).

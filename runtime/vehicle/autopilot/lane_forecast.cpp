@@ -277,12 +277,16 @@ std::vector<LaneForecast::Window> LaneForecast::windows(const PathLine& path, do
         if (run < 0) run = closed ? 0 : -2;  // a run open from the scan's start is not complete
         if (run >= 0) run += kStep;
       } else {
-        if (run >= 0) narrowest = std::min(narrowest, run + exposure);
+        if (run >= 0 && run + exposure < narrowest) {
+          narrowest = run + exposure;
+          w.departures = run;
+        }
         run = -1;
         closed = true;
       }
     }
     w.narrowest = !closed ? 1e9f : narrowest < 1e8f ? narrowest : 0;
+    if (!closed) w.departures = 1e9f;
     out.push_back(w);
   }
   return out;

@@ -63,7 +63,8 @@ class LaneForecast {
   // opens), a large number when the part never closes the lane.
   struct Window {
     const GameObject* part = nullptr;
-    float narrowest = 0;  // s
+    float narrowest = 0;   // s
+    float departures = 0;  // s: the length of that run alone, the moments one may set off in
     float holdAlong = 0;  // m
   };
   std::vector<Window> windows(const PathLine& path, double now, float scanSeconds) const;
