@@ -14,6 +14,7 @@
 #include "game_boot.h"
 #include "play/auto_player.h"
 #include "play/play_pictures.h"
+#include "play/play_shots.h"
 #include "play/services_report.h"
 #include "profile_dir.h"
 #include "platform/app.h"
@@ -102,6 +103,11 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
                   "(default: a clock standing at 2026-01-01 12:00)");
   sub->add_option("--trace", o.traceDir, "Write each level's drive over its map (PNG) and as CSV into this folder");
   sub->add_option("--report-html", o.reportHtml, "Write the report as one self-contained HTML page");
+  static double shotSeconds = 0;
+  static CLI::Option* shotsOpt =
+      sub->add_option("--report-shots", shotSeconds,
+                      "With --report-html: a 3D picture of each level, this many seconds into an autopilot drive of it")
+          ->check(CLI::Range(0.0, 600.0));
   sub->add_option("--ads-fill", o.ads.fillRate, "Share of ad loads that fill, 0..1 (0: no ads at all)")
       ->check(CLI::Range(0.0, 1.0))
       ->capture_default_str();
@@ -119,6 +125,7 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
   sub->callback([&exitCode] {
     exitCode = [&]() -> int {
       if (levelOpt->count() && !levels.empty()) return fail("give --level or --levels, not both");
+      if (shotsOpt->count() && o.reportHtml.empty()) return fail("--report-shots goes with --report-html");
       if (levelOpt->count()) {
         if (level < 1 || level > kLevelCount) return fail(levelBounds());
         o.first = o.last = level;
@@ -212,7 +219,13 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
       std::string error;
       if (!o.traceDir.empty() && !writeTraces(o.traceDir, common.content, player.runs(), &error)) return fail(error);
       if (!o.reportHtml.empty()) {
-        htmlFile << htmlReport(report, player.runs(), player.coinHistory(), common.content);
+        std::map<int, std::string> shots;
+        if (shotsOpt->count()) {
+          std::string why;
+          shots = levelShots(player.runs(), shotSeconds, common.content, &why);
+          if (!why.empty()) std::cerr << "stuntway play: the report goes without some 3D pictures: " << why << "\n";
+        }
+        htmlFile << htmlReport(report, player.runs(), player.coinHistory(), common.content, shots);
         htmlFile.close();
         if (!htmlFile) return fail("cannot write the report " + o.reportHtml);
       }

@@ -124,7 +124,8 @@ bool writeTraces(const std::string& dir, const std::string& contentDir, const st
 }
 
 std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>& runs,
-                       const std::vector<AutoPlayer::CoinPoint>& coins, const std::string& contentDir) {
+                       const std::vector<AutoPlayer::CoinPoint>& coins, const std::string& contentDir,
+                       const std::map<int, std::string>& shots) {
   const auto& p = report["progress"];
   const int completed = static_cast<int>(
       std::count_if(runs.begin(), runs.end(), [](const LevelRun& r) { return r.outcome == "completed"; }));
@@ -167,6 +168,10 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
     else
       h += fmt::format("<img alt=\"level {} drive\" width=\"900\" height=\"900\" src=\"data:image/png;base64,{}\">\n", r.level,
                        sw::pic::base64(png));
+    if (auto shot = shots.find(r.level); shot != shots.end())
+      h += fmt::format("<p><img class=\"shot\" alt=\"level {} in 3D\" width=\"640\" height=\"360\" "
+                       "src=\"data:image/png;base64,{}\"></p>\n",
+                       r.level, sw::pic::base64(shot->second));
     h += "</section>\n";
   }
   h += "</body>\n</html>\n";

@@ -1,5 +1,6 @@
 #pragma once
 // The pictures of a play: each level's drive drawn over its map, and the play as an HTML page.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,7 @@ bool writeTraces(const std::string& dir, const std::string& contentDir, const st
 
 // The report as one self-contained page: the summary, one table row per level, each level's
 // drive picture embedded, and a chart of the coin balance over the play's game time.
+// `shots`: a 3D picture (PNG bytes) by level, shown beside the level's drive when given.
 std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>& runs,
-                       const std::vector<AutoPlayer::CoinPoint>& coins, const std::string& contentDir);
+                       const std::vector<AutoPlayer::CoinPoint>& coins, const std::string& contentDir,
+                       const std::map<int, std::string>& shots = {});
