@@ -6,9 +6,12 @@
 #include <fstream>
 #include <iostream>
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "game_boot.h"
 #include "game_types.h"
 #include "level_check.h"
 #include "level_design.h"
@@ -19,6 +22,7 @@
 #include "runtime/core/scene_loader.h"
 #include "runtime/core/scene_writer.h"
 #include "runtime/core/world.h"
+#include "runtime/vehicle/vehicle_tuning.h"
 
 namespace {
 
@@ -42,6 +46,37 @@ bool writeLevel(const fs::path& dir, const levelgen::LevelPlan& plan, levelgen::
   return writeJson(dir / levelgen::levelFileName(plan.number), sw::rt::writeSceneFile({root}));
 }
 
+// Every level of the range with every vehicle and four entry moments, each drive on a fresh
+// engine; a fall is a failed drive (no revive). Exit 1 below 99.5 % finished.
+int runSweep(const std::string& content, int first, int last) {
+  fs::path profile = fs::temp_directory_path() / fmt::format("stuntway-sweep-{}", ::getpid());
+  sw::rt::EngineOptions o;
+  o.profileDir = profile.string();
+  o.contentDir = content;
+  int drives = 0, finished = 0;
+  for (int level = first; level <= last; ++level)
+    for (int vehicle = 0; vehicle < sw::rt::kVehicleTuningCount; ++vehicle)
+      for (float entry : {0.0f, 15.0f, 30.0f, 45.0f}) {
+        std::error_code ec;
+        fs::remove_all(profile, ec);
+        fs::create_directories(profile);
+        std::string error;
+        auto engine = bootGame(o, &error);
+        levelgen::CheckResult r;
+        if (engine) r = levelgen::checkLevel(*engine, level, {}, vehicle, entry);
+        else r.why = error;
+        ++drives;
+        if (r.completed) ++finished;
+        else std::cout << fmt::format("level {:3} vehicle {:2} entering at {:2.0f} s: {}\n", level, vehicle, entry, r.why);
+      }
+  std::error_code ec;
+  fs::remove_all(profile, ec);
+  const double share = drives ? 100.0 * finished / drives : 0;
+  std::cout << fmt::format("sweep of levels {} to {}: {} of {} drives finished ({:.2f} %)\n", first, last, finished,
+                           drives, share);
+  return share >= 99.5 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +90,10 @@ int main(int argc, char** argv) {
   app.add_option("--attempts", attempts, "Layouts to try per level")->capture_default_str();
   app.add_option("--first", first, "First level to prove (the others keep their untimed hazards)")->capture_default_str();
   app.add_option("--last", last, "Last level to prove")->capture_default_str();
+  bool sweep = false;
+  app.add_flag("--sweep", sweep,
+               "Only drive the --out folder's levels --first to --last with every vehicle, entering each at 0, 15, "
+               "30 and 45 s of game time on a fresh engine, and print how many drives finished");
   std::string atlas;
   app.add_option("--atlas", atlas,
                  "Only draw the 100 level maps of the --out folder as one numbered contact sheet (PNG)");
@@ -80,6 +119,7 @@ int main(int argc, char** argv) {
 
   sw::rt::registerRuntimeTypes();
   registerGameTypes();
+  if (sweep) return runSweep(out, std::max(1, first), std::min(100, last));
   fs::path dir(out);
   for (int n = 1; n <= 100; ++n)
     if (!writeLevel(dir, levelgen::planLevel(n, 0))) {
