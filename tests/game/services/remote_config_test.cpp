@@ -2,7 +2,11 @@
 // FirebaseRemoteConfiguration on the local service (start pass, fetch, failures, a new run).
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -275,6 +279,61 @@ TEST_F(RemoteConfigTest, AnAnswerAfterTheConfigurationWentIsDropped) {
   frames(1);
   EXPECT_EQ(FirebaseRemoteConfiguration::instance, nullptr);
   EXPECT_EQ(StaticVariables::rateus_levelCouter, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The operators publish on a server: the game's own fetch, a second into the menu, reads it.
+class RemoteFromServer : public sw::test::EngineTest {
+ protected:
+  void SetUp() override {
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    server_.Get("/remote.json", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests_;
+      res.set_content(body_, "application/json");
+    });
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    EngineTest::SetUp();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    while (!server_.is_running()) std::this_thread::yield();  // stop() ends only a loop that began
+    server_.stop();
+    thread_.join();
+  }
+  std::unique_ptr<sw::rt::Engine> boot(sw::rt::EngineOptions options, std::string* error) override {
+    options.remoteConfigSource = "http://127.0.0.1:" + std::to_string(port_) + "/remote.json";
+    return EngineTest::boot(std::move(options), error);
+  }
+
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<int> requests_{0};
+  std::string body_ = R"({"RemoteDataCarGame": "{\"WinCounter\":\"9\",\"LoseCounter\":\"3\",\"BackButtonAd\":\"0\",\"ExtraTwoX\":\"1\"}",
+                          "Play_HomeButton_Ad": "on", "RateUs_LevelCounter": "5"})";
+};
+
+TEST_F(RemoteFromServer, TheMenusFetchReadsTheServerAndTheValuesStayForTheNextRun) {
+  engine().launch();
+  for (int i = 0; i < 600 && !sw::test::logged(sw::LogLevel::Info, "Remote data loaded", logStart_); ++i) frames(1);
+  EXPECT_EQ(requests_.load(), 1);
+  ASSERT_NE(AdManager::Instance, nullptr);
+  EXPECT_EQ(AdManager::Instance->interstitialWinFrequency, 9);
+  EXPECT_EQ(StaticVariables::_extra2x, 1);
+  EXPECT_TRUE(StaticVariables::playAdOnHomeButton);
+  EXPECT_EQ(StaticVariables::rateus_levelCouter, 5);
+  EXPECT_EQ(sw::rt::LocalRemoteConfig::installed()->activeValue("RateUs_LevelCounter"), "5");
+
+  stop();
+  start();
+  engine().launch();
+  for (int i = 0; i < 600 && sw::SceneManager::activeSceneName() != "Scn_Menu"; ++i) frames(1);
+  frames(1);
+  EXPECT_EQ(requests_.load(), 1) << "not asked again yet";
+  EXPECT_EQ(StaticVariables::rateus_levelCouter, 5) << "the start pass reads what was activated";
 }
 
 }  // namespace
