@@ -96,6 +96,7 @@ TypeInfo& Registry::emplace(std::string name, std::type_index t) {
     *it->second = TypeInfo{};
   } else {
     it = byName_.emplace(name, std::make_unique<TypeInfo>()).first;
+    nameIndex_[it->first] = it->second.get();
   }
   TypeInfo& info = *it->second;
   info.name = std::move(name);
@@ -105,8 +106,8 @@ TypeInfo& Registry::emplace(std::string name, std::type_index t) {
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second.get();
+  auto it = nameIndex_.find(name);
+  return it == nameIndex_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* Registry::find(std::type_index t) const {

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -325,8 +326,10 @@ class Registry {
 
  private:
   TypeInfo& emplace(std::string name, std::type_index t);
-  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
-  std::map<std::type_index, TypeInfo*> byType_;
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;  // all() lists by name
+  // Lookups by hash: a scene load asks for a type for every component it builds.
+  std::unordered_map<std::string_view, TypeInfo*> nameIndex_;  // keys are byName_'s
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
 // The process's registry.
