@@ -1,20 +1,35 @@
+#include <algorithm>
+#include <atomic>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene.h"
 
 namespace sw {
 
-void Transform::touched() { ++version_; }
+namespace {
+// Stamps for transform versions: each change takes a new, larger one, so the largest stamp along
+// an object's parent chain changes whenever anything on the chain does (a reparent stamps the
+// child), and never returns to a value it had.
+std::atomic<std::uint64_t> g_lastStamp{1};
+}  // namespace
+
+void Transform::touched() { version_ = g_lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 std::uint64_t Transform::version() const {
-  return version_ + (owner_->parent() ? owner_->parent()->transform().version() : 0);
+  const GameObject* p = owner_->parent();
+  return p ? std::max(version_, p->transform().version()) : version_;
 }
 
 glm::mat4 Transform::worldMatrix() const {
+  const std::uint64_t v = version();
+  if (v == matrixAt_) return world_;
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(glm::mat4(1.0f), localScale_);
-  if (GameObject* p = owner_->parent()) return p->transform().worldMatrix() * local;
-  return local;
+  if (GameObject* p = owner_->parent()) world_ = p->transform().worldMatrix() * local;
+  else world_ = local;
+  matrixAt_ = v;
+  return world_;
 }
 
 Vec3 Transform::position() const {
@@ -36,8 +51,13 @@ void Transform::setLocalPosition(Vec3 p) {
 }
 
 Quat Transform::rotation() const {
-  if (GameObject* p = owner_->parent()) return glm::normalize(p->transform().rotation() * localRotation_);
-  return localRotation_;
+  GameObject* p = owner_->parent();
+  if (!p) return localRotation_;
+  const std::uint64_t v = version();
+  if (v == rotationAt_) return worldRotation_;
+  worldRotation_ = glm::normalize(p->transform().rotation() * localRotation_);
+  rotationAt_ = v;
+  return worldRotation_;
 }
 
 void Transform::setRotation(Quat q) {

@@ -67,7 +67,8 @@ class Transform {
   Vec3 inverseTransformPoint(Vec3 p) const;
   Vec3 inverseTransformDirection(Vec3 d) const;
 
-  // Bumped on every change of this transform or of a parent's: lets caches (physics) see moves.
+  // Changes on every change of this transform or of a parent's, to a value it never had before:
+  // lets caches (physics, the world pose below) see moves.
   std::uint64_t version() const;
 
   GameObject& gameObject() const { return *owner_; }
@@ -82,7 +83,12 @@ class Transform {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  std::uint64_t version_ = 1;
+  std::uint64_t version_ = 1;  // a process-wide stamp, new at each change
+  // The world matrix and rotation as of a version: objects read their world pose many times a
+  // frame (the autopilot's forecasts ask each hazard part for it at every step).
+  mutable std::uint64_t matrixAt_ = 0, rotationAt_ = 0;
+  mutable glm::mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
 };
 
 class GameObject final : public Object {
