@@ -64,49 +64,34 @@ void FirebaseEvents::OnDependencies(sw::AnalyticsDependencies status) {
 
 // The client promises not to throw; should one still do so, the failure is reported as a
 // handled one rather than taking the frame down.
-void FirebaseEvents::LogFirebaseEvent(const std::string& _log, const std::string& paramname, const std::string& value) {
+template <class Call>
+void FirebaseEvents::callClient(Call&& call, bool report) {
   if (!ready()) return;
   sw::AnalyticsService* client = sw::Services::analytics();
   if (!client) return;
   try {
-    client->logEvent(_log, paramname, value);
+    call(*client);
   } catch (const std::exception& e) {
-    SendCustomException(e.what());
+    if (report) SendCustomException(e.what());
   }
 }
 
+void FirebaseEvents::LogFirebaseEvent(const std::string& _log, const std::string& paramname, const std::string& value) {
+  callClient([&](sw::AnalyticsService& c) { c.logEvent(_log, paramname, value); });
+}
+
 void FirebaseEvents::LogFirebaseEvent2(const std::string& _log, const std::string& paramname, double value) {
-  if (!ready()) return;
-  sw::AnalyticsService* client = sw::Services::analytics();
-  if (!client) return;
-  try {
-    client->logEvent(_log, paramname, value);
-  } catch (const std::exception& e) {
-    SendCustomException(e.what());
-  }
+  callClient([&](sw::AnalyticsService& c) { c.logEvent(_log, paramname, value); });
 }
 
 void FirebaseEvents::LogMulFirebaseEvent(const std::string& _log,
                                          const std::vector<sw::AnalyticsParameter>& _parameters) {
-  if (!ready()) return;
-  sw::AnalyticsService* client = sw::Services::analytics();
-  if (!client) return;
-  try {
-    client->logEvent(_log, _parameters);
-  } catch (const std::exception&) {
-    // Dropped without a report, as this call always has been.
-  }
+  // A failure here is dropped without a report, as this call always has been.
+  callClient([&](sw::AnalyticsService& c) { c.logEvent(_log, _parameters); }, false);
 }
 
 void FirebaseEvents::SetUserProperty(const std::string& propertyName, const std::string& propertyValue) {
-  if (!ready()) return;
-  sw::AnalyticsService* client = sw::Services::analytics();
-  if (!client) return;
-  try {
-    client->setUserProperty(propertyName, propertyValue);
-  } catch (const std::exception& e) {
-    SendCustomException(e.what());
-  }
+  callClient([&](sw::AnalyticsService& c) { c.setUserProperty(propertyName, propertyValue); });
 }
 
 void FirebaseEvents::SendCustomException(const std::string& ex) {

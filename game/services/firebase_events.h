@@ -46,6 +46,10 @@ class FirebaseEvents final : public sw::Behaviour, public analytics::Sink {
  private:
   sw::Routine CheckDependencies();
   bool ready() const { return isFirebaseInit == Readiness::Ready; }
+  // One call to the client once analytics is ready; a client that throws is reported as a handled
+  // failure (when `report`) rather than taking the frame down.
+  template <class Call>
+  void callClient(Call&& call, bool report = true);
 
   bool checkAsked_ = false;
 };

@@ -1,4 +1,4 @@
-// The special vehicle's timer on the real menu scene: the unlock moment stored at the first
+// TimeManager on the real menu scene: the special vehicle's unlock moment stored at the first
 // start and kept, the garage's countdown, the button and the unlock flag following the clock.
 #include <gtest/gtest.h>
 
