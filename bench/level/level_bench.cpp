@@ -1,6 +1,7 @@
 // The level scene: loading it and starting a level, against building that level's template
 // alone (the goal: at most twice as long); and one frame of a level in play with the autopilot
-// driving, with the heap allocations it makes (the goal: none).
+// driving, with the heap allocations it makes (the goal: none in a frame where nothing happens
+// but the drive).
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -65,11 +66,13 @@ void BM_FrameInPlay(benchmark::State& state) {
   };
   drive();
   std::size_t allocations = 0;
-  std::int64_t frames = 0;
+  std::int64_t frames = 0, allocating = 0;
   for (auto _ : state) {
     const std::size_t before = allocationCount();
     b.engine->world().step();
-    allocations += allocationCount() - before;
+    const std::size_t made = allocationCount() - before;
+    allocations += made;
+    allocating += made > 0;
     ++frames;
     if (GameManager::Instance->CurrentGameState != GameManager::GameState::GamePlay) {
       state.PauseTiming();
@@ -77,7 +80,11 @@ void BM_FrameInPlay(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+  const auto perFrame = [&](double n) { return frames ? n / static_cast<double>(frames) : 0; };
+  state.counters["allocs_per_frame"] = perFrame(static_cast<double>(allocations));
+  // The share of frames that allocate at all: the ones where something happens once (a level
+  // finishes, a trigger switches an object on, the autopilot logs a hold), not the driving.
+  state.counters["allocating_frames"] = perFrame(static_cast<double>(allocating));
   state.SetLabel("level " + std::to_string(level));
 }
 BENCHMARK(BM_FrameInPlay)->Arg(1)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);

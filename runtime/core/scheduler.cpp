@@ -148,6 +148,15 @@ void Scheduler::stopRoutines(const Component& c) {
   // Entries are removed at the end of the next resume pass; never here, a pass may be running.
 }
 
+Scheduler::Scheduler() {
+  // Room for a level's worth of pending calls and routines up front, so that play does not grow
+  // the lists while it runs.
+  heap_.reserve(256);
+  args_.reserve(64);
+  freeArgs_.reserve(64);
+  routines_.reserve(64);
+}
+
 Scheduler::~Scheduler() {
   for (auto& e : routines_)
     if (e.h) e.h.destroy();

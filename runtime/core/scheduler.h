@@ -43,6 +43,7 @@ class Scheduler {
   void stopRoutines(const Component& c);
   std::size_t routineCount() const { return routines_.size(); }
 
+  Scheduler();
   ~Scheduler();
 
  private:

@@ -125,7 +125,10 @@ void PhysicsSystem::physicsStep(float dt) {
 }
 
 void PhysicsSystem::flushDirty() {
-  std::vector<ColliderLink*> colliders;
+  // The lists swap with scratch kept between steps: new marks made meanwhile go to an empty list
+  // that keeps its room, so a step with dirty colliders allocates nothing once warm.
+  std::vector<ColliderLink*>& colliders = flushColliders_;
+  colliders.clear();
   colliders.swap(dirtyColliders_);
   for (ColliderLink* l : colliders) {
     if (l->dead || !l->dirty) continue;
@@ -148,7 +151,8 @@ void PhysicsSystem::flushDirty() {
     l->syncedVersion = l->collider->transform().version();
     world_->add(*l->object, l->group);
   }
-  std::vector<BodyLink*> bodies;
+  std::vector<BodyLink*>& bodies = flushBodies_;
+  bodies.clear();
   bodies.swap(dirtyBodies_);
   for (BodyLink* b : bodies) {
     if (b->dead || !b->dirty) continue;

@@ -139,6 +139,8 @@ class PhysicsSystem final : public System {
   std::size_t staticCursor_ = 0;
   std::vector<ColliderLink*> dirtyColliders_;
   std::vector<BodyLink*> dirtyBodies_;
+  std::vector<ColliderLink*> flushColliders_;  // flushDirty()'s scratch
+  std::vector<BodyLink*> flushBodies_;
   std::vector<StepListener*> listeners_;
   // The listener passes under way (a pass may start another: a body removed in beforeStep calls
   // bodyGone), each a copy of the list in which removed listeners are nulled. Kept to reuse

@@ -93,15 +93,25 @@ void TriggerTracker::notifyPair(const Pair& p, bool enter) {
   notifySide(*p.b, *p.a, enter);
 }
 
+TriggerTracker::TriggerTracker() {
+  // Room for a busy level's contacts up front, so that the lists do not grow during play (the
+  // two swap every step, so both need it).
+  for (std::vector<Pair>* v : {&current_, &found_, &exited_, &entered_, &endedSpare_}) v->reserve(kReserved);
+}
+
 void TriggerTracker::removeAll(ColliderLink& link, bool notify) {
-  std::vector<Pair> ended;
+  // The spare list is borrowed for the leave calls, which may end other colliders' pairs (and come
+  // back here with an empty spare: only such a nested call allocates).
+  std::vector<Pair> ended = std::move(endedSpare_);
+  ended.clear();
   std::erase_if(current_, [&](const Pair& p) {
     if (p.a != &link && p.b != &link) return false;
     ended.push_back(p);
     return true;
   });
-  if (!notify) return;
-  for (const Pair& p : ended) notifyPair(p, false);
+  if (notify)
+    for (const Pair& p : ended) notifyPair(p, false);
+  if (ended.capacity() > endedSpare_.capacity()) endedSpare_ = std::move(ended);
 }
 
 bool TriggerTracker::contains(const Pair& p) const { return std::binary_search(current_.begin(), current_.end(), p); }

@@ -16,6 +16,7 @@ namespace sw::rt {
 
 class TriggerTracker {
  public:
+  TriggerTracker();
   // Reads this step's overlapping pairs from the contact manifolds; then dispatch() calls leave
   // for the pairs gone since the last step and enter for the new ones.
   void collect(btCollisionDispatcher& dispatcher);
@@ -42,6 +43,8 @@ class TriggerTracker {
   std::vector<Pair> current_;
   std::vector<Pair> found_;
   std::vector<Pair> exited_, entered_;  // dispatch()'s scratch
+  std::vector<Pair> endedSpare_;        // removeAll()'s, lent out while it runs
+  static constexpr std::size_t kReserved = 256;
 };
 
 }  // namespace sw::rt

@@ -173,6 +173,7 @@ void LaneForecast::build(const PathLine& path, const LaneVehicle& vehicle, doubl
   }
   for (Part& p : parts_)
     if (p.seen) p.holdAlong = holdSpot(path, p);
+  near_.reserve(parts_.size());
 }
 
 bool LaneForecast::onDeck(const PathLine& path, float along) const {
@@ -208,7 +209,8 @@ float LaneForecast::holdSpot(const PathLine& path, const Part& part) const {
 LaneForecast::Verdict LaneForecast::check(const PathLine& path, float along, float speed, double now,
                                           float horizon, float timeMargin) const {
   Verdict v;
-  std::vector<const Part*> near;
+  std::vector<const Part*>& near = near_;
+  near.clear();
   for (const Part& p : parts_)
     if (p.anchor >= along - kRelevantBehind && p.anchor <= along + horizon + kScanRange && p.owner) near.push_back(&p);
   if (near.empty()) return v;

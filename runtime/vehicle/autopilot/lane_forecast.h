@@ -104,6 +104,8 @@ class LaneForecast {
 
   std::vector<Part> parts_;
   LaneVehicle vehicle_;
+  // check()'s list of the parts near the vehicle, kept so that a look ahead allocates nothing.
+  mutable std::vector<const Part*> near_;
 };
 
 }  // namespace sw::rt
