@@ -1,31 +1,73 @@
 #include "runtime/services/http_get.h"
 
-#include <httplib.h>
-
+#include <dlfcn.h>
 #include <fmt/format.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <vector>
 
 namespace sw::rt {
 
 namespace {
 
-struct UrlParts {
-  std::string schemeHostPort;  // "http://host:port"
-  std::string path;            // "/values.json?x=1"
+using GetFn = void (*)(const std::string*, const HttpGetLimits*, HttpGetResult*);
+
+struct Client {
+  GetFn get = nullptr;
+  std::string error;  // why the module could not be loaded
 };
 
-// Splits "scheme://host[:port][/path]"; an empty scheme-host part when it is not such a URL.
-UrlParts split(const std::string& url) {
-  UrlParts parts;
-  const auto schemeEnd = url.find("://");
-  if (schemeEnd == std::string::npos) return parts;
-  const auto pathStart = url.find('/', schemeEnd + 3);
-  const std::string host = url.substr(schemeEnd + 3, pathStart == std::string::npos ? std::string::npos
-                                                                                     : pathStart - schemeEnd - 3);
-  // Credentials in a URL would travel in clear and end up in logs: refused.
-  if (host.empty() || host.find('@') != std::string::npos) return parts;
-  parts.schemeHostPort = url.substr(0, pathStart == std::string::npos ? url.size() : pathStart);
-  parts.path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-  return parts;
+std::filesystem::path executableDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path{} : exe.parent_path();
+}
+
+// Where the client module may be: beside the program, in the installed library folder, and (for
+// a program run from the build tree only, so an installed copy never loads code from there) where
+// the build put it.
+std::vector<std::filesystem::path> candidates() {
+  std::vector<std::filesystem::path> out;
+  const std::filesystem::path dir = executableDir();
+  if (dir.empty()) return out;
+  out.push_back(dir / STUNTWAY_HTTP_MODULE_NAME);
+  out.push_back(dir / STUNTWAY_HTTP_MODULE_FROM_BIN / STUNTWAY_HTTP_MODULE_NAME);
+  const std::string build = STUNTWAY_BUILD_DIR;
+  if (dir.string().starts_with(build + "/")) out.push_back(std::filesystem::path(STUNTWAY_HTTP_MODULE_BUILD_PATH));
+  return out;
+}
+
+Client load() {
+  Client c;
+  std::string tried;
+  for (const std::filesystem::path& p : candidates()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec)) {
+      tried += (tried.empty() ? "" : ", ") + p.string();
+      continue;
+    }
+    void* handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = dlerror();
+      c.error = fmt::format("the HTTP client module {} cannot be loaded: {}", p.string(), why ? why : "unknown");
+      return c;
+    }
+    c.get = reinterpret_cast<GetFn>(dlsym(handle, "stuntway_http_get"));
+    if (!c.get) c.error = fmt::format("the HTTP client module {} has no entry point", p.string());
+    return c;
+  }
+  c.error = "the HTTP client module is not installed (looked for " + tried + ")";
+  return c;
+}
+
+const Client& client() {
+  static std::once_flag once;
+  static Client c;
+  std::call_once(once, [] { c = load(); });
+  return c;
 }
 
 }  // namespace
@@ -40,44 +82,12 @@ HttpGetResult httpGet(const std::string& url, const HttpGetLimits& limits) {
     result.error = url + ": not an http or https URL";
     return result;
   }
-  const UrlParts parts = split(url);
-  if (parts.schemeHostPort.empty()) {
-    result.error = url + ": no host in the URL (or credentials in it)";
+  const Client& c = client();
+  if (!c.get) {
+    result.error = url + ": " + c.error;
     return result;
   }
-  try {
-    httplib::Client client(parts.schemeHostPort);
-    if (!client.is_valid()) {
-      result.error = url + ": the client cannot be set up for this URL";
-      return result;
-    }
-    client.set_connection_timeout(limits.connectSeconds, 0);
-    client.set_read_timeout(limits.readSeconds, 0);
-    client.set_write_timeout(limits.readSeconds, 0);
-    client.set_follow_location(false);
-    client.enable_server_certificate_verification(true);
-    bool tooBig = false;
-    std::string body;
-    auto response = client.Get(parts.path, [&](const char* data, std::size_t length) {
-      if (body.size() + length > limits.maxBytes) {
-        tooBig = true;
-        return false;  // stops the transfer
-      }
-      body.append(data, length);
-      return true;
-    });
-    if (tooBig) {
-      result.error = fmt::format("{}: the answer is larger than the {} bytes allowed", url, limits.maxBytes);
-    } else if (!response) {
-      result.error = fmt::format("{}: no answer ({} error)", url, httplib::to_string(response.error()));
-    } else if (response->status != 200) {
-      result.error = fmt::format("{}: the server answered {}", url, response->status);
-    } else {
-      result.body = std::move(body);
-    }
-  } catch (const std::exception& e) {
-    result.error = url + ": " + e.what();
-  }
+  c.get(&url, &limits, &result);
   return result;
 }
 

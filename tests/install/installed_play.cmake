@@ -9,7 +9,7 @@ if(NOT rc EQUAL 0)
 endif()
 file(RENAME ${WORK_DIR}/installed ${WORK_DIR}/moved)
 set(prefix ${WORK_DIR}/moved)
-foreach(f bin/stuntway bin/stuntway-levelgen share/stuntway/content/build_list.json
+foreach(f bin/stuntway bin/stuntway-levelgen lib/stuntway/libstuntway-http.so share/stuntway/content/build_list.json
           share/stuntway/content/levels/level_100.json)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "the install has no ${f}")
