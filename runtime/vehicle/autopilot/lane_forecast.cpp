@@ -235,11 +235,17 @@ LaneForecast::Verdict LaneForecast::driveAt(const PathLine& path, const std::vec
   float inReach = 0;
   for (int step = 0; step * kSampleStep <= kPlanSeconds && s <= along + horizon; ++step) {
     if (step % 4 == 0) limit = std::min(path.speedLimit(s, vehicle_.deceleration, 120), vehicle_.topSpeed);
-    const OrientedBox box = vehicleBox(path, s);
+    // The vehicle's box there, made only when a part is near enough to be tested against it.
+    OrientedBox box;
+    bool boxMade = false;
     for (const Part* p : near) {
       if (p->seen && s + vehicle_.halfLength >= p->reachLo && s - vehicle_.halfLength <= p->reachHi)
         inReach += kSampleStep;
       if (std::abs(p->anchor - s) > kScanRange) continue;
+      if (!boxMade) {
+        box = vehicleBox(path, s);
+        boxMade = true;
+      }
       if (touches(*p, box, t) || (timeMargin > 0 && (touches(*p, box, t - timeMargin) || touches(*p, box, t + timeMargin)))) {
         v.blocked = true;
         v.meetAlong = s;
