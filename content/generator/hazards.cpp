@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "hazard_builders.h"
+#include "landing_room.h"
 #include "platform/physics.h"
 #include "runtime/core/world.h"
 #include "runtime/vehicle/autopilot/autopilot_path.h"
@@ -164,7 +165,13 @@ struct Accepted {
 class Placer {
  public:
   Placer(int level, const HazardTuning& tuning, GameObject* root, const sw::rt::TrackBuilder& track)
-      : level_(level), tuning_(tuning), root_(root), path_(pathOf(track)), decks_(decksOf(track, path_)) {
+      : level_(level),
+        tuning_(tuning),
+        root_(root),
+        path_(pathOf(track)),
+        decks_(decksOf(track, path_)),
+        landings_(landingsOf(track.pieces(), path_)),
+        vehicleLength_(longestVehicle()) {
     difficulty_ = float(level - 1) / 99.0f;
     spots_.push_back({track.startPosition(), path_.closest(track.startPosition(), 0, path_.size()).along});
     finishAlong_ = path_.length();
@@ -286,6 +293,10 @@ class Placer {
       const float gap = a.built.blocking && b.blocking ? 30.0f : 14.0f;
       if (!air && std::abs(a.site.along - site.along) < gap) return false;
     }
+    // A vehicle that comes down from a jump before it can stop short of the lane's sweep.
+    if (!air && b.blocking &&
+        !roomToStop(landings_, reachStartOf(path_, b.centre, b.reach, site.along), site.along, vehicleLength_))
+      return false;
     // Clear of the other parts of the track (and, in the air, of any deck that rises to it).
     for (const Deck& d : decks_) {
       const bool near = std::abs(d.along - site.along) < kOtherTrackAlong;
@@ -318,6 +329,8 @@ class Placer {
   GameObject* root_;
   sw::rt::PathLine path_;
   std::vector<Deck> decks_;
+  std::vector<Landing> landings_;
+  float vehicleLength_ = 0;
   float difficulty_ = 0;
   std::vector<Spot> spots_;
   float finishAlong_ = 0;

@@ -41,7 +41,10 @@ bool writeJson(const fs::path& p, const nlohmann::json& j) {
 }
 
 bool writeLevel(const fs::path& dir, const levelgen::LevelPlan& plan, levelgen::HazardLayout* placed = nullptr) {
-  sw::rt::World world{sw::rt::WorldConfig{}};
+  // The content folder's vehicle tunings: the placement keeps room for the longest vehicle.
+  sw::rt::WorldConfig config;
+  config.contentDir = dir.string();
+  sw::rt::World world{config};
   sw::GameObject* root = levelgen::buildLevel(plan, placed);
   return writeJson(dir / levelgen::levelFileName(plan.number), sw::rt::writeSceneFile({root}));
 }

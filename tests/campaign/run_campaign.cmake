@@ -1,5 +1,5 @@
 # Plays levels 1 to 100 with vehicle VEHICLE on a fresh profile PROFILE; fails when a level was
-# not completed (the report, PROFILE/report.json, says which and why).
+# not completed or needed a paid revive (the report, PROFILE/report.json, says which and why).
 file(REMOVE_RECURSE ${PROFILE})
 file(MAKE_DIRECTORY ${PROFILE})
 execute_process(
@@ -9,4 +9,20 @@ execute_process(
 message("${out}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "vehicle ${VEHICLE}: exit ${result}\n${err}")
+endif()
+# Every level is finished without a revive: the levels leave a waiting vehicle room everywhere.
+file(READ ${PROFILE}/report.json report)
+string(JSON count LENGTH "${report}" levels)
+set(revived "")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON revives GET "${report}" levels ${i} revives)
+  if(revives GREATER 0)
+    string(JSON level GET "${report}" levels ${i} level)
+    list(APPEND revived "level ${level} (${revives})")
+  endif()
+endforeach()
+if(revived)
+  list(JOIN revived ", " revived)
+  message(FATAL_ERROR "vehicle ${VEHICLE}: revives paid at ${revived}")
 endif()
