@@ -14,22 +14,9 @@
 
 namespace {
 
-struct ProgramRun {
-  int code = -1;
-  std::string out;  // standard output and error together
-};
+using sw::test::ProgramRun;
 
-ProgramRun stuntway(const std::string& args) {
-  ProgramRun r;
-  std::string cmd = std::string(STUNTWAY_EXE) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+ProgramRun stuntway(const std::string& args) { return sw::test::runStuntway(args); }
 
 nlohmann::json readJson(const std::string& path) {
   std::ifstream in(path);
