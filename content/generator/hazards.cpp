@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "hazard_builders.h"
 #include "landing_room.h"
@@ -200,7 +201,20 @@ class Placer {
       const float chance = float(target - placed) / float(candidates.size() - i);
       if (placed >= target || pick.uniform(0, 1) >= chance) continue;
       const Kind* kind = choose(pick, c, last, false);
-      if (kind && tryPlace(*kind, c.site, false)) {
+      if (!kind) continue;
+      float shortBy = 0;
+      bool ok = tryPlace(*kind, c.site, false, &shortBy);
+      // A lane hazard too soon after a jump's landing goes further along its deck where the deck
+      // leaves room, else the site gets something that keeps out of the lane.
+      if (!ok && shortBy > 0) {
+        if (const std::optional<Site> moved = furtherAlong(c, *kind, shortBy)) ok = tryPlace(*kind, *moved, false);
+        if (!ok)
+          if (const Kind* other = choose(pick, c, last, false, false)) {
+            kind = other;
+            ok = tryPlace(*kind, c.site, false);
+          }
+      }
+      if (ok) {
         ++placed;
         last = *kind;
       }
@@ -229,7 +243,22 @@ class Placer {
     return sw::rt::PathLine(points, speeds);
   }
 
-  const Kind* choose(hz::Rng& rng, const Candidate& c, Kind last, bool scenery) const {
+  // The site moved `metres` further along its flat deck, if the deck leaves the kind room there.
+  static std::optional<Site> furtherAlong(const Candidate& c, Kind kind, float metres) {
+    if (c.where != OnDeck && c.where != OnNarrow) return std::nullopt;
+    const float step = metres + 0.5f;  // the reach is found to half a metre
+    Site s = c.site;
+    if (std::abs(s.slope) > 0.01f || s.halfLength - step < hz::kindRow(kind).halfLength) return std::nullopt;
+    const float h = s.heading / 180 * kPi;
+    s.origin += Vec3(std::sin(h), 0, std::cos(h)) * step;
+    s.along += step;
+    s.halfLength -= step;
+    return s;
+  }
+
+  // A kind for the site, drawn by the kinds' weights; `laneKinds` false leaves out the kinds
+  // that stand in the lane at times.
+  const Kind* choose(hz::Rng& rng, const Candidate& c, Kind last, bool scenery, bool laneKinds = true) const {
     const bool timed = !tuning_.timeline.empty();
     const std::span<const hz::KindRow> rows = hz::kindRows();
     float total = 0;
@@ -238,7 +267,7 @@ class Placer {
       const hz::KindRow& info = rows[k];
       float w = 0;
       if (info.fromLevel > 0 && level_ >= info.fromLevel && (info.where & c.where) && (timed || !info.timed) &&
-          info.scenery == scenery && c.site.halfLength >= info.halfLength)
+          info.scenery == scenery && c.site.halfLength >= info.halfLength && (laneKinds || !info.timed))
         w = info.weightFirst + (info.weightLast - info.weightFirst) * difficulty_;
       if (info.kind == last) w *= 0.2f;
       weights[k] = w;
@@ -253,8 +282,10 @@ class Placer {
     return nullptr;
   }
 
-  // Builds the hazard, then keeps it only if it obeys the placement rules.
-  bool tryPlace(Kind kind, const Site& site, bool air) {
+  // Builds the hazard, then keeps it only if it obeys the placement rules. `shortOfLanding`: set
+  // to how much further along it would have to reach into the lane to clear a jump's run-out,
+  // when that is the rule it breaks.
+  bool tryPlace(Kind kind, const Site& site, bool air, float* shortOfLanding = nullptr) {
     if (site.halfLength < hz::kindRow(kind).halfLength) return false;
     const int candidate = candidates_++;
     hz::Rng rng(static_cast<std::uint64_t>(level_) * 1000003u + static_cast<std::uint64_t>(candidate) * 7u + 1u);
@@ -272,7 +303,7 @@ class Placer {
     ctx.timing.calm = calm == tuning_.calms.end() ? 1.0f : std::pow(kCalming, float(calm->second));
     hz::Built built = hz::kindRow(kind).build(site, ctx);
     if (!built.root) return false;
-    if (!obeysRules(kind, site, built, air)) {
+    if (!obeysRules(kind, site, built, air, shortOfLanding)) {
       sw::Component::destroy(built.root);
       return false;
     }
@@ -280,7 +311,7 @@ class Placer {
     return true;
   }
 
-  bool obeysRules(Kind kind, const Site& site, const hz::Built& b, bool air) const {
+  bool obeysRules(Kind kind, const Site& site, const hz::Built& b, bool air, float* shortOfLanding) const {
     // Save points (and the start): outside every reach, with a run-up before the next hazard.
     for (const Spot& s : spots_) {
       if (glm::distance(s.position, b.centre) < b.reach + kClearAround) return false;
@@ -294,9 +325,14 @@ class Placer {
       if (!air && std::abs(a.site.along - site.along) < gap) return false;
     }
     // A vehicle that comes down from a jump before it can stop short of the lane's sweep.
-    if (!air && b.blocking &&
-        !roomToStop(landings_, reachStartOf(path_, b.centre, b.reach, site.along), site.along, vehicleLength_))
-      return false;
+    if (!air && b.blocking) {
+      const float shortBy =
+          shortOfRunOut(landings_, reachStartOf(path_, b.centre, b.reach, site.along), site.along, vehicleLength_);
+      if (shortBy > 0) {
+        if (shortOfLanding) *shortOfLanding = shortBy;
+        return false;
+      }
+    }
     // Clear of the other parts of the track (and, in the air, of any deck that rises to it).
     for (const Deck& d : decks_) {
       const bool near = std::abs(d.along - site.along) < kOtherTrackAlong;

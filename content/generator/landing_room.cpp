@@ -61,10 +61,11 @@ float reachStartOf(const sw::rt::PathLine& path, sw::Vec3 centre, float reach, f
   return first;
 }
 
-bool roomToStop(const std::vector<Landing>& landings, float reachStart, float along, float vehicleLength) {
+float shortOfRunOut(const std::vector<Landing>& landings, float reachStart, float along, float vehicleLength) {
+  float shortBy = 0;
   for (const Landing& l : landings)
-    if (l.touchdown <= along && reachStart - l.touchdown < runOutAfter(l, vehicleLength)) return false;
-  return true;
+    if (l.touchdown <= along) shortBy = std::max(shortBy, l.touchdown + runOutAfter(l, vehicleLength) - reachStart);
+  return shortBy;
 }
 
 float longestVehicle() {

@@ -45,8 +45,12 @@ float runOutAfter(const Landing& landing, float vehicleLength);
 // touch the lane, looking back from `along` (the hazard's own place) over `lookBack` metres.
 float reachStartOf(const sw::rt::PathLine& path, sw::Vec3 centre, float reach, float along, float lookBack = 90);
 
-// Whether every landing before `along` leaves its run-out clear before `reachStart`.
-bool roomToStop(const std::vector<Landing>& landings, float reachStart, float along, float vehicleLength);
+// How many metres further along `reachStart` would have to be for every landing before `along`
+// to leave its run-out clear before it (0: it does).
+float shortOfRunOut(const std::vector<Landing>& landings, float reachStart, float along, float vehicleLength);
+inline bool roomToStop(const std::vector<Landing>& landings, float reachStart, float along, float vehicleLength) {
+  return shortOfRunOut(landings, reachStart, along, vehicleLength) <= 0;
+}
 
 // The longest vehicle of the current tunings, with the forecast's margins (m).
 float longestVehicle();

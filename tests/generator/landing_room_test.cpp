@@ -79,6 +79,9 @@ TEST_F(LandingRoom, ALaneHazardNeedsTheRunOutBeforeItsReach) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(levelgen::roomToStop({landing}, c.reachStart, c.along, length), c.room);
   }
+  // How far short it falls is what the placement moves a hazard on by.
+  EXPECT_NEAR(levelgen::shortOfRunOut({landing}, 100 + runOut - 7, 100 + runOut, length), 7, 1e-3f);
+  EXPECT_FLOAT_EQ(levelgen::shortOfRunOut({landing}, 100 + runOut + 7, 100 + runOut + 9, length), 0);
   // Each landing before the hazard counts, not only the last one.
   const std::vector<Landing> two{{100, 22}, {120, 12}};
   EXPECT_FALSE(levelgen::roomToStop(two, 140, 150, length));
@@ -100,7 +103,8 @@ TEST_F(LandingRoom, ReachStartsWhereTheSweepFirstComesNearTheLane) {
 }
 
 // A hard level of jumps with long decks after them, its lane hazards timed against a steady drive:
-// each one the placement keeps leaves the run-out of every jump before it clear.
+// each one the placement keeps leaves the run-out of every jump before it clear, and the sites
+// within a run-out hold hazards that keep out of the lane.
 TEST_F(LandingRoom, PlacementKeepsLaneHazardsPastTheRunOut) {
   levelgen::LevelPlan plan;
   plan.number = 90;
@@ -120,9 +124,15 @@ TEST_F(LandingRoom, PlacementKeepsLaneHazardsPastTheRunOut) {
   const std::vector<Landing> landings = levelgen::landingsOf(trackOf(root), path);
   ASSERT_EQ(landings.size(), 5u);
   const float length = levelgen::longestVehicle();
-  int lane = 0, afterLanding = 0;
+  int lane = 0, afterLanding = 0, outOfLane = 0;
   for (const levelgen::PlacedHazard& h : placed) {
-    if (!h.blocking || h.kind == "Plane" || h.kind == "Helicopter") continue;
+    if (h.kind == "Plane" || h.kind == "Helicopter") continue;
+    if (!h.blocking) {
+      // A site too soon after a landing for a lane hazard gets one that keeps out of the lane.
+      for (const Landing& l : landings)
+        if (h.along > l.touchdown && h.along < l.touchdown + levelgen::runOutAfter(l, length)) ++outOfLane;
+      continue;
+    }
     ++lane;
     SCOPED_TRACE(h.kind + " at " + std::to_string(h.along) + " m");
     const float start = levelgen::reachStartOf(path, h.centre, h.reach, h.along);
@@ -133,6 +143,7 @@ TEST_F(LandingRoom, PlacementKeepsLaneHazardsPastTheRunOut) {
   // The plan is one that does get lane hazards after its jumps.
   EXPECT_GT(lane, 0);
   EXPECT_GT(afterLanding, 0);
+  EXPECT_GT(outOfLane, 0);
   sw::Component::destroy(root);
 }
 
