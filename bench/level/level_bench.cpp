@@ -9,6 +9,8 @@
 #include "core/alloc_counter.h"
 #include "level/game_manager.h"
 #include "platform/prefab.h"
+#include "runtime/ads/local_ads.h"
+#include "runtime/boot/engine.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "state/static_variables.h"
@@ -16,25 +18,39 @@
 
 namespace {
 
+// How long the loading screen stays before a level (the play shows about two seconds).
+constexpr float kLoadingScreenSeconds = 2.0f;
+
 struct Bench : sw::bench::GameEngine {
   Bench() : GameEngine("stuntway-bench") {}
   void enter(int level) {
     StaticVariables::_iSelectedLevel(level);
+    start();
+  }
+  // The level scene's load and its first frame, where start() builds the chosen level and
+  // places the vehicle.
+  void start() {
     engine->world().scenes().loadNow(2);
-    engine->world().step();  // start(): the level is built and the vehicle placed
+    engine->world().step();
   }
 };
 
 void BM_LoadLevelSceneAndStartLevel(benchmark::State& state) {
   Bench b;
   b.enter(50);  // warm the content cache: a running game parses each file once
+  const int level = static_cast<int>(state.range(0));
   for (auto _ : state) {
     // Timed from the loading screen, as a player enters: the loading scene's teardown, the level
-    // scene's load and the level's start. Leaving (the level's teardown) is not counted.
+    // scene's load and the level's start. Leaving (the level's teardown) is not counted, nor is
+    // what comes before: the level chosen in the menu, and the loading screen's seconds, in
+    // which the ad loads asked for by the previous entry arrive (a loop of one frame per entry
+    // would otherwise receive them in the timed frame).
     state.PauseTiming();
     b.engine->world().scenes().loadNow(0);
+    StaticVariables::_iSelectedLevel(level);
+    b.engine->ads().advance(kLoadingScreenSeconds);
     state.ResumeTiming();
-    b.enter(static_cast<int>(state.range(0)));
+    b.start();
   }
   state.SetLabel("level " + std::to_string(state.range(0)));
 }

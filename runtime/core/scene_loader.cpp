@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/log.h"
 #include "runtime/core/world.h"
@@ -42,6 +43,12 @@ std::string kindName(FieldKind k) {
 }
 
 bool isRefKind(FieldKind k) { return k == FieldKind::ObjectRef || k == FieldKind::ComponentRef; }
+
+// The member `key` of a JSON object, or null: one lookup where contains() and at() take two.
+const json* member(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
 
 bool holdsRefs(const json& j) {
   if (j.is_object()) return j.contains("ref");
@@ -157,27 +164,29 @@ GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileCont
     resolveRefs(sub);
     return nullptr;
   }
-  std::string name = j.value("name", "GameObject");
-  GameObject* o = GameObject::create(name, nullptr);
+  const json* nameJ = member(j, "name");
+  if (nameJ && !nameJ->is_string()) throw SceneLoadError(under() + ": name must be a string");
+  GameObject* o = GameObject::create(nameJ ? nameJ->get<std::string>() : std::string("GameObject"), nullptr);
   if (parent) o->setParent(parent, false);
   else built_.push_back(o);
   auto where = [&] { return ctx.file + ": " + o->path(); };
   try {
-    if (j.contains("tag")) o->setTag(j.at("tag").get<std::string>());
-    auto vec3 = [&](const char* key, Vec3 def) {
-      if (!j.contains(key)) return def;
-      const json& a = j.at(key);
-      if (!a.is_array() || a.size() != 3) throw SceneLoadError(where() + ": " + key + ": expected [x, y, z]");
-      return Vec3{a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+    if (const json* tag = member(j, "tag")) o->setTag(tag->get<std::string>());
+    // A pose member left out keeps the identity value, which a new transform already holds.
+    auto vec3 = [&](const char* key) -> std::optional<Vec3> {
+      const json* a = member(j, key);
+      if (!a) return std::nullopt;
+      if (!a->is_array() || a->size() != 3) throw SceneLoadError(where() + ": " + key + ": expected [x, y, z]");
+      return Vec3{(*a)[0].get<float>(), (*a)[1].get<float>(), (*a)[2].get<float>()};
     };
-    o->transform().setLocalPosition(vec3("position", {0, 0, 0}));
-    o->transform().setLocalEulerAngles(vec3("euler", {0, 0, 0}));
-    o->transform().setLocalScale(vec3("scale", {1, 1, 1}));
-    if (j.contains("components"))
-      for (const json& c : j.at("components")) buildComponent(c, o, ctx);
-    if (j.contains("children")) buildObjects(j.at("children"), o, ctx, depth + 1);
+    if (auto p = vec3("position")) o->transform().setLocalPosition(*p);
+    if (auto e = vec3("euler")) o->transform().setLocalEulerAngles(*e);
+    if (auto sc = vec3("scale")) o->transform().setLocalScale(*sc);
+    if (const json* comps = member(j, "components"))
+      for (const json& c : *comps) buildComponent(c, o, ctx);
+    if (const json* children = member(j, "children")) buildObjects(*children, o, ctx, depth + 1);
     // Deactivate last, so the build order of children does not depend on it.
-    if (j.contains("active") && !j.at("active").get<bool>()) o->setActive(false);
+    if (const json* active = member(j, "active"); active && !active->get<bool>()) o->setActive(false);
   } catch (const json::exception& e) {
     throw SceneLoadError(where() + ": " + e.what());
   }
@@ -186,13 +195,16 @@ GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileCont
 
 void SceneLoader::buildComponent(const json& j, GameObject* owner, FileContext& ctx) {
   const Where at{&ctx.file, owner, {}, {}};
-  if (!j.is_object() || !j.contains("type")) throw SceneLoadError(at.text() + ": a component needs a \"type\"");
-  const std::string& typeName = j.at("type").get_ref<const std::string&>();
+  const json* typeJ = j.is_object() ? member(j, "type") : nullptr;
+  if (!typeJ) throw SceneLoadError(at.text() + ": a component needs a \"type\"");
+  const std::string& typeName = typeJ->get_ref<const std::string&>();
   const TypeInfo* type = registry().find(typeName);
   if (!type || type->isStatic || !type->create)
     throw SceneLoadError(at.text() + ": unknown component type '" + typeName + "'");
   Component* c = owner->addComponent(*type);
-  for (auto& [key, value] : j.items()) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    const json& value = *it;
     if (key == "type") continue;
     if (key == "enabled") {
       c->setEnabled(value.get<bool>());
@@ -204,7 +216,7 @@ void SceneLoader::buildComponent(const json& j, GameObject* owner, FileContext& 
     bool refs = isRefKind(f->kind) || (f->kind == FieldKind::List && isRefKind(f->elementKind)) ||
                 (f->kind == FieldKind::Any && holdsRefs(value));
     if (refs) {
-      ctx.refs.push_back({c, key, value, owner});
+      ctx.refs.push_back({c, f, &value, owner});
       continue;
     }
     Value v = toValue(value, f->kind, *f, ctx, owner, false, fw);
@@ -218,11 +230,11 @@ void SceneLoader::buildComponent(const json& j, GameObject* owner, FileContext& 
 
 GameObject* SceneLoader::findPath(const std::string& path, FileContext& ctx, GameObject* self) {
   if (path == ".") return self;
-  if (path.rfind("./", 0) == 0) return self->findChild(path.substr(2));
+  if (path.rfind("./", 0) == 0) return self->findChild(std::string_view(path).substr(2));
   if (path.empty() || path[0] != '/') return nullptr;
-  std::string rest = path.substr(1);
+  const std::string_view rest = std::string_view(path).substr(1);
   auto slash = rest.find('/');
-  std::string first = rest.substr(0, slash);
+  const std::string_view first = rest.substr(0, slash);
   for (GameObject* r : ctx.roots)
     if (r->name() == first) {
       if (slash == std::string::npos) return r;
@@ -274,6 +286,7 @@ Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, Fi
       if (!j.is_array()) throw bad();
       // Built in place: returning a moved list trips a false maybe-uninitialized in g++ 12.
       Value v = ValueList{};
+      std::get<ValueList>(v).reserve(j.size());
       for (auto& e : j) {
         if (!e.is_number()) throw bad();
         std::get<ValueList>(v).emplace_back(std::in_place_type<float>, e.get<float>());
@@ -287,6 +300,7 @@ Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, Fi
     case FieldKind::List: {
       if (!j.is_array()) throw bad();
       ValueList l;
+      l.reserve(j.size());
       for (auto& e : j) l.push_back(toValue(e, f.elementKind, f, ctx, self, resolve, where));
       return l;
     }
@@ -305,6 +319,7 @@ Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, Fi
       }
       if (j.is_array()) {
         ValueList l;
+        l.reserve(j.size());
         for (auto& e : j) l.push_back(toValue(e, FieldKind::Any, f, ctx, self, resolve, where));
         return l;
       }
@@ -316,9 +331,9 @@ Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, Fi
 
 void SceneLoader::resolveRefs(FileContext& ctx) {
   for (PendingRef& r : ctx.refs) {
-    const FieldInfo* f = r.component->typeInfo()->field(r.field);
-    const Where where{&ctx.file, r.self, r.component->typeInfo()->name, r.field};
-    Value v = toValue(r.value, f->kind, *f, ctx, r.self, true, where);
+    const FieldInfo* f = r.field;
+    const Where where{&ctx.file, r.self, r.component->typeInfo()->name, f->name};
+    Value v = toValue(*r.value, f->kind, *f, ctx, r.self, true, where);
     try {
       f->set(r.component, v);
     } catch (const std::invalid_argument&) {

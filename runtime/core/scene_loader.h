@@ -67,10 +67,12 @@ class SceneLoader {
     std::string_view type, field;
     std::string text() const;
   };
+  // A reference field waits for the whole file to be built. The value points into the document,
+  // which outlives the build.
   struct PendingRef {
     Component* component;
-    std::string field;
-    nlohmann::json value;
+    const FieldInfo* field;
+    const nlohmann::json* value;
     GameObject* self;
   };
   struct FileContext {

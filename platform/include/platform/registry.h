@@ -154,6 +154,7 @@ struct FieldTraits<std::vector<T>> {
   static bool from(const Value& v, std::vector<T>& out) {
     if (!std::holds_alternative<ValueList>(v)) return false;
     std::vector<T> tmp;
+    tmp.reserve(std::get<ValueList>(v).size());
     for (const auto& e : std::get<ValueList>(v)) {
       T x{};
       if (!FieldTraits<T>::from(e, x)) return false;
