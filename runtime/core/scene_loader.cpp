@@ -1,5 +1,6 @@
 #include "runtime/core/scene_loader.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -48,6 +49,30 @@ bool isRefKind(FieldKind k) { return k == FieldKind::ObjectRef || k == FieldKind
 const json* member(const json& j, const char* key) {
   auto it = j.find(key);
   return it == j.end() ? nullptr : &*it;
+}
+
+// The members an object entry may hold, found in one pass over it (unknown members are ignored).
+struct ObjectMembers {
+  const json *include = nullptr, *name = nullptr, *tag = nullptr, *position = nullptr, *euler = nullptr,
+             *scale = nullptr, *components = nullptr, *children = nullptr, *active = nullptr;
+};
+
+ObjectMembers objectMembers(const json& j) {
+  ObjectMembers m;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    const json* v = &*it;
+    if (k == "name") m.name = v;
+    else if (k == "components") m.components = v;
+    else if (k == "children") m.children = v;
+    else if (k == "position") m.position = v;
+    else if (k == "euler") m.euler = v;
+    else if (k == "scale") m.scale = v;
+    else if (k == "active") m.active = v;
+    else if (k == "tag") m.tag = v;
+    else if (k == "include") m.include = v;
+  }
+  return m;
 }
 
 bool holdsRefs(const json& j) {
@@ -148,8 +173,10 @@ GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileCont
   auto under = [&] { return ctx.file + ": " + (parent ? parent->path() : std::string()) + "/"; };
   if (depth > 64) throw SceneLoadError(under() + ": objects nested too deep");
   if (!j.is_object()) throw SceneLoadError(under() + ": an object must be a JSON object");
-  if (j.contains("include")) {
-    std::string rel = j.at("include").get<std::string>();
+  const ObjectMembers m = objectMembers(j);
+  if (m.include) {
+    if (!m.include->is_string()) throw SceneLoadError(under() + ": include must be a file path");
+    std::string rel = m.include->get<std::string>();
     if (!isContentPath(rel))
       throw SceneLoadError(under() + ": include '" + rel + "' must be a path inside the content folder");
     const json& inc = loadContentJson(contentDir_ + "/" + rel);
@@ -164,29 +191,27 @@ GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileCont
     resolveRefs(sub);
     return nullptr;
   }
-  const json* nameJ = member(j, "name");
-  if (nameJ && !nameJ->is_string()) throw SceneLoadError(under() + ": name must be a string");
-  GameObject* o = GameObject::create(nameJ ? nameJ->get<std::string>() : std::string("GameObject"), nullptr);
+  if (m.name && !m.name->is_string()) throw SceneLoadError(under() + ": name must be a string");
+  GameObject* o = GameObject::create(m.name ? m.name->get<std::string>() : std::string("GameObject"), nullptr);
   if (parent) o->setParent(parent, false);
   else built_.push_back(o);
   auto where = [&] { return ctx.file + ": " + o->path(); };
   try {
-    if (const json* tag = member(j, "tag")) o->setTag(tag->get<std::string>());
+    if (m.tag) o->setTag(m.tag->get<std::string>());
     // A pose member left out keeps the identity value, which a new transform already holds.
-    auto vec3 = [&](const char* key) -> std::optional<Vec3> {
-      const json* a = member(j, key);
+    auto vec3 = [&](const json* a, const char* key) -> std::optional<Vec3> {
       if (!a) return std::nullopt;
       if (!a->is_array() || a->size() != 3) throw SceneLoadError(where() + ": " + key + ": expected [x, y, z]");
       return Vec3{(*a)[0].get<float>(), (*a)[1].get<float>(), (*a)[2].get<float>()};
     };
-    if (auto p = vec3("position")) o->transform().setLocalPosition(*p);
-    if (auto e = vec3("euler")) o->transform().setLocalEulerAngles(*e);
-    if (auto sc = vec3("scale")) o->transform().setLocalScale(*sc);
-    if (const json* comps = member(j, "components"))
-      for (const json& c : *comps) buildComponent(c, o, ctx);
-    if (const json* children = member(j, "children")) buildObjects(*children, o, ctx, depth + 1);
+    if (auto p = vec3(m.position, "position")) o->transform().setLocalPosition(*p);
+    if (auto e = vec3(m.euler, "euler")) o->transform().setLocalEulerAngles(*e);
+    if (auto sc = vec3(m.scale, "scale")) o->transform().setLocalScale(*sc);
+    if (m.components)
+      for (const json& c : *m.components) buildComponent(c, o, ctx);
+    if (m.children) buildObjects(*m.children, o, ctx, depth + 1);
     // Deactivate last, so the build order of children does not depend on it.
-    if (const json* active = member(j, "active"); active && !active->get<bool>()) o->setActive(false);
+    if (m.active && !m.active->get<bool>()) o->setActive(false);
   } catch (const json::exception& e) {
     throw SceneLoadError(where() + ": " + e.what());
   }
@@ -284,6 +309,14 @@ Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, Fi
     case FieldKind::Vec3:
     case FieldKind::Color: {
       if (!j.is_array()) throw bad();
+      // The usual shapes become the value itself, with no list to allocate; other lengths go
+      // to the field as a list, which decides.
+      if (const std::size_t n = j.size(); n >= 2 && n <= 4 && std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); })) {
+        auto at = [&](std::size_t i) { return j[i].get<float>(); };
+        if (kind == FieldKind::Vec2 && n == 2) return Vec2{at(0), at(1)};
+        if (kind == FieldKind::Vec3 && n == 3) return Vec3{at(0), at(1), at(2)};
+        if (kind == FieldKind::Color && n >= 3) return Color{at(0), at(1), at(2), n == 4 ? at(3) : 1.0f};
+      }
       // Built in place: returning a moved list trips a false maybe-uninitialized in g++ 12.
       Value v = ValueList{};
       std::get<ValueList>(v).reserve(j.size());

@@ -127,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{R"({"objects": [{"include": "../../etc/passwd"}]})", "must be a path inside the content folder"},
         BadScene{R"({"objects": [{"name": "X", "children": [{"name": 7}]}]})", "Broken.json: /X/: name must be a string"},
         BadScene{R"({"objects": [{"name": "X", "position": [1, 2]}]})", "/X: position: expected [x, y, z]"},
+        BadScene{R"({"objects": [{"include": 3}]})", "Broken.json: /: include must be a file path"},
         BadScene{R"({"objects": [)", "Broken"}));
 
 TEST_F(Scenes, ChangeHappensAtTheEndOfTheFrameAndSurvivorsStay) {
