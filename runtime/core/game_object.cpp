@@ -89,14 +89,21 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
       log::error("cannot parent '{}' under its own descendant", name_);
       return;
     }
-  Vec3 pos = transform_.position();
-  Quat rot = transform_.rotation();
-  Vec3 scale = transform_.lossyScale();
+  // The world pose is read only when it is to be kept (a scene load parents every object it
+  // builds and keeps its local pose).
+  Vec3 pos{}, scale{};
+  Quat rot{1, 0, 0, 0};
+  if (worldPositionStays) {
+    pos = transform_.position();
+    rot = transform_.rotation();
+    scale = transform_.lossyScale();
+  }
   const bool wasRoot = parent_ == nullptr;
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (wasRoot != (parent_ == nullptr)) world().rootChanged(this, parent_ == nullptr);
   if (parent_) {
+    if (parent_->children_.empty()) parent_->children_.reserve(4);
     parent_->children_.push_back(this);
     persistent_ = false;
   }
@@ -190,6 +197,8 @@ Component* GameObject::addComponent(const TypeInfo& type) {
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
+  // Most objects hold a few components: one allocation for them, not one per doubling.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
   world().componentAttached(raw);
 }
