@@ -11,6 +11,18 @@
 
 namespace sw::rt {
 
+namespace {
+
+// The linked colliders on `o` and below it: only these can belong to a body on `o`.
+void linkedCollidersBelow(const GameObject& o, std::vector<ColliderLink*>& out) {
+  for (const auto& c : o.components())
+    if (const auto* collider = dynamic_cast<const Collider*>(c.get()))
+      if (ColliderLink* l = PhysicsAccess::link(*collider)) out.push_back(l);
+  for (const GameObject* child : o.children()) linkedCollidersBelow(*child, out);
+}
+
+}  // namespace
+
 void PhysicsSystem::bodyEnabled(RigidBody& b) {
   if (PhysicsAccess::link(b)) return;
   createBodyLink(b);
@@ -58,10 +70,13 @@ BodyLink* PhysicsSystem::createBodyLink(RigidBody& b) {
   l->object->setUserPointer(l);
   PhysicsAccess::link(b) = l;
   bodies_.push_back(std::move(link));
-  // Colliders below this body that were static (or moved with a body further up) join it.
+  // Colliders below this body that were static (or moved with a body further up) join it, in
+  // the order they were linked. Only the body's own subtree is searched, so a level's bodies do
+  // not each walk every collider of the world.
   std::vector<ColliderLink*> joining;
-  for (auto& c : colliders_)
-    if (nearestBody(c->collider->gameObject()) == l) joining.push_back(c.get());
+  if (const GameObject* owner = b.gameObject()) linkedCollidersBelow(*owner, joining);
+  std::erase_if(joining, [&](const ColliderLink* c) { return nearestBody(c->collider->gameObject()) != l; });
+  std::sort(joining.begin(), joining.end(), [](const ColliderLink* x, const ColliderLink* y) { return x->serial < y->serial; });
   for (ColliderLink* c : joining) unplaceCollider(*c);
   for (ColliderLink* c : joining) {
     c->body = l;

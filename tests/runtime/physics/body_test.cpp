@@ -109,6 +109,33 @@ TEST_F(BodyTest, ChildCollidersMoveWithTheBodyOnTheirParent) {
   EXPECT_EQ(foot->getComponent<BoxCollider>()->attachedRigidbody(), body->getComponent<RigidBody>());
 }
 
+TEST_F(BodyTest, ABodyEnabledLateTakesTheCollidersBelowItButNotThoseOfANearerBody) {
+  GameObject* ground = staticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* outer = GameObject::create("Outer");
+  outer->transform().setPosition({0, 5, 0});
+  auto* outerBody = outer->addComponent<RigidBody>();
+  outerBody->setEnabled(false);
+  GameObject* foot = GameObject::create("Foot", outer);
+  foot->addComponent<BoxCollider>()->setSize({1, 1, 1});
+  GameObject* inner = GameObject::create("Inner", outer);
+  inner->transform().setLocalPosition({3, 0, 0});
+  auto* innerBody = inner->addComponent<RigidBody>();
+  GameObject* innerFoot = GameObject::create("InnerFoot", inner);
+  innerFoot->addComponent<BoxCollider>()->setSize({1, 1, 1});
+  GameObject* hand = GameObject::create("Hand", foot);
+  hand->transform().setLocalPosition({0, 1, 0});
+  hand->addComponent<BoxCollider>()->setSize({1, 1, 1});
+  EXPECT_EQ(foot->getComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+
+  outerBody->setEnabled(true);
+  EXPECT_EQ(foot->getComponent<BoxCollider>()->attachedRigidbody(), outerBody);
+  EXPECT_EQ(hand->getComponent<BoxCollider>()->attachedRigidbody(), outerBody);
+  EXPECT_EQ(innerFoot->getComponent<BoxCollider>()->attachedRigidbody(), innerBody);
+  EXPECT_EQ(ground->getComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+  world.runSeconds(0.5f);
+  EXPECT_LT(outer->transform().position().y, 4) << "the outer body falls with its colliders";
+}
+
 TEST_F(BodyTest, DisabledBodyLeavesItsCollidersStatic) {
   GameObject* box = bodyBox("Box", {0, 5, 0});
   auto* rb = box->getComponent<RigidBody>();
