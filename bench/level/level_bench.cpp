@@ -4,6 +4,8 @@
 // but the drive).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "core/alloc_counter.h"
@@ -83,12 +85,14 @@ void BM_FrameInPlay(benchmark::State& state) {
   drive();
   std::size_t allocations = 0;
   std::int64_t frames = 0, allocating = 0;
+  std::size_t most = 0;
   for (auto _ : state) {
     const std::size_t before = allocationCount();
     b.engine->world().step();
     const std::size_t made = allocationCount() - before;
     allocations += made;
     allocating += made > 0;
+    most = std::max(most, made);
     ++frames;
     if (GameManager::Instance->CurrentGameState != GameManager::GameState::GamePlay) {
       state.PauseTiming();
@@ -101,6 +105,7 @@ void BM_FrameInPlay(benchmark::State& state) {
   // The share of frames that allocate at all: the ones where something happens once (a level
   // finishes, a trigger switches an object on, the autopilot logs a hold), not the driving.
   state.counters["allocating_frames"] = perFrame(static_cast<double>(allocating));
+  state.counters["max_allocs_in_a_frame"] = static_cast<double>(most);
   state.SetLabel("level " + std::to_string(level));
 }
 BENCHMARK(BM_FrameInPlay)->Arg(1)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);

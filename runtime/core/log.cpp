@@ -3,18 +3,19 @@
 #include <spdlog/spdlog.h>
 
 #include "runtime/core/log_capture.h"
+#include "runtime/core/log_ring.h"
 
 namespace sw {
 namespace {
 
-// Records kept in memory; a long run drops the oldest half when the cap is reached, and the
-// indices handed out stay valid (they count every record since the start).
-constexpr std::size_t kMaxRecords = 200000;
+// Records kept in memory: the last 131,072 lines or 8 MB of text, whichever is less (a long run
+// drops the oldest; the indices handed out count every record since the start).
+constexpr std::size_t kRecordSlots = std::size_t{1} << 17;
+constexpr std::size_t kTextBytes = std::size_t{8} << 20;
 
 struct LogState {
   std::mutex mutex;
-  std::vector<rt::LogRecord> records;
-  std::size_t dropped = 0;  // records removed from the front
+  rt::LogRing records{kRecordSlots, kTextBytes};
   bool echoInfo = false;
   bool echoWarnings = true;
   std::shared_ptr<spdlog::logger> console = spdlog::stderr_logger_st("stuntway");
@@ -42,11 +43,7 @@ spdlog::level::level_enum toSpd(LogLevel l) {
 void log::write(LogLevel level, std::string_view message) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  if (s.records.size() >= kMaxRecords) {
-    s.records.erase(s.records.begin(), s.records.begin() + static_cast<long>(kMaxRecords / 2));
-    s.dropped += kMaxRecords / 2;
-  }
-  s.records.push_back({level, std::string(message)});
+  s.records.append(level, message);
   bool echo = level == LogLevel::Info ? s.echoInfo : s.echoWarnings;
   if (echo) s.console->log(toSpd(level), "{}", message);
   if (s.file) {
@@ -59,22 +56,18 @@ namespace rt {
 
 std::vector<LogRecord> logRecords() {
   std::lock_guard lock(state().mutex);
-  return state().records;
+  return state().records.since(0);
 }
 std::size_t logRecordCount() {
   std::lock_guard lock(state().mutex);
-  return state().dropped + state().records.size();
+  return state().records.count();
 }
 std::vector<LogRecord> logRecordsSince(std::size_t index) {
   std::lock_guard lock(state().mutex);
-  auto& r = state().records;
-  std::size_t from = index > state().dropped ? index - state().dropped : 0;
-  if (from >= r.size()) return {};
-  return {r.begin() + static_cast<long>(from), r.end()};
+  return state().records.since(index);
 }
 void clearLogRecords() {
   std::lock_guard lock(state().mutex);
-  state().dropped += state().records.size();
   state().records.clear();
 }
 void setLogEcho(bool infoToo, bool warningsToo) {
@@ -91,7 +84,7 @@ void setLogFile(const std::string& path) {
         "stuntway-file", std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false));
     state().file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
   } catch (const spdlog::spdlog_ex& e) {
-    state().records.push_back({LogLevel::Warning, std::string("cannot open log file: ") + e.what()});
+    state().records.append(LogLevel::Warning, std::string("cannot open log file: ") + e.what());
   }
 }
 

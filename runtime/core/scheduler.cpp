@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene.h"
+#include "runtime/core/routine_frames.h"
 #include "runtime/core/world.h"
 
 namespace sw::rt {
@@ -155,6 +156,7 @@ Scheduler::Scheduler() {
   args_.reserve(64);
   freeArgs_.reserve(64);
   routines_.reserve(64);
+  reserveRoutineFrames(8);
 }
 
 Scheduler::~Scheduler() {

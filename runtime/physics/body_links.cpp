@@ -58,7 +58,7 @@ void PhysicsSystem::bodyGravityChanged(RigidBody& b) {
 }
 
 BodyLink* PhysicsSystem::createBodyLink(RigidBody& b) {
-  auto link = std::make_unique<BodyLink>();
+  std::unique_ptr<BodyLink> link = takeBodyRecord();
   BodyLink* l = link.get();
   l->body = &b;
   l->handle = b.handle();
@@ -72,8 +72,10 @@ BodyLink* PhysicsSystem::createBodyLink(RigidBody& b) {
   bodies_.push_back(std::move(link));
   // Colliders below this body that were static (or moved with a body further up) join it, in
   // the order they were linked. Only the body's own subtree is searched, so a level's bodies do
-  // not each walk every collider of the world.
-  std::vector<ColliderLink*> joining;
+  // not each walk every collider of the world. The scratch list is taken, not referred to: a
+  // nested call finds it empty and makes its own.
+  std::vector<ColliderLink*> joining = std::move(bodyMembers_);
+  joining.clear();
   if (const GameObject* owner = b.gameObject()) linkedCollidersBelow(*owner, joining);
   std::erase_if(joining, [&](const ColliderLink* c) { return nearestBody(c->collider->gameObject()) != l; });
   std::sort(joining.begin(), joining.end(), [](const ColliderLink* x, const ColliderLink* y) { return x->serial < y->serial; });
@@ -86,6 +88,7 @@ BodyLink* PhysicsSystem::createBodyLink(RigidBody& b) {
       l->parts.push_back(c);
     }
   }
+  bodyMembers_ = std::move(joining);
   rebuildBody(*l);
   l->object->setLinearVelocity(toBt(PhysicsAccess::storedVelocity(b)));
   l->object->setAngularVelocity(toBt(PhysicsAccess::storedAngularVelocity(b)));
@@ -101,7 +104,8 @@ void PhysicsSystem::destroyBodyLink(BodyLink* l, bool replaceMembers) {
   l->dead = true;
   std::erase(dirtyBodies_, l);
   PhysicsAccess::link(*l->body) = nullptr;
-  std::vector<ColliderLink*> members = l->parts;
+  std::vector<ColliderLink*> members = std::move(bodyMembers_);
+  members.assign(l->parts.begin(), l->parts.end());
   members.insert(members.end(), l->triggers.begin(), l->triggers.end());
   for (ColliderLink* c : members) {
     if (c->object) {
@@ -122,6 +126,7 @@ void PhysicsSystem::destroyBodyLink(BodyLink* l, bool replaceMembers) {
   // Its colliders become static, or join a body further up.
   if (replaceMembers)
     for (ColliderLink* c : members) placeCollider(*c);
+  bodyMembers_ = std::move(members);
   freeDead();
 }
 

@@ -41,7 +41,7 @@ void PhysicsSystem::colliderChanged(Collider& c) {
 }
 
 ColliderLink* PhysicsSystem::createColliderLink(Collider& c) {
-  auto link = std::make_unique<ColliderLink>();
+  std::unique_ptr<ColliderLink> link = takeColliderRecord();
   ColliderLink* l = link.get();
   l->collider = &c;
   l->handle = c.handle();

@@ -30,6 +30,7 @@ PhysicsSystem::PhysicsSystem(PhysicsSettings settings)
   previous_ = g_current;
   g_current = this;
   adoptExisting();
+  keepSpares();
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -162,9 +163,71 @@ void PhysicsSystem::flushDirty() {
 
 void PhysicsSystem::freeDead() {
   if (notifying_ > 0) return;
+  // Records go back to the spares, cleared but for the room in their lists.
+  for (auto& l : deadColliders_) {
+    *l = ColliderLink{};
+    spareColliders_.push_back(std::move(l));
+  }
   deadColliders_.clear();
+  for (auto& b : deadBodies_) {
+    std::vector<ColliderLink*> parts = std::move(b->parts), triggers = std::move(b->triggers);
+    *b = BodyLink{};
+    parts.clear();
+    triggers.clear();
+    b->parts = std::move(parts);
+    b->triggers = std::move(triggers);
+    spareBodies_.push_back(std::move(b));
+  }
   deadBodies_.clear();
 }
+
+std::unique_ptr<ColliderLink> PhysicsSystem::takeColliderRecord() {
+  if (spareColliders_.empty()) return std::make_unique<ColliderLink>();
+  std::unique_ptr<ColliderLink> l = std::move(spareColliders_.back());
+  spareColliders_.pop_back();
+  return l;
+}
+
+std::unique_ptr<BodyLink> PhysicsSystem::takeBodyRecord() {
+  if (spareBodies_.empty()) return std::make_unique<BodyLink>();
+  std::unique_ptr<BodyLink> b = std::move(spareBodies_.back());
+  spareBodies_.pop_back();
+  return b;
+}
+
+namespace {
+
+// At least `low` free places in `v`, else room for `high` more than it holds.
+template <class T>
+void keepRoom(std::vector<T>& v, std::size_t low, std::size_t high) {
+  if (v.capacity() - v.size() < low) v.reserve(v.size() + high);
+}
+
+template <class T>
+void keepSpareRecords(std::vector<std::unique_ptr<T>>& spares, std::size_t low, std::size_t high, std::size_t max) {
+  if (spares.size() < low) {
+    spares.reserve(high);
+    while (spares.size() < high) spares.push_back(std::make_unique<T>());
+  }
+  if (spares.size() > max) spares.resize(max);  // a level's teardown gives back more than play needs
+}
+
+}  // namespace
+
+void PhysicsSystem::keepSpares() {
+  keepSpareRecords(spareColliders_, kSpareLow, kSpareHigh, kSpareMax);
+  keepSpareRecords(spareBodies_, kSpareLow, kSpareHigh, kSpareMax);
+  // Every record may come back to the spares at once.
+  keepRoom(spareColliders_, colliders_.size() + kSpareLow, colliders_.size() + kSpareHigh);
+  keepRoom(spareBodies_, bodies_.size() + kSpareLow, bodies_.size() + kSpareHigh);
+  for (auto* v : {&colliders_, &deadColliders_}) keepRoom(*v, kSpareLow, kSpareHigh);
+  for (auto* v : {&bodies_, &deadBodies_}) keepRoom(*v, kSpareLow, kSpareHigh);
+  for (auto* v : {&statics_, &movers_, &dirtyColliders_, &flushColliders_, &bodyMembers_})
+    keepRoom(*v, kSpareLow, kSpareHigh);
+  for (auto* v : {&dirtyBodies_, &flushBodies_}) keepRoom(*v, kSpareLow, kSpareHigh);
+}
+
+void PhysicsSystem::endOfFrame() { keepSpares(); }
 
 SystemSlot PhysicsSystem::slot() const { return SystemSlot::Physics; }
 

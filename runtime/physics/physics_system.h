@@ -61,6 +61,8 @@ class PhysicsSystem final : public System {
   SystemSlot slot() const override;
 
   void physicsStep(float dt) override;
+  // Tops up the spare records and the room in the lists (see keepSpares).
+  void endOfFrame() override;
 
   bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit);
   Vec3 gravity() const { return settings_.gravity; }
@@ -97,6 +99,10 @@ class PhysicsSystem final : public System {
   std::size_t overlapCount() const { return triggers_.overlapCount(); }
   // Colliders without a body of their own that follow their transform on every step.
   std::size_t followerCount() const { return movers_.size(); }
+  // Records kept for reuse (freed ones come back here).
+  std::size_t spareColliderRecords() const { return spareColliders_.size(); }
+  std::size_t spareBodyRecords() const { return spareBodies_.size(); }
+  static constexpr std::size_t kSpareLow = 16, kSpareHigh = 64, kSpareMax = 1024;
 
  private:
   friend class TriggerTracker;
@@ -104,6 +110,14 @@ class PhysicsSystem final : public System {
   void adoptExisting();
   void flushDirty();
   void freeDead();
+  // Spare collider and body records, and room in every list a record joins, so that switching
+  // an object on or off in play takes no heap memory from our side (Bullet's own objects still
+  // come from its allocator). Called at the end of each frame: between a low and a high mark,
+  // so that the top-up falls in the frames that build many records (a level's entry), not in
+  // those that switch on a few.
+  void keepSpares();
+  std::unique_ptr<ColliderLink> takeColliderRecord();
+  std::unique_ptr<BodyLink> takeBodyRecord();
   template <class Call>
   void forEachListener(Call call);
 
@@ -151,6 +165,9 @@ class PhysicsSystem final : public System {
   // Records removed while trigger calls may still reach them; freed when no call is running.
   std::vector<std::unique_ptr<ColliderLink>> deadColliders_;
   std::vector<std::unique_ptr<BodyLink>> deadBodies_;
+  std::vector<std::unique_ptr<ColliderLink>> spareColliders_;
+  std::vector<std::unique_ptr<BodyLink>> spareBodies_;
+  std::vector<ColliderLink*> bodyMembers_;  // scratch of createBodyLink and destroyBodyLink
   int notifying_ = 0;
   std::uint64_t nextSerial_ = 1;
   PhysicsSystem* previous_ = nullptr;

@@ -11,7 +11,11 @@ std::vector<ParticleSystem*>& playingParticleSystems() {
   return p;
 }
 
-RenderSystem::RenderSystem() { Render::setSkybox({}); }
+RenderSystem::RenderSystem() {
+  Render::setSkybox({});
+  // Room for every effect a level plays at once: starting one in play takes no heap memory.
+  playingParticleSystems().reserve(64);
+}
 
 void RenderSystem::animate(float scaledDt, float) {
   auto& playing = playingParticleSystems();

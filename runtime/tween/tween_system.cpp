@@ -75,7 +75,13 @@ const char* argName(Arg::Kind k) {
 
 }  // namespace
 
-TweenSystem::TweenSystem() { g_instance = this; }
+TweenSystem::TweenSystem() {
+  g_instance = this;
+  // Room for a level's tweens and for owners among its objects, so that starting a tween in
+  // play takes no heap memory.
+  reserve(kReservedTweens);
+  ownerHead_.reserve(kReservedOwners);
+}
 
 TweenSystem::~TweenSystem() {
   if (g_instance == this) g_instance = nullptr;
@@ -99,6 +105,8 @@ std::uint32_t TweenSystem::allocSlot() {
   }
   slots_.emplace_back();
   callbacks_.emplace_back();
+  // Every slot may come back to the free list in one compaction, which then must not grow it.
+  freeSlots_.reserve(slots_.capacity());
   return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 

@@ -165,6 +165,8 @@ class TweenSystem final : public System {
   Vec3 read(std::size_t index) const;
   void bind(Callbacks& cb, GameObject& target, std::string_view name, bool complete, TweenKind kind);
 
+  static constexpr std::size_t kReservedTweens = 256;
+  static constexpr std::size_t kReservedOwners = 16384;  // object handle slots
   std::vector<Hot> hot_;
   std::vector<Cold> cold_;
   std::vector<Slot> slots_;

@@ -10,9 +10,15 @@
 // it and ends, without being resumed again, when that behaviour is destroyed or its object is
 // deactivated. Time scale 0 holds every wait for seconds.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 
 namespace sw {
+
+// Routine frames come from free lists by size class kept by the runtime: once a routine of a
+// size has ended, starting another of that size takes no heap memory.
+void* allocateRoutineFrame(std::size_t bytes);
+void releaseRoutineFrame(void* frame, std::size_t bytes) noexcept;
 
 struct RoutineWait {
   enum class Kind { None, Seconds, RealSeconds, Frame } kind = Kind::None;
@@ -24,6 +30,8 @@ class Routine {
   struct promise_type {
     RoutineWait wait;
     bool done = false;
+    static void* operator new(std::size_t bytes) { return allocateRoutineFrame(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { releaseRoutineFrame(frame, bytes); }
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept {
