@@ -4,7 +4,11 @@
 // but the drive).
 #include <benchmark/benchmark.h>
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -19,6 +23,16 @@
 #include "support/game_engine.h"
 
 namespace {
+
+// Bullet takes its memory through its own allocator, not operator new: counted apart.
+std::atomic<std::size_t> g_bulletAllocations{0};
+void* countedBulletAlloc(std::size_t n) {
+  g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n);
+}
+void bulletFree(void* p) { std::free(p); }
+// Before any Bullet object exists (malloc and free as Bullet's own, so blocks may mix).
+[[maybe_unused]] const bool g_bulletCounted = (btAlignedAllocSetCustom(countedBulletAlloc, bulletFree), true);
 
 // How long the loading screen stays before a level (the play shows about two seconds).
 constexpr float kLoadingScreenSeconds = 2.0f;
@@ -85,14 +99,16 @@ void BM_FrameInPlay(benchmark::State& state) {
   drive();
   std::size_t allocations = 0;
   std::int64_t frames = 0, allocating = 0;
-  std::size_t most = 0;
+  std::size_t most = 0, bullet = 0;
   for (auto _ : state) {
     const std::size_t before = allocationCount();
+    const std::size_t bulletBefore = g_bulletAllocations.load(std::memory_order_relaxed);
     b.engine->world().step();
     const std::size_t made = allocationCount() - before;
     allocations += made;
     allocating += made > 0;
     most = std::max(most, made);
+    bullet += g_bulletAllocations.load(std::memory_order_relaxed) - bulletBefore;
     ++frames;
     if (GameManager::Instance->CurrentGameState != GameManager::GameState::GamePlay) {
       state.PauseTiming();
@@ -106,6 +122,9 @@ void BM_FrameInPlay(benchmark::State& state) {
   // finishes, a trigger switches an object on, the autopilot logs a hold), not the driving.
   state.counters["allocating_frames"] = perFrame(static_cast<double>(allocating));
   state.counters["max_allocs_in_a_frame"] = static_cast<double>(most);
+  // Bullet's own: the arrays of a compound body's new contact pairs (the vehicle meeting a piece
+  // of the level for the first time).
+  state.counters["bullet_allocs_per_frame"] = perFrame(static_cast<double>(bullet));
   state.SetLabel("level " + std::to_string(level));
 }
 BENCHMARK(BM_FrameInPlay)->Arg(1)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
