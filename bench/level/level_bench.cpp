@@ -4,11 +4,7 @@
 // but the drive).
 #include <benchmark/benchmark.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -18,21 +14,12 @@
 #include "runtime/ads/local_ads.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/scene_manager_impl.h"
+#include "runtime/physics/bullet_memory.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "state/static_variables.h"
 #include "support/game_engine.h"
 
 namespace {
-
-// Bullet takes its memory through its own allocator, not operator new: counted apart.
-std::atomic<std::size_t> g_bulletAllocations{0};
-void* countedBulletAlloc(std::size_t n) {
-  g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n);
-}
-void bulletFree(void* p) { std::free(p); }
-// Before any Bullet object exists (malloc and free as Bullet's own, so blocks may mix).
-[[maybe_unused]] const bool g_bulletCounted = (btAlignedAllocSetCustom(countedBulletAlloc, bulletFree), true);
 
 // How long the loading screen stays before a level (the play shows about two seconds).
 constexpr float kLoadingScreenSeconds = 2.0f;
@@ -102,13 +89,13 @@ void BM_FrameInPlay(benchmark::State& state) {
   std::size_t most = 0, bullet = 0;
   for (auto _ : state) {
     const std::size_t before = allocationCount();
-    const std::size_t bulletBefore = g_bulletAllocations.load(std::memory_order_relaxed);
+    const std::size_t bulletBefore = sw::rt::bulletHeapRequests();
     b.engine->world().step();
     const std::size_t made = allocationCount() - before;
     allocations += made;
     allocating += made > 0;
     most = std::max(most, made);
-    bullet += g_bulletAllocations.load(std::memory_order_relaxed) - bulletBefore;
+    bullet += sw::rt::bulletHeapRequests() - bulletBefore;
     ++frames;
     if (GameManager::Instance->CurrentGameState != GameManager::GameState::GamePlay) {
       state.PauseTiming();
@@ -122,8 +109,8 @@ void BM_FrameInPlay(benchmark::State& state) {
   // finishes, a trigger switches an object on, the autopilot logs a hold), not the driving.
   state.counters["allocating_frames"] = perFrame(static_cast<double>(allocating));
   state.counters["max_allocs_in_a_frame"] = static_cast<double>(most);
-  // Bullet's own: the arrays of a compound body's new contact pairs (the vehicle meeting a piece
-  // of the level for the first time).
+  // Bullet takes its memory through its own allocator, not operator new: what that pool asks of
+  // the heap, counted apart.
   state.counters["bullet_allocs_per_frame"] = perFrame(static_cast<double>(bullet));
   state.SetLabel("level " + std::to_string(level));
 }

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "runtime/physics/bullet_memory.h"
+
 namespace sw::rt {
 
 int collisionMask(int g) {
@@ -20,6 +22,8 @@ namespace {
 // touched up front: 3.6 MB for a world where a few vehicles touch the track. Smaller pools still
 // grow from the heap when a scene needs more.
 btDefaultCollisionConstructionInfo poolSizes() {
+  // Before the world's first allocation: Bullet's memory comes from our pool from here on.
+  installBulletMemory();
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = 256;
   info.m_defaultMaxCollisionAlgorithmPoolSize = 256;

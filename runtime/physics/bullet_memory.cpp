@@ -1,0 +1,146 @@
+#include "runtime/physics/bullet_memory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define SW_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define SW_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define SW_POISON(p, n) ((void)(p), (void)(n))
+#define SW_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace sw::rt {
+namespace {
+
+constexpr std::size_t kSmallest = 16;
+constexpr std::size_t kClasses = 8;  // 16 ... 2048 bytes
+constexpr std::size_t kSlabBytes = 64 * 1024;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Slab {
+  char* base;
+  std::size_t cls;
+};
+
+struct Pool {
+  std::mutex mutex;
+  std::array<FreeBlock*, kClasses> head{};
+  std::array<std::size_t, kClasses> freeCount{};
+  // The slab each class carves new blocks from, and how far it has got.
+  std::array<char*, kClasses> carving{};
+  std::array<std::size_t, kClasses> carved{};
+  std::vector<Slab> slabs;  // sorted by address: which class a freed block belongs to
+  std::atomic<std::size_t> heapRequests{0};
+  Pool() { slabs.reserve(256); }
+};
+
+Pool& pool() {
+  // Never destroyed: Bullet objects of static lifetime may be freed after exit begins.
+  static Pool* p = new Pool;
+  return *p;
+}
+
+std::size_t classOf(std::size_t bytes) {
+  std::size_t c = 0;
+  for (std::size_t size = kSmallest; size < bytes && c < kClasses; size *= 2) ++c;
+  return c;
+}
+
+std::size_t blockSize(std::size_t c) { return kSmallest << c; }
+
+void* heap(Pool& p, std::size_t bytes) {
+  p.heapRequests.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(bytes);
+}
+
+// The slab holding `block`, or null (under the lock).
+const Slab* slabOf(const Pool& p, const void* block) {
+  const char* b = static_cast<const char*>(block);
+  auto it = std::upper_bound(p.slabs.begin(), p.slabs.end(), b,
+                             [](const char* x, const Slab& s) { return std::less<const char*>()(x, s.base); });
+  if (it == p.slabs.begin()) return nullptr;
+  --it;
+  return std::less<const char*>()(b, it->base + kSlabBytes) ? &*it : nullptr;
+}
+
+void* carve(Pool& p, std::size_t c) {
+  const std::size_t size = blockSize(c);
+  if (!p.carving[c] || p.carved[c] + size > kSlabBytes) {
+    char* slab = static_cast<char*>(heap(p, kSlabBytes));
+    if (!slab) return nullptr;
+    Slab s{slab, c};
+    p.slabs.insert(std::upper_bound(p.slabs.begin(), p.slabs.end(), s,
+                                    [](const Slab& x, const Slab& y) { return std::less<const char*>()(x.base, y.base); }),
+                   s);
+    p.carving[c] = slab;
+    p.carved[c] = 0;
+  }
+  void* block = p.carving[c] + p.carved[c];
+  p.carved[c] += size;
+  return block;
+}
+
+}  // namespace
+
+void* bulletAllocate(std::size_t bytes) {
+  const std::size_t c = classOf(bytes);
+  Pool& p = pool();
+  if (c == kClasses) return heap(p, bytes);
+  std::lock_guard lock(p.mutex);
+  if (FreeBlock* b = p.head[c]) {
+    SW_UNPOISON(b + 1, blockSize(c) - sizeof(FreeBlock));
+    p.head[c] = b->next;
+    --p.freeCount[c];
+    return b;
+  }
+  return carve(p, c);
+}
+
+void bulletRelease(void* block) {
+  if (!block) return;
+  Pool& p = pool();
+  {
+    std::lock_guard lock(p.mutex);
+    if (const Slab* s = slabOf(p, block)) {
+      auto* b = static_cast<FreeBlock*>(block);
+      b->next = p.head[s->cls];
+      p.head[s->cls] = b;
+      ++p.freeCount[s->cls];
+      // Poisoned but for the link: a block used after Bullet freed it is still reported.
+      SW_POISON(b + 1, blockSize(s->cls) - sizeof(FreeBlock));
+      return;
+    }
+  }
+  std::free(block);
+}
+
+void installBulletMemory() {
+  static std::once_flag once;
+  std::call_once(once, [] { btAlignedAllocSetCustom(bulletAllocate, bulletRelease); });
+}
+
+std::size_t bulletHeapRequests() { return pool().heapRequests.load(std::memory_order_relaxed); }
+
+std::size_t freeBulletBlocks(std::size_t bytes) {
+  const std::size_t c = classOf(bytes);
+  if (c == kClasses) return 0;
+  Pool& p = pool();
+  std::lock_guard lock(p.mutex);
+  return p.freeCount[c];
+}
+
+}  // namespace sw::rt
