@@ -190,6 +190,8 @@ Component* GameObject::addComponent(const TypeInfo& type) {
   }
   auto c = type.create();
   Component* raw = c.get();
+  // The component knows its type from the table that made it; no lookup by its C++ type later.
+  if (raw && type.cppType == std::type_index(typeid(*raw))) raw->type_ = &type;
   attach(std::move(c));
   return raw;
 }
