@@ -89,6 +89,9 @@ BodyLink* PhysicsSystem::createBodyLink(RigidBody& b) {
     }
   }
   bodyMembers_ = std::move(joining);
+  // Room for a collider or more switched on under the body in play (spare records come with it).
+  for (auto* v : {&l->parts, &l->triggers})
+    if (v->capacity() == v->size()) v->reserve(v->size() + BodyLink::kRoom);
   rebuildBody(*l);
   l->object->setLinearVelocity(toBt(PhysicsAccess::storedVelocity(b)));
   l->object->setAngularVelocity(toBt(PhysicsAccess::storedAngularVelocity(b)));

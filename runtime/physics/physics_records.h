@@ -37,6 +37,15 @@ struct ColliderLink {
 };
 
 struct BodyLink {
+  // Room reserved in a new record's lists for the colliders that join its body.
+  static constexpr std::size_t kRoom = 4;
+  BodyLink() {
+    parts.reserve(kRoom);
+    triggers.reserve(kRoom);
+  }
+  // Without the room: to clear a record that keeps its own lists.
+  struct Bare {};
+  explicit BodyLink(Bare) {}
   RigidBody* body = nullptr;
   Handle handle;
   std::uint64_t serial = 0;

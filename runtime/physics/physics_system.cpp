@@ -30,6 +30,7 @@ PhysicsSystem::PhysicsSystem(PhysicsSettings settings)
   previous_ = g_current;
   g_current = this;
   adoptExisting();
+  recordsMade_ = kBuildRecords;  // the full margin from the start
   keepSpares();
 }
 
@@ -171,7 +172,7 @@ void PhysicsSystem::freeDead() {
   deadColliders_.clear();
   for (auto& b : deadBodies_) {
     std::vector<ColliderLink*> parts = std::move(b->parts), triggers = std::move(b->triggers);
-    *b = BodyLink{};
+    *b = BodyLink(BodyLink::Bare{});
     parts.clear();
     triggers.clear();
     b->parts = std::move(parts);
@@ -182,6 +183,7 @@ void PhysicsSystem::freeDead() {
 }
 
 std::unique_ptr<ColliderLink> PhysicsSystem::takeColliderRecord() {
+  ++recordsMade_;
   if (spareColliders_.empty()) return std::make_unique<ColliderLink>();
   std::unique_ptr<ColliderLink> l = std::move(spareColliders_.back());
   spareColliders_.pop_back();
@@ -189,6 +191,7 @@ std::unique_ptr<ColliderLink> PhysicsSystem::takeColliderRecord() {
 }
 
 std::unique_ptr<BodyLink> PhysicsSystem::takeBodyRecord() {
+  ++recordsMade_;
   if (spareBodies_.empty()) return std::make_unique<BodyLink>();
   std::unique_ptr<BodyLink> b = std::move(spareBodies_.back());
   spareBodies_.pop_back();
@@ -203,6 +206,7 @@ void keepRoom(std::vector<T>& v, std::size_t low, std::size_t high) {
   if (v.capacity() - v.size() < low) v.reserve(v.size() + high);
 }
 
+// At least `low` spare records, else `high`; never more than `max`.
 template <class T>
 void keepSpareRecords(std::vector<std::unique_ptr<T>>& spares, std::size_t low, std::size_t high, std::size_t max) {
   if (spares.size() < low) {
@@ -215,16 +219,21 @@ void keepSpareRecords(std::vector<std::unique_ptr<T>>& spares, std::size_t low, 
 }  // namespace
 
 void PhysicsSystem::keepSpares() {
-  keepSpareRecords(spareColliders_, kSpareLow, kSpareHigh, kSpareMax);
-  keepSpareRecords(spareBodies_, kSpareLow, kSpareHigh, kSpareMax);
+  // A frame that built many records (a level's entry) leaves the full margin behind it; any
+  // other frame tops up only a margin nearly used up, so switching a few objects on in play
+  // never lands on a top-up.
+  const std::size_t low = recordsMade_ >= kBuildRecords ? kSpareHigh : kSpareLow;
+  const std::size_t high = kSpareHigh;
+  recordsMade_ = 0;
+  keepSpareRecords(spareColliders_, low, high, kSpareMax);
+  keepSpareRecords(spareBodies_, low, high, kSpareMax);
   // Every record may come back to the spares at once.
-  keepRoom(spareColliders_, colliders_.size() + kSpareLow, colliders_.size() + kSpareHigh);
-  keepRoom(spareBodies_, bodies_.size() + kSpareLow, bodies_.size() + kSpareHigh);
-  for (auto* v : {&colliders_, &deadColliders_}) keepRoom(*v, kSpareLow, kSpareHigh);
-  for (auto* v : {&bodies_, &deadBodies_}) keepRoom(*v, kSpareLow, kSpareHigh);
-  for (auto* v : {&statics_, &movers_, &dirtyColliders_, &flushColliders_, &bodyMembers_})
-    keepRoom(*v, kSpareLow, kSpareHigh);
-  for (auto* v : {&dirtyBodies_, &flushBodies_}) keepRoom(*v, kSpareLow, kSpareHigh);
+  keepRoom(spareColliders_, colliders_.size() + low, colliders_.size() + high);
+  keepRoom(spareBodies_, bodies_.size() + low, bodies_.size() + high);
+  for (auto* v : {&colliders_, &deadColliders_}) keepRoom(*v, low, high);
+  for (auto* v : {&bodies_, &deadBodies_}) keepRoom(*v, low, high);
+  for (auto* v : {&statics_, &movers_, &dirtyColliders_, &flushColliders_, &bodyMembers_}) keepRoom(*v, low, high);
+  for (auto* v : {&dirtyBodies_, &flushBodies_}) keepRoom(*v, low, high);
 }
 
 void PhysicsSystem::endOfFrame() { keepSpares(); }

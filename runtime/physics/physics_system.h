@@ -102,7 +102,9 @@ class PhysicsSystem final : public System {
   // Records kept for reuse (freed ones come back here).
   std::size_t spareColliderRecords() const { return spareColliders_.size(); }
   std::size_t spareBodyRecords() const { return spareBodies_.size(); }
-  static constexpr std::size_t kSpareLow = 16, kSpareHigh = 64, kSpareMax = 1024;
+  // Spares and free room kept: topped up to kSpareHigh after a frame that made kBuildRecords or
+  // more records, else only when fewer than kSpareLow are left; at most kSpareMax spares.
+  static constexpr std::size_t kSpareLow = 4, kSpareHigh = 64, kSpareMax = 1024, kBuildRecords = 32;
 
  private:
   friend class TriggerTracker;
@@ -168,6 +170,7 @@ class PhysicsSystem final : public System {
   std::vector<std::unique_ptr<ColliderLink>> spareColliders_;
   std::vector<std::unique_ptr<BodyLink>> spareBodies_;
   std::vector<ColliderLink*> bodyMembers_;  // scratch of createBodyLink and destroyBodyLink
+  std::size_t recordsMade_ = 0;             // since the last keepSpares
   int notifying_ = 0;
   std::uint64_t nextSerial_ = 1;
   PhysicsSystem* previous_ = nullptr;

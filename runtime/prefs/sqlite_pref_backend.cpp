@@ -425,14 +425,24 @@ struct SqlitePrefBackend::Store {
 
   // Runs a write statement that is already bound; on failure the store detaches with `write`
   // applied in memory.
-  bool runWrite(sqlite::Statement& stmt, std::string_view what, Write write) {
+  // What a write does, for its failure message (made only when it fails).
+  static std::string describe(const Write& w) {
+    switch (w.kind) {
+      case Write::Set: return fmt::format("writing '{}'", w.key);
+      case Write::Remove: return fmt::format("deleting '{}'", w.key);
+      case Write::Clear: break;
+    }
+    return "deleting every key";
+  }
+
+  bool runWrite(sqlite::Statement& stmt, Write write) {
     int rc = SQLITE_OK;
     {
       sqlite::ResetOnExit reset(stmt);
       rc = stmt.step();
     }
     if (rc != SQLITE_DONE) {
-      detach(fmt::format("{} failed: {}", what, sqlite3_errstr(rc)));
+      detach(fmt::format("{} failed: {}", describe(write), sqlite3_errstr(rc)));
       apply(*detached, write);
       return false;
     }
@@ -484,16 +494,16 @@ struct SqlitePrefBackend::Store {
   }
 
   // Writes outside a batch commit one by one; inside one, they wait for its commit.
-  bool write(Write w, sqlite::Statement& stmt, std::string_view what) {
+  bool write(Write w, sqlite::Statement& stmt) {
     if (detached) {
       apply(*detached, w);
       return false;
     }
     if (!stmt.valid()) {
-      log::error("prefs: no store; {} of '{}' is lost", what, w.key);
+      log::error("prefs: no store; {} of '{}' is lost", describe(w), w.key);
       return false;
     }
-    return runWrite(stmt, what, std::move(w));
+    return runWrite(stmt, std::move(w));
   }
 
   void beginBatch() {
@@ -568,17 +578,17 @@ bool SqlitePrefBackend::set(std::string_view key, const PrefValue& value) {
       case PrefType::String: stmt.bindText(3, value.s); break;
     }
   }
-  return store_->write({Write::Set, std::string(key), value}, stmt, fmt::format("writing '{}'", key));
+  return store_->write({Write::Set, std::string(key), value}, stmt);
 }
 
 bool SqlitePrefBackend::remove(std::string_view key) {
   sqlite::Statement& stmt = store_->removeStmt;
   if (stmt.valid() && !store_->detached) stmt.bindText(1, key);
-  return store_->write({Write::Remove, std::string(key), {}}, stmt, fmt::format("deleting '{}'", key));
+  return store_->write({Write::Remove, std::string(key), {}}, stmt);
 }
 
 bool SqlitePrefBackend::clear() {
-  return store_->write({Write::Clear, {}, {}}, store_->clearStmt, "deleting every key");
+  return store_->write({Write::Clear, {}, {}}, store_->clearStmt);
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefBackend::all() {
