@@ -11,25 +11,15 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define SW_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define SW_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define SW_POISON(p, n) ((void)(p), (void)(n))
-#define SW_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "runtime/core/size_class_free_lists.h"
 
 namespace sw::rt {
 namespace {
 
-constexpr std::size_t kSmallest = 16;
-constexpr std::size_t kClasses = 8;  // 16 ... 2048 bytes
+// 16 ... 2048 bytes.
+using BlockLists = SizeClassFreeLists<16, 8>;
+constexpr std::size_t kClasses = BlockLists::kClasses;
 constexpr std::size_t kSlabBytes = 64 * 1024;
-
-struct FreeBlock {
-  FreeBlock* next;
-};
 
 struct Slab {
   char* base;
@@ -38,8 +28,7 @@ struct Slab {
 
 struct Pool {
   std::mutex mutex;
-  std::array<FreeBlock*, kClasses> head{};
-  std::array<std::size_t, kClasses> freeCount{};
+  BlockLists free;
   // The slab each class carves new blocks from, and how far it has got.
   std::array<char*, kClasses> carving{};
   std::array<std::size_t, kClasses> carved{};
@@ -54,13 +43,8 @@ Pool& pool() {
   return *p;
 }
 
-std::size_t classOf(std::size_t bytes) {
-  std::size_t c = 0;
-  for (std::size_t size = kSmallest; size < bytes && c < kClasses; size *= 2) ++c;
-  return c;
-}
-
-std::size_t blockSize(std::size_t c) { return kSmallest << c; }
+std::size_t classOf(std::size_t bytes) { return BlockLists::classOf(bytes); }
+std::size_t blockSize(std::size_t c) { return BlockLists::blockSize(c); }
 
 void* heap(Pool& p, std::size_t bytes) {
   p.heapRequests.fetch_add(1, std::memory_order_relaxed);
@@ -101,12 +85,7 @@ void* bulletAllocate(std::size_t bytes) {
   Pool& p = pool();
   if (c == kClasses) return heap(p, bytes);
   std::lock_guard lock(p.mutex);
-  if (FreeBlock* b = p.head[c]) {
-    SW_UNPOISON(b + 1, blockSize(c) - sizeof(FreeBlock));
-    p.head[c] = b->next;
-    --p.freeCount[c];
-    return b;
-  }
+  if (void* b = p.free.pop(c)) return b;
   return carve(p, c);
 }
 
@@ -116,12 +95,7 @@ void bulletRelease(void* block) {
   {
     std::lock_guard lock(p.mutex);
     if (const Slab* s = slabOf(p, block)) {
-      auto* b = static_cast<FreeBlock*>(block);
-      b->next = p.head[s->cls];
-      p.head[s->cls] = b;
-      ++p.freeCount[s->cls];
-      // Poisoned but for the link: a block used after Bullet freed it is still reported.
-      SW_POISON(b + 1, blockSize(s->cls) - sizeof(FreeBlock));
+      p.free.push(s->cls, block);
       return;
     }
   }
@@ -140,7 +114,7 @@ std::size_t freeBulletBlocks(std::size_t bytes) {
   if (c == kClasses) return 0;
   Pool& p = pool();
   std::lock_guard lock(p.mutex);
-  return p.freeCount[c];
+  return p.free.count(c);
 }
 
 }  // namespace sw::rt
