@@ -89,6 +89,7 @@ bool FieldTraits<Ref<GameObject>>::from(const Value& v, Ref<GameObject>& out) {
 }
 
 TypeInfo& Registry::emplace(std::string name, std::type_index t) {
+  ++generation_;
   auto it = byName_.find(name);
   if (it != byName_.end()) {
     // Registering twice (a second runtime in one process) starts the type afresh.

@@ -1,9 +1,11 @@
 #include "runtime/core/scene_loader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/log.h"
 #include "runtime/core/world.h"
@@ -12,12 +14,152 @@ namespace sw::rt {
 
 using nlohmann::json;
 
+// What the builds of a cached content file learned, so the next build of the same file skips the
+// lookups and conversions: for each component entry, its type and its field values already
+// converted, in the order the entry gives them. A scene is built again on every visit (the level
+// scene on every level), and its document never changes while it is cached.
+// An object entry that is not an include, its members read and checked.
+struct BuildMemoObject {
+  std::string name;
+  std::optional<std::string> tag;
+  std::optional<Vec3> position, euler, scale;
+  const json* components = nullptr;
+  const json* children = nullptr;
+  bool inactive = false;
+};
+
+// Where a referenced object sits in the file's tree, so that a reference resolved once is placed on
+// the next build of the file by index instead of by path: the root's index among the file's
+// roots, then a child index for each level down, and the component's index (or -1 for the object
+// itself). No steps at all: a null reference.
+struct BuildMemoTarget {
+  std::vector<std::uint32_t> steps;
+  int component = -1;
+};
+
+// A reference field's value as its first build resolved it, and where each object it refers to
+// sits (in the order the value holds them).
+struct BuildMemoRef {
+  Value value;
+  std::vector<BuildMemoTarget> targets;
+};
+
+struct BuildMemo {
+  struct Op {
+    enum class Kind : std::uint8_t { Enabled, Set, Ref };
+    Kind kind;
+    bool enabled = true;
+    const FieldInfo* field = nullptr;
+    Value value;                       // Set: the converted value
+    const json* refValue = nullptr;    // Ref: resolved once the file is built, as on a first build
+  };
+  struct Component {
+    const TypeInfo* type = nullptr;
+    std::vector<Op> ops;
+  };
+  // Field records are rebuilt when a type is registered again; a memo made before that is void.
+  std::uint64_t generation = 0;
+  std::unordered_map<const json*, Component> components;
+  std::unordered_map<const json*, BuildMemoObject> objects;
+  std::unordered_map<const json*, BuildMemoRef> refs;
+};
+
 namespace {
 
+struct CachedContent {
+  json doc;
+  BuildMemo memo;
+};
+
 // Parsed content files by path, shared so that a scene load holds its document without a copy.
-std::map<std::string, std::shared_ptr<const json>>& cache() {
-  static std::map<std::string, std::shared_ptr<const json>> c;
+std::map<std::string, std::shared_ptr<CachedContent>>& cache() {
+  static std::map<std::string, std::shared_ptr<CachedContent>> c;
   return c;
+}
+
+// The memo of a document held by the cache; null for any other document (a template read for one
+// copy, a scene given as text).
+BuildMemo* memoOf(const json& doc) {
+  for (auto& [path, entry] : cache())
+    if (&entry->doc == &doc) {
+      if (entry->memo.generation != registry().generation()) {
+        entry->memo.components.clear();
+        entry->memo.objects.clear();
+        entry->memo.refs.clear();
+        entry->memo.generation = registry().generation();
+      }
+      return &entry->memo;
+    }
+  return nullptr;
+}
+
+// The objects a value refers to, in order.
+void refTargets(const Value& v, std::vector<const Object*>& out) {
+  if (auto* r = std::get_if<ObjectRef>(&v)) out.push_back(r->target);
+  else if (auto* l = std::get_if<ValueList>(&v))
+    for (const Value& e : *l) refTargets(e, out);
+}
+
+template <class T>
+std::ptrdiff_t indexIn(const std::vector<T>& list, const void* item) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (static_cast<const void*>(&*list[i]) == item) return static_cast<std::ptrdiff_t>(i);
+  return -1;
+}
+
+// Where `target` sits below `roots`; false when it is not in that tree.
+bool locate(const Object* target, const std::vector<GameObject*>& roots, BuildMemoTarget& out) {
+  out = {};
+  if (!target) return true;
+  const GameObject* g = dynamic_cast<const GameObject*>(target);
+  if (auto* c = dynamic_cast<const Component*>(target)) {
+    g = c->gameObject();
+    if (!g) return false;
+    out.component = static_cast<int>(indexIn(g->components(), c));
+    if (out.component < 0) return false;
+  }
+  while (g) {
+    if (std::ptrdiff_t r = indexIn(roots, g); r >= 0) {
+      out.steps.push_back(static_cast<std::uint32_t>(r));
+      std::reverse(out.steps.begin(), out.steps.end());
+      return true;
+    }
+    const GameObject* parent = g->parent();
+    if (!parent) return false;
+    std::ptrdiff_t i = indexIn(parent->children(), g);
+    if (i < 0) return false;
+    out.steps.push_back(static_cast<std::uint32_t>(i));
+    g = parent;
+  }
+  return false;
+}
+
+Object* place(const BuildMemoTarget& t, const std::vector<GameObject*>& roots, bool& ok) {
+  if (t.steps.empty()) return nullptr;
+  if (t.steps[0] >= roots.size()) return ok = false, nullptr;
+  GameObject* g = roots[t.steps[0]];
+  for (std::size_t i = 1; i < t.steps.size(); ++i) {
+    if (t.steps[i] >= g->children().size()) return ok = false, nullptr;
+    g = g->children()[t.steps[i]];
+  }
+  if (t.component < 0) return g;
+  if (static_cast<std::size_t>(t.component) >= g->components().size()) return ok = false, nullptr;
+  return g->components()[static_cast<std::size_t>(t.component)].get();
+}
+
+// Points each reference in `v` at the object its target names; false if one cannot be placed.
+bool placeTargets(Value& v, const std::vector<BuildMemoTarget>& targets, std::size_t& next,
+                  const std::vector<GameObject*>& roots) {
+  if (auto* r = std::get_if<ObjectRef>(&v)) {
+    if (next >= targets.size()) return false;
+    bool ok = true;
+    r->target = place(targets[next++], roots, ok);
+    return ok;
+  }
+  if (auto* l = std::get_if<ValueList>(&v))
+    for (Value& e : *l)
+      if (!placeTargets(e, targets, next, roots)) return false;
+  return true;
 }
 
 std::map<std::string, std::function<void(const Value&)>>& settings() {
@@ -88,10 +230,15 @@ bool holdsRefs(const json& j) {
 std::shared_ptr<const json> sharedContentJson(const std::string& path) {
   auto& c = cache();
   auto it = c.find(path);
-  if (it != c.end()) return it->second;
-  JsonRead r = readJsonFile(path, kSceneJsonLimits);
-  if (!r.ok()) throw SceneLoadError(r.error);
-  return c.emplace(path, std::make_shared<const json>(std::move(r.doc))).first->second;
+  if (it == c.end()) {
+    JsonRead r = readJsonFile(path, kSceneJsonLimits);
+    if (!r.ok()) throw SceneLoadError(r.error);
+    auto entry = std::make_shared<CachedContent>();
+    entry->doc = std::move(r.doc);
+    it = c.emplace(path, std::move(entry)).first;
+  }
+  // Shares the entry's ownership: the document and its memo outlive a cleared cache together.
+  return std::shared_ptr<const json>(it->second, &it->second->doc);
 }
 
 const json& loadContentJson(const std::string& path) { return *sharedContentJson(path); }
@@ -118,6 +265,7 @@ std::vector<GameObject*> SceneLoader::buildDocument(const json& doc, const std::
   built_.clear();
   FileContext ctx;
   ctx.file = fileName;
+  ctx.memo = memoOf(doc);
   try {
     if (!doc.is_object()) throw SceneLoadError(fileName + ": the scene is not a JSON object");
     if (doc.contains("objects")) buildObjects(doc.at("objects"), nullptr, ctx, 0);
@@ -173,6 +321,9 @@ GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileCont
   auto under = [&] { return ctx.file + ": " + (parent ? parent->path() : std::string()) + "/"; };
   if (depth > 64) throw SceneLoadError(under() + ": objects nested too deep");
   if (!j.is_object()) throw SceneLoadError(under() + ": an object must be a JSON object");
+  if (ctx.memo)
+    if (auto it = ctx.memo->objects.find(&j); it != ctx.memo->objects.end())
+      return replayObject(it->second, parent, ctx, depth);
   const ObjectMembers m = objectMembers(j);
   if (m.include) {
     if (!m.include->is_string()) throw SceneLoadError(under() + ": include must be a file path");
@@ -182,6 +333,7 @@ GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileCont
     const json& inc = loadContentJson(contentDir_ + "/" + rel);
     FileContext sub;
     sub.file = rel;
+    sub.memo = memoOf(inc);
     if (!inc.contains("objects")) throw SceneLoadError(rel + ": no objects");
     for (const json& o : inc.at("objects")) {
       GameObject* g = buildObject(o, parent, sub, depth + 1);
@@ -196,29 +348,81 @@ GameObject* SceneLoader::buildObject(const json& j, GameObject* parent, FileCont
   if (parent) o->setParent(parent, false);
   else built_.push_back(o);
   auto where = [&] { return ctx.file + ": " + o->path(); };
+  BuildMemoObject record;
   try {
-    if (m.tag) o->setTag(m.tag->get<std::string>());
+    if (m.tag) record.tag = m.tag->get<std::string>();
     // A pose member left out keeps the identity value, which a new transform already holds.
     auto vec3 = [&](const json* a, const char* key) -> std::optional<Vec3> {
       if (!a) return std::nullopt;
       if (!a->is_array() || a->size() != 3) throw SceneLoadError(where() + ": " + key + ": expected [x, y, z]");
       return Vec3{(*a)[0].get<float>(), (*a)[1].get<float>(), (*a)[2].get<float>()};
     };
-    if (auto p = vec3(m.position, "position")) o->transform().setLocalPosition(*p);
-    if (auto e = vec3(m.euler, "euler")) o->transform().setLocalEulerAngles(*e);
-    if (auto sc = vec3(m.scale, "scale")) o->transform().setLocalScale(*sc);
-    if (m.components)
-      for (const json& c : *m.components) buildComponent(c, o, ctx);
-    if (m.children) buildObjects(*m.children, o, ctx, depth + 1);
-    // Deactivate last, so the build order of children does not depend on it.
-    if (m.active && !m.active->get<bool>()) o->setActive(false);
+    record.position = vec3(m.position, "position");
+    record.euler = vec3(m.euler, "euler");
+    record.scale = vec3(m.scale, "scale");
+    record.inactive = m.active && !m.active->get<bool>();
   } catch (const json::exception& e) {
     throw SceneLoadError(where() + ": " + e.what());
+  }
+  record.components = m.components;
+  record.children = m.children;
+  fillObject(o, record, ctx, depth);
+  if (ctx.memo) {
+    record.name = o->name();
+    ctx.memo->objects.emplace(&j, std::move(record));
   }
   return o;
 }
 
+GameObject* SceneLoader::replayObject(const BuildMemoObject& m, GameObject* parent, FileContext& ctx, int depth) {
+  GameObject* o = GameObject::create(m.name, nullptr);
+  if (parent) o->setParent(parent, false);
+  else built_.push_back(o);
+  fillObject(o, m, ctx, depth);
+  return o;
+}
+
+void SceneLoader::fillObject(GameObject* o, const BuildMemoObject& m, FileContext& ctx, int depth) {
+  try {
+    if (m.tag) o->setTag(*m.tag);
+    if (m.position) o->transform().setLocalPosition(*m.position);
+    if (m.euler) o->transform().setLocalEulerAngles(*m.euler);
+    if (m.scale) o->transform().setLocalScale(*m.scale);
+    if (m.components)
+      for (const json& c : *m.components) buildComponent(c, o, ctx);
+    if (m.children) buildObjects(*m.children, o, ctx, depth + 1);
+    // Deactivate last, so the build order of children does not depend on it.
+    if (m.inactive) o->setActive(false);
+  } catch (const json::exception& e) {
+    throw SceneLoadError(ctx.file + ": " + o->path() + ": " + e.what());
+  }
+}
+
+bool SceneLoader::replayComponent(const json& j, GameObject* owner, FileContext& ctx) {
+  if (!ctx.memo) return false;
+  auto it = ctx.memo->components.find(&j);
+  if (it == ctx.memo->components.end()) return false;
+  const BuildMemo::Component& m = it->second;
+  Component* c = owner->addComponent(*m.type);
+  for (const BuildMemo::Op& op : m.ops) {
+    switch (op.kind) {
+      case BuildMemo::Op::Kind::Enabled: c->setEnabled(op.enabled); break;
+      case BuildMemo::Op::Kind::Ref: ctx.refs.push_back({c, op.field, op.refValue, owner}); break;
+      case BuildMemo::Op::Kind::Set:
+        try {
+          op.field->set(c, op.value);
+        } catch (const std::invalid_argument&) {
+          const Where fw{&ctx.file, owner, m.type->name, op.field->name};
+          throw SceneLoadError(fw.text() + ": expected " + kindName(op.field->kind));
+        }
+        break;
+    }
+  }
+  return true;
+}
+
 void SceneLoader::buildComponent(const json& j, GameObject* owner, FileContext& ctx) {
+  if (replayComponent(j, owner, ctx)) return;
   const Where at{&ctx.file, owner, {}, {}};
   const json* typeJ = j.is_object() ? member(j, "type") : nullptr;
   if (!typeJ) throw SceneLoadError(at.text() + ": a component needs a \"type\"");
@@ -227,12 +431,17 @@ void SceneLoader::buildComponent(const json& j, GameObject* owner, FileContext& 
   if (!type || type->isStatic || !type->create)
     throw SceneLoadError(at.text() + ": unknown component type '" + typeName + "'");
   Component* c = owner->addComponent(*type);
+  // Recorded as it is built, and kept only once the whole entry has built without an error.
+  std::optional<BuildMemo::Component> record;
+  if (ctx.memo) record.emplace().type = type;
+  using Op = BuildMemo::Op;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     const json& value = *it;
     if (key == "type") continue;
     if (key == "enabled") {
       c->setEnabled(value.get<bool>());
+      if (record) record->ops.push_back({.kind = Op::Kind::Enabled, .enabled = value.get<bool>()});
       continue;
     }
     const FieldInfo* f = type->field(key);
@@ -242,6 +451,7 @@ void SceneLoader::buildComponent(const json& j, GameObject* owner, FileContext& 
                 (f->kind == FieldKind::Any && holdsRefs(value));
     if (refs) {
       ctx.refs.push_back({c, f, &value, owner});
+      if (record) record->ops.push_back({.kind = Op::Kind::Ref, .field = f, .refValue = &value});
       continue;
     }
     Value v = toValue(value, f->kind, *f, ctx, owner, false, fw);
@@ -250,7 +460,9 @@ void SceneLoader::buildComponent(const json& j, GameObject* owner, FileContext& 
     } catch (const std::invalid_argument&) {
       throw SceneLoadError(fw.text() + ": expected " + kindName(f->kind));
     }
+    if (record) record->ops.push_back({.kind = Op::Kind::Set, .field = f, .value = std::move(v)});
   }
+  if (record) ctx.memo->components.emplace(&j, std::move(*record));
 }
 
 GameObject* SceneLoader::findPath(const std::string& path, FileContext& ctx, GameObject* self) {
@@ -362,11 +574,38 @@ Value SceneLoader::toValue(const json& j, FieldKind kind, const FieldInfo& f, Fi
   throw bad();
 }
 
+Value SceneLoader::placedRefValue(const PendingRef& r, const FileContext& ctx) {
+  if (!ctx.memo) return Value{};
+  auto it = ctx.memo->refs.find(r.value);
+  if (it == ctx.memo->refs.end()) return Value{};
+  Value v = it->second.value;
+  std::size_t next = 0;
+  if (!placeTargets(v, it->second.targets, next, ctx.roots) || next != it->second.targets.size()) return Value{};
+  return v;
+}
+
+void SceneLoader::rememberRefValue(const PendingRef& r, const Value& v, FileContext& ctx) {
+  // A value that resolves to nothing is not remembered: an empty result means "not placed".
+  if (!ctx.memo || v.isNone()) return;
+  std::vector<const Object*> targets;
+  refTargets(v, targets);
+  BuildMemoRef m;
+  m.targets.resize(targets.size());
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    if (!locate(targets[i], ctx.roots, m.targets[i])) return;
+  m.value = v;
+  ctx.memo->refs.insert_or_assign(r.value, std::move(m));
+}
+
 void SceneLoader::resolveRefs(FileContext& ctx) {
   for (PendingRef& r : ctx.refs) {
     const FieldInfo* f = r.field;
     const Where where{&ctx.file, r.self, r.component->typeInfo()->name, f->name};
-    Value v = toValue(*r.value, f->kind, *f, ctx, r.self, true, where);
+    Value v = placedRefValue(r, ctx);
+    if (v.isNone()) {
+      v = toValue(*r.value, f->kind, *f, ctx, r.self, true, where);
+      rememberRefValue(r, v, ctx);
+    }
     try {
       f->set(r.component, v);
     } catch (const std::invalid_argument&) {

@@ -46,6 +46,10 @@ void addSceneSetting(std::string key, std::function<void(const Value&)> apply);
 // A path that names a file inside the content folder: not empty, relative, no "..".
 bool isContentPath(const std::string& rel);
 
+// What the builds of a cached content file learned (scene_loader.cpp).
+struct BuildMemo;
+struct BuildMemoObject;
+
 class SceneLoader {
  public:
   SceneLoader(World& world, std::string contentDir) : world_(world), contentDir_(std::move(contentDir)) {}
@@ -79,12 +83,22 @@ class SceneLoader {
     std::string file;
     std::vector<GameObject*> roots;
     std::vector<PendingRef> refs;
+    BuildMemo* memo = nullptr;  // set when the document is a cached content file
   };
   std::vector<GameObject*> buildDocument(const nlohmann::json& doc, const std::string& fileName, bool inFrame);
   void buildObjects(const nlohmann::json& list, GameObject* parent, FileContext& ctx, int depth);
   GameObject* buildObject(const nlohmann::json& j, GameObject* parent, FileContext& ctx, int depth);
   void buildComponent(const nlohmann::json& j, GameObject* owner, FileContext& ctx);
+  // Builds an object or a component the way an earlier build of the same entry did, from what it
+  // recorded; the object's components and children are looked up again, each on its own.
+  GameObject* replayObject(const BuildMemoObject& m, GameObject* parent, FileContext& ctx, int depth);
+  void fillObject(GameObject* o, const BuildMemoObject& m, FileContext& ctx, int depth);
+  bool replayComponent(const nlohmann::json& j, GameObject* owner, FileContext& ctx);
   void resolveRefs(FileContext& ctx);
+  // A reference value as an earlier build of the file resolved it, placed on this build's objects
+  // (none when there is no such build or its objects do not fit); and the record of one.
+  Value placedRefValue(const PendingRef& r, const FileContext& ctx);
+  void rememberRefValue(const PendingRef& r, const Value& v, FileContext& ctx);
   // Converts a JSON value for a field; references resolve only when `resolve` is set.
   Value toValue(const nlohmann::json& j, FieldKind kind, const FieldInfo& field, FileContext& ctx,
                 GameObject* self, bool resolve, const Where& where);

@@ -11,6 +11,7 @@
 //   registry().add<GameManager>("GameManager");
 //
 // Types without instances (static holders) register static fields through getters and setters.
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <map>
@@ -324,9 +325,13 @@ class Registry {
   // The most derived registered type of a component (walks nothing: exact type only).
   const TypeInfo* typeOf(const Component& c) const;
   std::vector<const TypeInfo*> all() const;
+  // Counts registrations: a type registered again gets new field records, so whatever holds
+  // pointers to fields checks this first.
+  std::uint64_t generation() const { return generation_; }
 
  private:
   TypeInfo& emplace(std::string name, std::type_index t);
+  std::uint64_t generation_ = 0;
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;  // all() lists by name
   // Lookups by hash: a scene load asks for a type for every component it builds.
   std::unordered_map<std::string_view, TypeInfo*> nameIndex_;  // keys are byName_'s
