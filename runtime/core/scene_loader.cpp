@@ -8,61 +8,12 @@
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "runtime/core/scene_build_memo.h"
 #include "runtime/core/world.h"
 
 namespace sw::rt {
 
 using nlohmann::json;
-
-// What the builds of a cached content file learned, so the next build of the same file skips the
-// lookups and conversions: for each component entry, its type and its field values already
-// converted, in the order the entry gives them. A scene is built again on every visit (the level
-// scene on every level), and its document never changes while it is cached.
-// An object entry that is not an include, its members read and checked.
-struct BuildMemoObject {
-  std::string name;
-  std::optional<std::string> tag;
-  std::optional<Vec3> position, euler, scale;
-  const json* components = nullptr;
-  const json* children = nullptr;
-  bool inactive = false;
-};
-
-// Where a referenced object sits in the file's tree, so that a reference resolved once is placed on
-// the next build of the file by index instead of by path: the root's index among the file's
-// roots, then a child index for each level down, and the component's index (or -1 for the object
-// itself). No steps at all: a null reference.
-struct BuildMemoTarget {
-  std::vector<std::uint32_t> steps;
-  int component = -1;
-};
-
-// A reference field's value as its first build resolved it, and where each object it refers to
-// sits (in the order the value holds them).
-struct BuildMemoRef {
-  Value value;
-  std::vector<BuildMemoTarget> targets;
-};
-
-struct BuildMemo {
-  struct Op {
-    enum class Kind : std::uint8_t { Enabled, Set, Ref };
-    Kind kind;
-    bool enabled = true;
-    const FieldInfo* field = nullptr;
-    Value value;                       // Set: the converted value
-    const json* refValue = nullptr;    // Ref: resolved once the file is built, as on a first build
-  };
-  struct Component {
-    const TypeInfo* type = nullptr;
-    std::vector<Op> ops;
-  };
-  // Field records are rebuilt when a type is registered again; a memo made before that is void.
-  std::uint64_t generation = 0;
-  std::unordered_map<const json*, Component> components;
-  std::unordered_map<const json*, BuildMemoObject> objects;
-  std::unordered_map<const json*, BuildMemoRef> refs;
-};
 
 namespace {
 
@@ -91,75 +42,6 @@ BuildMemo* memoOf(const json& doc) {
       return &entry->memo;
     }
   return nullptr;
-}
-
-// The objects a value refers to, in order.
-void refTargets(const Value& v, std::vector<const Object*>& out) {
-  if (auto* r = std::get_if<ObjectRef>(&v)) out.push_back(r->target);
-  else if (auto* l = std::get_if<ValueList>(&v))
-    for (const Value& e : *l) refTargets(e, out);
-}
-
-template <class T>
-std::ptrdiff_t indexIn(const std::vector<T>& list, const void* item) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (static_cast<const void*>(&*list[i]) == item) return static_cast<std::ptrdiff_t>(i);
-  return -1;
-}
-
-// Where `target` sits below `roots`; false when it is not in that tree.
-bool locate(const Object* target, const std::vector<GameObject*>& roots, BuildMemoTarget& out) {
-  out = {};
-  if (!target) return true;
-  const GameObject* g = dynamic_cast<const GameObject*>(target);
-  if (auto* c = dynamic_cast<const Component*>(target)) {
-    g = c->gameObject();
-    if (!g) return false;
-    out.component = static_cast<int>(indexIn(g->components(), c));
-    if (out.component < 0) return false;
-  }
-  while (g) {
-    if (std::ptrdiff_t r = indexIn(roots, g); r >= 0) {
-      out.steps.push_back(static_cast<std::uint32_t>(r));
-      std::reverse(out.steps.begin(), out.steps.end());
-      return true;
-    }
-    const GameObject* parent = g->parent();
-    if (!parent) return false;
-    std::ptrdiff_t i = indexIn(parent->children(), g);
-    if (i < 0) return false;
-    out.steps.push_back(static_cast<std::uint32_t>(i));
-    g = parent;
-  }
-  return false;
-}
-
-Object* place(const BuildMemoTarget& t, const std::vector<GameObject*>& roots, bool& ok) {
-  if (t.steps.empty()) return nullptr;
-  if (t.steps[0] >= roots.size()) return ok = false, nullptr;
-  GameObject* g = roots[t.steps[0]];
-  for (std::size_t i = 1; i < t.steps.size(); ++i) {
-    if (t.steps[i] >= g->children().size()) return ok = false, nullptr;
-    g = g->children()[t.steps[i]];
-  }
-  if (t.component < 0) return g;
-  if (static_cast<std::size_t>(t.component) >= g->components().size()) return ok = false, nullptr;
-  return g->components()[static_cast<std::size_t>(t.component)].get();
-}
-
-// Points each reference in `v` at the object its target names; false if one cannot be placed.
-bool placeTargets(Value& v, const std::vector<BuildMemoTarget>& targets, std::size_t& next,
-                  const std::vector<GameObject*>& roots) {
-  if (auto* r = std::get_if<ObjectRef>(&v)) {
-    if (next >= targets.size()) return false;
-    bool ok = true;
-    r->target = place(targets[next++], roots, ok);
-    return ok;
-  }
-  if (auto* l = std::get_if<ValueList>(&v))
-    for (Value& e : *l)
-      if (!placeTargets(e, targets, next, roots)) return false;
-  return true;
 }
 
 std::map<std::string, std::function<void(const Value&)>>& settings() {
