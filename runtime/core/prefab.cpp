@@ -2,32 +2,72 @@
 // and nothing of it is kept afterwards; an object of the scene is deep-copied.
 #include "platform/prefab.h"
 
+#include <mutex>
+#include <string_view>
+#include <unordered_set>
+
 #include "platform/log.h"
 #include "runtime/core/scene_loader.h"
 #include "runtime/core/world.h"
 
 namespace sw {
 
+namespace {
+
+// Every source a prefab has named. The set only grows: sources come from content files and
+// console lines, a few hundred in a run.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+struct Sources {
+  std::mutex mutex;
+  std::unordered_set<std::string, TextHash, std::equal_to<>> texts;
+};
+
+Sources& sources() {
+  static Sources s;
+  return s;
+}
+
+const std::string& noSource() {
+  static const std::string empty;
+  return empty;
+}
+
+}  // namespace
+
+Prefab::Prefab(std::string_view source) {
+  if (source.empty()) return;
+  Sources& s = sources();
+  std::lock_guard lock(s.mutex);
+  auto it = s.texts.find(source);
+  if (it == s.texts.end()) it = s.texts.emplace(source).first;
+  source_ = &*it;
+}
+
+const std::string& Prefab::source() const { return source_ ? *source_ : noSource(); }
+
 GameObject* Prefab::instantiate(Vec3 position, Quat rotation, GameObject* parent) const {
   rt::World* w = rt::World::current();
   if (!w) return nullptr;
-  if (source_.empty()) {
+  if (source().empty()) {
     log::error("instantiate: the template is empty");
     return nullptr;
   }
   if (inScene()) {
-    const GameObject* original = GameObject::findPath(source_);
+    const GameObject* original = GameObject::findPath(source());
     if (!original) {
-      log::error("instantiate: no template object at '{}'", source_);
+      log::error("instantiate: no template object at '{}'", source());
       return nullptr;
     }
     return GameObject::instantiate(*original, position, rotation, parent);
   }
-  if (!rt::isContentPath(source_)) {
-    log::error("instantiate: template '{}' must be a path inside the content folder", source_);
+  if (!rt::isContentPath(source())) {
+    log::error("instantiate: template '{}' must be a path inside the content folder", source());
     return nullptr;
   }
-  rt::JsonRead read = rt::readJsonFile(w->config().contentDir + "/" + source_, rt::kSceneJsonLimits);
+  rt::JsonRead read = rt::readJsonFile(w->config().contentDir + "/" + source(), rt::kSceneJsonLimits);
   if (!read.ok()) {
     log::error("instantiate: {}", read.error);
     return nullptr;
@@ -37,7 +77,7 @@ GameObject* Prefab::instantiate(Vec3 position, Quat rotation, GameObject* parent
   // Place before waking, so awake and onEnable see the final pose.
   w->beginBatch();
   try {
-    roots = loader.buildInFrame(read.doc, source_);
+    roots = loader.buildInFrame(read.doc, source());
   } catch (const rt::SceneLoadError& e) {
     w->endBatch();
     log::error("instantiate: {}", e.what());
@@ -49,7 +89,7 @@ GameObject* Prefab::instantiate(Vec3 position, Quat rotation, GameObject* parent
       Component::destroy(o);
     }
     w->endBatch();
-    log::error("instantiate: template '{}' holds {} root objects, not one", source_, roots.size());
+    log::error("instantiate: template '{}' holds {} root objects, not one", source(), roots.size());
     return nullptr;
   }
   GameObject* o = roots.front();

@@ -130,5 +130,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "holds 2 root objects"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PrefabSources, EqualSourcesShareOneTextAndStayEqualThroughAField) {
+  const Prefab a("levels/level_042.json");
+  const Prefab b(std::string("levels/level_0") + "42.json");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(&a.source(), &b.source());
+  EXPECT_EQ(a.source(), "levels/level_042.json");
+  EXPECT_NE(a, Prefab("levels/level_043.json"));
+  EXPECT_TRUE(Prefab().empty());
+  EXPECT_EQ(Prefab(), Prefab(""));
+  EXPECT_EQ(Prefab("").source(), "");
+  // Through a scene field and back: the same template, and a null value empties it.
+  Prefab out;
+  ASSERT_TRUE(FieldTraits<Prefab>::from(FieldTraits<Prefab>::to(a), out));
+  EXPECT_EQ(out, a);
+  ASSERT_TRUE(FieldTraits<Prefab>::from(Value{}, out));
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(FieldTraits<Prefab>::from(Value{3}, out));
+}
+
 }  // namespace
 }  // namespace sw::test
