@@ -1,5 +1,10 @@
 #include "runtime/services/local_analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "platform/app.h"
@@ -14,6 +19,23 @@ namespace {
 
 constexpr std::size_t kEarlierRun = std::numeric_limits<std::size_t>::max();
 
+// Writes all of `text`; 0, or the error that stopped it (part of the text may be written then:
+// the reader skips a damaged last line).
+int writeAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace
 
 LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)), mainThread_(std::this_thread::get_id()) {
@@ -21,13 +43,63 @@ LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)), mainT
   records_ = readAnalyticsLog(path_, &bad);
   logIndex_.assign(records_.size(), kEarlierRun);
   if (bad > 0) log::warning("analytics log {}: {} unreadable line(s) skipped", path_, bad);
-  file_.open(path_, std::ios::app);
-  if (!file_) log::warning("analytics log {} cannot be opened; records are kept in memory only", path_);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    log::warning("analytics log {} cannot be opened; records are kept in memory only", path_);
+    return;
+  }
+  writer_ = std::thread([this] { writeLoop(); });
 }
 
 LocalAnalytics::~LocalAnalytics() {
   if (Services::analytics() == this) Services::setAnalytics(nullptr);
   answers_.releaseAll();
+  if (writer_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();  // after writing what is left
+  }
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void LocalAnalytics::writeLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+    if (pending_.empty()) break;  // stopping, and nothing left
+    std::string batch;
+    batch.swap(pending_);
+    const std::size_t upTo = queued_;
+    lock.unlock();
+    const int error = writeAll(fd_, batch);
+    const bool ok = error == 0;
+    lock.lock();
+    if (!ok) {
+      const std::size_t lines = upTo - done_;
+      lost_ += lines;
+      // Once per run of failures, not once per batch; the next batch tries again.
+      if (!failing_)
+        log::error("analytics log {}: writing failed ({}); {} record(s) not saved", path_, std::strerror(error), lines);
+    } else if (failing_) {
+      log::info("analytics log {}: writing again ({} record(s) lost)", path_, lost_);
+    }
+    failing_ = !ok;
+    done_ = upTo;
+    drained_.notify_all();
+  }
+}
+
+void LocalAnalytics::flush() {
+  std::unique_lock lock(mutex_);
+  drained_.wait(lock, [this] { return done_ == queued_ || !writer_.joinable(); });
+}
+
+std::size_t LocalAnalytics::linesLost() const {
+  std::lock_guard lock(mutex_);
+  return lost_;
 }
 
 LocalAnalytics* LocalAnalytics::installed() { return dynamic_cast<LocalAnalytics*>(Services::analytics()); }
@@ -47,9 +119,11 @@ void LocalAnalytics::append(AnalyticsRecord r) {
   std::lock_guard lock(mutex_);
   logIndex_.push_back(logRecordCount());
   log::info("analytics: {}", summaryLine(r));
-  if (file_) {
-    file_ << line << '\n';
-    file_.flush();
+  if (writer_.joinable()) {
+    pending_ += line;
+    pending_ += '\n';
+    ++queued_;
+    wake_.notify_one();
   }
   records_.push_back(std::move(r));
 }

@@ -3,10 +3,12 @@
 // parameters, every user property and every crash-reporting call is appended to the profile's
 // analytics log (analytics_record.h gives the format) and kept in memory for reading back.
 // The log of earlier runs on the profile is read at construction, so a record's index is its
-// place in the file. Any thread may call it.
+// place in the file. Any thread may call it. The file is written on a thread of its own, as the
+// real client sends in the background, so an event costs a frame no file write; a write that
+// fails is an error in the debug log and is counted.
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -61,9 +63,14 @@ class LocalAnalytics final : public AnalyticsService, public System {
   // logged (a console script begins at a debug-log index).
   std::vector<AnalyticsRecord> recordsSinceLogIndex(std::size_t logRecordIndex) const;
   const std::string& path() const { return path_; }
+  // Waits until every record so far is in the file (or its write has failed).
+  void flush();
+  // Records whose write to the file failed, in this process.
+  std::size_t linesLost() const;
 
  private:
   void append(AnalyticsRecord record);
+  void writeLoop();
 
   std::string path_;
   std::thread::id mainThread_;
@@ -72,8 +79,14 @@ class LocalAnalytics final : public AnalyticsService, public System {
   std::atomic<bool> crashOn_{true};
 
   mutable std::mutex mutex_;
-  std::ofstream file_;
+  int fd_ = -1;  // the log file, written by the writer thread only
   std::vector<AnalyticsRecord> records_;
+  // Lines waiting for the writer, how many were handed to it and how many it has done with.
+  std::string pending_;
+  std::size_t queued_ = 0, done_ = 0, lost_ = 0;
+  bool failing_ = false, stopping_ = false;
+  std::condition_variable wake_, drained_;
+  std::thread writer_;
   // For each record, the debug-log index of its line; records read from an earlier run have none.
   std::vector<std::size_t> logIndex_;
   TimedAnswers answers_;  // last: its threads end before the fields they use go

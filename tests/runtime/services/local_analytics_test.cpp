@@ -1,10 +1,15 @@
 // The local analytics log: what a record holds, reading it back, earlier runs, damaged lines,
-// collection switches, calls from many threads and the dependency check's own thread.
-#include <gtest/gtest.h>
+// collection switches, calls from many threads, failed writes and the dependency check's own
+// thread.
+#include <sys/resource.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +47,7 @@ TEST_F(AnalyticsLog, EachCallIsOneJsonLineWithGameAndWallClockTime) {
   log.setCrashKey("scene", "Scn_Levels_New");
   log.recordNonFatal("boom");
 
+  log.flush();
   auto file = lines(path());
   ASSERT_EQ(file.size(), 6u);
   auto first = nlohmann::json::parse(file[0]);
@@ -93,6 +99,7 @@ TEST_F(AnalyticsLog, ReadsBackSinceAnIndexAndKeepsEarlierRuns) {
   EXPECT_EQ(thisRun[0].name, "d");
   EXPECT_EQ(again.recordsSinceLogIndex(logNow).size(), 1u);
   EXPECT_TRUE(again.recordsSinceLogIndex(sw::rt::logRecordCount()).empty());
+  again.flush();
   EXPECT_EQ(lines(path()).size(), 4u);
 }
 
@@ -118,6 +125,33 @@ TEST_F(AnalyticsLog, AFileThatCannotBeOpenedKeepsRecordsInMemory) {
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "cannot be opened", logStart_));
   log.logEvent("still", "p", std::string("kept"));
   EXPECT_EQ(log.count(), 1u);
+}
+
+TEST_F(AnalyticsLog, AFailedWriteIsAnErrorAndCountedAndTheNextOneTriesAgain) {
+  LocalAnalytics log(path());
+  log.logEvent("saved", "p", std::string("v"));
+  log.flush();
+  // A file size limit at the file's present size makes the next write fail, as a full disk does.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit full{static_cast<rlim_t>(std::filesystem::file_size(path())), old.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  log.logEvent("lost", "p", std::string("v"));
+  log.setUserProperty("lost", "too");
+  log.flush();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(log.linesLost(), 2u);
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Error, "writing failed", logStart_));
+  EXPECT_EQ(log.count(), 3u) << "the records are still read back from memory";
+
+  log.logEvent("saved again", "p", std::string("v"));
+  log.flush();
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "writing again (2 record(s) lost)", logStart_));
+  auto file = lines(path());
+  ASSERT_EQ(file.size(), 2u);
+  EXPECT_EQ(sw::rt::fromJsonLine(file[1])->name, "saved again");
 }
 
 TEST_F(AnalyticsLog, CollectionSwitchedOffDropsWhatItCovers) {
@@ -151,6 +185,7 @@ TEST_F(AnalyticsLog, ManyThreadsCanLogAtOnce) {
   for (auto& t : threads) t.join();
   const std::size_t expected = kThreads * kEach + kThreads * (kEach / 10) + kEach;
   EXPECT_EQ(log.count(), expected);
+  log.flush();
   auto file = lines(path());
   ASSERT_EQ(file.size(), expected);
   std::size_t workerWithTime = 0, mainWithoutTime = 0;
