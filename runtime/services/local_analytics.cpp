@@ -70,11 +70,12 @@ void LocalAnalytics::writeLoop() {
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
     if (pending_.empty()) break;  // stopping, and nothing left
-    std::string batch;
-    batch.swap(pending_);
+    // Two buffers trade places, so neither side allocates once both have grown.
+    writing_.swap(pending_);
     const std::size_t upTo = queued_;
     lock.unlock();
-    const int error = writeAll(fd_, batch);
+    const int error = writeAll(fd_, writing_);
+    writing_.clear();
     const bool ok = error == 0;
     lock.lock();
     if (!ok) {

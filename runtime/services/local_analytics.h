@@ -83,6 +83,7 @@ class LocalAnalytics final : public AnalyticsService, public System {
   std::vector<AnalyticsRecord> records_;
   // Lines waiting for the writer, how many were handed to it and how many it has done with.
   std::string pending_;
+  std::string writing_;  // the writer's side
   std::size_t queued_ = 0, done_ = 0, lost_ = 0;
   bool failing_ = false, stopping_ = false;
   std::condition_variable wake_, drained_;
