@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -18,6 +19,9 @@ namespace sw::rt {
 namespace {
 
 constexpr std::size_t kEarlierRun = std::numeric_limits<std::size_t>::max();
+// How often the writer looks for lines, and how many bytes waiting make it write at once.
+constexpr std::chrono::milliseconds kWritePeriod{100};
+constexpr std::size_t kPromptWriteBytes = 256 * 1024;
 
 // Writes all of `text`; 0, or the error that stopped it (part of the text may be written then:
 // the reader skips a damaged last line).
@@ -68,8 +72,15 @@ LocalAnalytics::~LocalAnalytics() {
 void LocalAnalytics::writeLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
-    if (pending_.empty()) break;  // stopping, and nothing left
+    // The writer looks for lines on its own clock rather than being woken for each: waking a
+    // thread costs the logging thread a system call, and an event frame should cost none.
+    wake_.wait_for(lock, kWritePeriod, [this] { return stopping_ || flushAsked_; });
+    flushAsked_ = false;
+    if (pending_.empty()) {
+      if (stopping_) break;
+      drained_.notify_all();
+      continue;
+    }
     // Two buffers trade places, so neither side allocates once both have grown.
     writing_.swap(pending_);
     const std::size_t upTo = queued_;
@@ -95,7 +106,10 @@ void LocalAnalytics::writeLoop() {
 
 void LocalAnalytics::flush() {
   std::unique_lock lock(mutex_);
-  drained_.wait(lock, [this] { return done_ == queued_ || !writer_.joinable(); });
+  if (!writer_.joinable()) return;
+  flushAsked_ = true;
+  wake_.notify_one();
+  drained_.wait(lock, [this] { return done_ == queued_; });
 }
 
 std::size_t LocalAnalytics::linesLost() const {
@@ -124,7 +138,11 @@ void LocalAnalytics::append(AnalyticsRecord r) {
     pending_ += line;
     pending_ += '\n';
     ++queued_;
-    wake_.notify_one();
+    // A burst of records is written without waiting for the writer's clock.
+    if (pending_.size() >= kPromptWriteBytes) {
+      flushAsked_ = true;
+      wake_.notify_one();
+    }
   }
   records_.push_back(std::move(r));
 }

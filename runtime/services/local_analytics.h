@@ -3,9 +3,9 @@
 // parameters, every user property and every crash-reporting call is appended to the profile's
 // analytics log (analytics_record.h gives the format) and kept in memory for reading back.
 // The log of earlier runs on the profile is read at construction, so a record's index is its
-// place in the file. Any thread may call it. The file is written on a thread of its own, as the
-// real client sends in the background, so an event costs a frame no file write; a write that
-// fails is an error in the debug log and is counted.
+// place in the file. Any thread may call it. The file is written on a thread of its own, about
+// ten times a second, as the real client sends in batches in the background, so an event costs a
+// frame no file write; a write that fails is an error in the debug log and is counted.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -85,7 +85,7 @@ class LocalAnalytics final : public AnalyticsService, public System {
   std::string pending_;
   std::string writing_;  // the writer's side
   std::size_t queued_ = 0, done_ = 0, lost_ = 0;
-  bool failing_ = false, stopping_ = false;
+  bool failing_ = false, stopping_ = false, flushAsked_ = false;
   std::condition_variable wake_, drained_;
   std::thread writer_;
   // For each record, the debug-log index of its line; records read from an earlier run have none.
