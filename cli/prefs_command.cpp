@@ -118,7 +118,10 @@ void addPrefsCommand(CLI::App& app, int& exitCode) {
     }
     auto store = openStore("set", exitCode);
     if (!store) return;
-    if (!store->set(key, v)) {
+    // The value is printed only once it is on the disk.
+    store->beginBatch(sw::PrefDurability::Synced);
+    const bool written = store->set(key, v);
+    if (!store->commitBatch() || !written) {
       tellWriteFailure("prefs set", *store);
       exitCode = kExitNotSaved;
       return;
@@ -132,7 +135,9 @@ void addPrefsCommand(CLI::App& app, int& exitCode) {
     if (storeExists()) {
       auto store = openStore("reset", exitCode);
       if (!store) return;
-      if (!store->clear()) {
+      store->beginBatch(sw::PrefDurability::Synced);
+      const bool cleared = store->clear();
+      if (!store->commitBatch() || !cleared) {
         tellWriteFailure("prefs reset", *store);
         exitCode = kExitNotSaved;
         return;

@@ -73,8 +73,9 @@ void InGameUIHandler::LCPage() {
   }
   levelPagePaid_ = true;
   // The level's completion stamp, payout, unlock and won vehicle are saved together or not at
-  // all: a crash or a full disk never leaves a level marked but unpaid or not unlocked.
-  sw::Prefs::Batch batch;
+  // all: a crash or a full disk never leaves a level marked but unpaid or not unlocked, and they
+  // are on the disk before the page shows them.
+  sw::Prefs::Batch batch(sw::PrefDurability::Synced);
   const int level = StaticVariables::_iSelectedLevel();
   managers::call(calls::Tween_LC::Call_TweenIn);
   if (!ingame::rateUsShown()) managers::call(calls::AdManager::IncreaseWinCounter);
