@@ -7,7 +7,7 @@
 #include "platform/lane_hazard.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "runtime/vehicle/autopilot/lane_forecast.h"
-#include "runtime/vehicle/track/track_builder.h"
+#include "track/track_builder.h"
 #include "vehicle_fixture.h"
 
 namespace sw::test {
@@ -66,7 +66,7 @@ class WaitingForAHazard : public VehicleTest {
   // A straight of 160 m with the barrier across it 80 m on; the vehicle at `start` m.
   Autopilot* setUp(float start, bool readHazards) {
     GameObject* level = GameObject::create("Level");
-    rt::TrackBuilder b(level);
+    track::TrackBuilder b(level);
     b.straight(160);
     b.finish();
     b.failVolume();
