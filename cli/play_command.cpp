@@ -97,6 +97,8 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
       ->capture_default_str();
   sub->add_option("--report", o.report, "Write a JSON report to this file; - writes it to standard output");
   sub->add_flag("--quiet", o.quiet, "Print only the summary at the end");
+  static bool verbose = false;
+  sub->add_flag("--verbose", verbose, "Echo the debug log's information and warning lines too");
   static std::string clock;
   sub->add_option("--clock", clock,
                   "The wall clock the game sees: real, or a start such as 2026-12-24T09:00 "
@@ -154,7 +156,8 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
       if (std::string why = contentProblem(common.content); !why.empty())
         return fail("the content folder " + common.content + " cannot be used: " + why);
 
-      sw::rt::setLogEcho(false, true);  // the engine's warnings and errors reach the player too
+      // Errors reach the player; warnings go to the debug log (counted in the summary) unless verbose.
+      sw::rt::setLogEcho(verbose, verbose, true);
       sw::rt::setLogFile(common.profile + "/debug.log");
       sw::rt::EngineOptions eo;
       eo.profileDir = common.profile;
@@ -207,6 +210,8 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
                                 p["unlockedLevels"].get<int>(), p["completedLevels"].dump()));
       timeline.line(fmt::format("   {:.1f} s of game time in {:.2f} s ({:.0f}x real time)", player.gameSeconds(), wall,
                                 wall > 0 ? player.gameSeconds() / wall : 0.0));
+      if (const std::size_t warnings = sw::rt::warningCount(); warnings > 0 && !verbose)
+        timeline.line(fmt::format("   {} warning{} in {}/debug.log", warnings, warnings == 1 ? "" : "s", common.profile));
       // Stored strings are the player's bytes: one that is no UTF-8 is written with U+FFFD.
       const std::string reportText = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
       if (reportToStdout) {

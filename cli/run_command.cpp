@@ -60,7 +60,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
   sub->add_option("--seed", seed, "Seed of the random generator (0 or more)")
       ->check(seedNumber())
       ->capture_default_str();
-  sub->add_flag("--verbose", verbose, "Echo the debug log's information lines");
+  sub->add_flag("--verbose", verbose, "Echo the debug log's information and warning lines too");
   sub->add_flag("--temp-profile", tempProfile, "Run on a fresh profile in a temp folder, removed afterwards");
   addCommonOptions(*sub, common);
   sub->callback([&exitCode] {
@@ -70,7 +70,8 @@ void addRunCommand(CLI::App& app, int& exitCode) {
       exitCode = 2;
       return;
     }
-    sw::rt::setLogEcho(verbose, true);
+    // Errors reach the terminal; warnings go to the debug log unless verbose.
+    sw::rt::setLogEcho(verbose, verbose, true);
     std::string tempDir;
     if (tempProfile) {
       std::string pattern = (std::filesystem::temp_directory_path() / "stuntway-run-XXXXXX").string();
@@ -100,6 +101,7 @@ void addRunCommand(CLI::App& app, int& exitCode) {
       exitCode = 2;
       return;
     }
+    sw::rt::setLogFile(common.profile + "/debug.log");
     tellMovedAside("run", engine->prefs());
     if (!engine->prefs().persistent()) {
       // Its writes would live in memory only and be lost.
@@ -114,5 +116,10 @@ void addRunCommand(CLI::App& app, int& exitCode) {
     std::cerr << failure;
     if (tellWriteFailure("run", engine->prefs()) && exitCode == 0) exitCode = kExitNotSaved;
     if (exitCode == 0) std::cout << "script " << name << ": ok\n";
+    if (const std::size_t warnings = sw::rt::warningCount(); warnings > 0 && !verbose)
+      std::cerr << "stuntway run: " << warnings << " warning" << (warnings == 1 ? "" : "s")
+                << (tempDir.empty() ? " in " + common.profile + "/debug.log" : std::string(" (not echoed; see --verbose)"))
+                << "\n";
+    sw::rt::setLogFile("");
   });
 }

@@ -73,7 +73,7 @@ void addShotCommand(CLI::App& app, int& exitCode) {
         return fail(1, "cannot write " + out + ": " + std::strerror(errno));
       ScratchProfile profile;
       if (profile.path.empty()) return fail(1, "cannot make a scratch profile in the temp folder");
-      sw::rt::setLogEcho(false, true);
+      sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
       sw::rt::setLogFile(profile.path + "/debug.log");
       sw::rt::EngineOptions eo;
       eo.profileDir = profile.path;

@@ -78,7 +78,7 @@ void addWindowCommand(CLI::App& app, int& exitCode) {
       if (std::string why = contentProblem(common.content); !why.empty())
         return fail(2, "the content folder " + common.content + " cannot be used: " + why);
 
-      sw::rt::setLogEcho(false, true);
+      sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
       sw::rt::setLogFile(common.profile + "/debug.log");
       sw::rt::EngineOptions eo;
       eo.profileDir = common.profile;
