@@ -96,7 +96,7 @@ class WindowCommand : public Command {
   int run() override {
     // Without a display nothing else is done: the answer comes at once.
     if (std::string why = sw::view::DesktopWindow::noDisplay(offscreen_); !why.empty()) return fail(1, why);
-    sw::rt::setLogEcho(false, true);
+    sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
     sw::rt::EngineOptions eo;
     eo.profileDir = common_.profile;
     eo.contentDir = common_.content;

@@ -49,8 +49,8 @@ int InGameUIHandler::levelCoins() { return StaticVariables::levelScore(StaticVar
 
 void InGameUIHandler::LC() {
   const int level = StaticVariables::_iSelectedLevel();
-  // Stored with the level's payout on the next page, in one batch (see LCPage).
-  StaticVariables::noteLevelCompleted(level);
+  // Stored at once, before the offer is answered: a player who leaves on the offer page keeps it.
+  StaticVariables::markLevelCompleted(level);
   ++LevelCompleteCount;
   VehicleSoundOff();
   LCEnable();
@@ -81,13 +81,12 @@ void InGameUIHandler::LCPage() {
     return;
   }
   levelPagePaid_ = true;
-  // The level's completion stamp, payout, unlock and won vehicle are saved together or not at
-  // all: a crash or a full disk never leaves a level marked but unpaid or not unlocked.
+  // The level's payout, unlock and won vehicle are saved together or not at all: a crash or a
+  // full disk never leaves a level paid but not unlocked. (Its stamp was stored by LC.)
   sw::Prefs::Batch batch;
   const int level = StaticVariables::_iSelectedLevel();
   tweenIn<Tween_LC>();
   if (!ingame::rateUsShown()) adsDo(&AdManager::IncreaseWinCounter);
-  StaticVariables::markLevelCompleted(level);
   StaticVariables::addCoins(coins::times(levelCoins(), LC2Xcoins));
   UpdateText();
   const int unlocked = StaticVariables::_iUnlockedLevels();
