@@ -54,7 +54,7 @@ class RunCommand : public Command {
   void define(CLI::App& sub) override {
     sub.add_option("SCRIPT", script_, "The script file; - reads standard input")->required();
     sub.add_option("--seed", seed_, "Seed of the random generator (0 or more)")->check(seedNumber())->capture_default_str();
-    sub.add_flag("--verbose", verbose_, "Echo the debug log's information lines");
+    sub.add_flag("--verbose", verbose_, "Echo the debug log's information and warning lines too");
     sub.add_flag("--temp-profile", tempProfile_,
                  "Run on a fresh profile in a temp folder, removed afterwards (what a run without --profile does)");
     profileOpt_ = addCommonOptions(sub, common_);
@@ -64,7 +64,8 @@ class RunCommand : public Command {
   int run() override {
     std::string text, why;
     if (!readScript(script_, text, why)) return fail(2, "cannot read " + script_ + ": " + why);
-    sw::rt::setLogEcho(verbose_, true);
+    // Errors reach the terminal; warnings go to the debug log unless verbose.
+    sw::rt::setLogEcho(verbose_, verbose_, true);
     std::optional<ScratchProfile> scratch;
     // A script edits the profile it runs on: a player's progress only when it is named.
     if (tempProfile_ || !profileOpt_->count()) {
@@ -79,6 +80,7 @@ class RunCommand : public Command {
     std::string error;
     auto engine = bootGame(o, &error);
     if (!engine) return fail(2, error);
+    sw::rt::setLogFile(common_.profile + "/debug.log");
     tellMovedAside("run", engine->prefs());
     // Its writes would live in memory only and be lost.
     if (!engine->prefs().persistent()) return fail(2, cannotOpenMessage(common_.profile, engine->prefs()));
@@ -89,6 +91,11 @@ class RunCommand : public Command {
     std::cerr << failure;
     if (tellWriteFailure("run", engine->prefs()) && code == 0) code = kExitNotSaved;
     if (code == 0) std::cerr << "script " << name << ": ok\n";
+    if (const std::size_t warnings = sw::rt::warningCount(); warnings > 0 && !verbose_)
+      std::cerr << "stuntway run: " << warnings << " warning" << (warnings == 1 ? "" : "s")
+                << (scratch ? std::string(" (not shown; --verbose shows them)") : " in " + common_.profile + "/debug.log")
+                << "\n";
+    sw::rt::setLogFile("");
     return code;
   }
 

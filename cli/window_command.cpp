@@ -72,7 +72,7 @@ class WindowCommand : public Command {
   }
 
   int run() override {
-    sw::rt::setLogEcho(false, true);
+    sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
     sw::rt::EngineOptions eo;
     eo.profileDir = common_.profile;
     eo.contentDir = common_.content;

@@ -4,16 +4,13 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
+#include "frontend/menu_ui_manager.h"
+#include "ingame_ui/in_game_ui_handler.h"
 #include "rewards/daily_bonus_manager.h"
-#include "state/managers.h"
 #include "state/static_variables.h"
 #include "ui_anim/alpha_script.h"
 
 namespace {
-
-void addCoins(int coins) {
-  if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(coins))) StaticVariables::addCoins(coins);
-}
 
 void scale(const sw::Ref<sw::GameObject>& o, float to, float seconds, float delay = 0) {
   if (o) sw::Tween::scaleTo(*o, to, to, seconds, {.delay = delay, .ease = sw::Ease::Linear});
@@ -59,7 +56,7 @@ void PopUpHandler::BtnAct_WelComeRewardCollect() {
   if (!Keys::WelcomeRewardTaken.present()) {
     sw::Prefs::Batch batch;
     Keys::WelcomeRewardTaken.set("true");
-    addCoins(kWelcomeBonus);
+    MenuUIManager::addCoins(kWelcomeBonus);
   } else {
     sw::log::info("welcome bonus: already collected");
   }
@@ -78,7 +75,7 @@ void PopUpHandler::PopUpWelcome2_Out() {
 
 void PopUpHandler::DoubleRewardSuccess2XWC() {
   // The video doubles the welcome bonus: once per showing of the double popup.
-  if (welcomeDoubleOpen_) addCoins(kWelcomeBonus);
+  if (welcomeDoubleOpen_) MenuUIManager::addCoins(kWelcomeBonus);
   else sw::log::info("welcome double: no double popup up, nothing paid");
   PopUpWelcome2_Out();
 }
@@ -88,7 +85,7 @@ void PopUpHandler::PopUp2XLCReward_Out() { popupOut(PopUp_2XLCReward, &Btn_2XLCR
 
 void PopUpHandler::VideoSuccess2XLCReward() {
   StaticVariables::addCoins(StaticVariables::levelScore(StaticVariables::_iSelectedLevel()));
-  managers::call(calls::InGameUIHandler::LevelDoubleReward);
+  if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->LevelDoubleReward();
   PopUp2XLCReward_Out();
 }
 
