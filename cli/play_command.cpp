@@ -112,7 +112,8 @@ class PlayCommand : public Command {
   }
 
   int run() override {
-    sw::rt::setLogEcho(false, true);  // the engine's warnings and errors reach the player too
+    // Errors reach the player; warnings go to the debug log (counted in the summary) unless verbose.
+    sw::rt::setLogEcho(verbose_, verbose_, true);
     std::string error;
     auto engine = boot(&error);
     if (!engine) return fail(2, error);
@@ -148,6 +149,7 @@ class PlayCommand : public Command {
   void defineReportOptions(CLI::App& sub) {
     sub.add_option("--report", o_.report, "Write a JSON report to this file; - writes it to standard output");
     sub.add_flag("--quiet", o_.quiet, "Print only the summary at the end");
+    sub.add_flag("--verbose", verbose_, "Echo the debug log's information and warning lines too");
     sub.add_option("--trace", o_.traceDir, "Write each level's drive over its map (PNG) and as CSV into this folder");
     sub.add_option("--report-html", o_.reportHtml, "Write the report as one self-contained HTML page");
     shotsOpt_ = sub.add_option("--report-shots", shotSeconds_,
@@ -215,8 +217,8 @@ class PlayCommand : public Command {
     return "";
   }
 
-  static void printSummary(Timeline& timeline, const AutoPlayer& player, const nlohmann::json& report, bool ok,
-                           double wall) {
+  void printSummary(Timeline& timeline, const AutoPlayer& player, const nlohmann::json& report, bool ok,
+                           double wall) const {
     const auto& p = report["progress"];
     timeline.line(fmt::format("-- {}: {} of {} levels completed", ok ? "done" : "stopped",
                               std::count_if(player.runs().begin(), player.runs().end(),
@@ -227,6 +229,8 @@ class PlayCommand : public Command {
                               p["unlockedLevels"].get<int>(), p["completedLevels"].dump()));
     timeline.line(fmt::format("   {:.1f} s of game time in {:.2f} s ({:.0f}x real time)", player.gameSeconds(), wall,
                               wall > 0 ? player.gameSeconds() / wall : 0.0));
+    if (const std::size_t warnings = sw::rt::warningCount(); warnings > 0 && !verbose_)
+      timeline.line(fmt::format("   {} warning{} in {}/debug.log", warnings, warnings == 1 ? "" : "s", common_.profile));
   }
 
   // The JSON report, the traces and the HTML page; "" when all were written.
@@ -261,6 +265,7 @@ class PlayCommand : public Command {
   std::string levels_;
   int vehicle_ = -1;
   std::string clock_;
+  bool verbose_ = false;
   std::optional<sw::DateTime> clockStart_;
   double shotSeconds_ = 0;
   CLI::Option* levelOpt_ = nullptr;

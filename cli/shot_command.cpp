@@ -56,7 +56,7 @@ class ShotCommand : public Command {
     // A picture changes no progress: the drive is on a profile of its own.
     ScratchProfile profile("stuntway-shot");
     if (profile.path.empty()) return fail(1, "cannot make a scratch profile in the temp folder");
-    sw::rt::setLogEcho(false, true);
+    sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
     sw::rt::setLogFile(profile.path + "/debug.log");
     sw::rt::EngineOptions eo;
     eo.profileDir = profile.path;
