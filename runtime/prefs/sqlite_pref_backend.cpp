@@ -320,7 +320,8 @@ struct SqlitePrefBackend::Store {
       if (int rcCreate = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr); rcCreate != SQLITE_OK) {
         Check failed{isDamage(rcCreate) ? Contents::Damaged : Contents::Unusable,
                      std::string("creating the store: ") + sqlite3_errmsg(db)};
-        failed.noSpace = (rcCreate & 0xff) == SQLITE_FULL;
+        // A disk that takes no write (full, or failing) leaves nothing saved at all.
+        failed.noSpace = (rcCreate & 0xff) == SQLITE_FULL || (rcCreate & 0xff) == SQLITE_IOERR;
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return failed;
       }

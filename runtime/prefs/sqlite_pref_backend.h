@@ -72,7 +72,8 @@ class SqlitePrefBackend final : public PrefBackend {
   // when the log was whole. The store opened with what the log still held.
   const std::string& damagedLogCopy() const;
   const std::string& damagedLogReason() const;
-  // True when the open failed for want of disk space (a fresh store could not be created).
+  // True when the open failed because the disk took no write (full or failing): a fresh store
+  // could not be created.
   bool openFailedForSpace() const;
   // The first write that did not commit or sync (a background checkpoint's included), with its
   // reason; empty while every write committed.
