@@ -49,8 +49,12 @@ int InGameUIHandler::levelCoins() { return StaticVariables::levelScore(StaticVar
 
 void InGameUIHandler::LC() {
   const int level = StaticVariables::_iSelectedLevel();
-  // Stored at once, before the offer is answered: a player who leaves on the offer page keeps it.
-  StaticVariables::markLevelCompleted(level);
+  // Stored at once, before the offer is answered: a player who leaves on the offer page keeps it,
+  // and on the disk before the page shows it.
+  {
+    sw::Prefs::Batch milestone(sw::PrefDurability::Synced);
+    StaticVariables::markLevelCompleted(level);
+  }
   ++LevelCompleteCount;
   VehicleSoundOff();
   LCEnable();
@@ -82,8 +86,9 @@ void InGameUIHandler::LCPage() {
   }
   levelPagePaid_ = true;
   // The level's payout, unlock and won vehicle are saved together or not at all: a crash or a
-  // full disk never leaves a level paid but not unlocked. (Its stamp was stored by LC.)
-  sw::Prefs::Batch batch;
+  // full disk never leaves a level paid but not unlocked, and they are on the disk before the
+  // page shows them. (Its stamp was stored by LC.)
+  sw::Prefs::Batch batch(sw::PrefDurability::Synced);
   const int level = StaticVariables::_iSelectedLevel();
   tweenIn<Tween_LC>();
   if (!ingame::rateUsShown()) adsDo(&AdManager::IncreaseWinCounter);

@@ -170,7 +170,7 @@ void DailyBonusManager::CollecctBonus() {
   }
   const int amount = dayAmount(BonusAt_Day);
   {
-    sw::Prefs::Batch batch;  // the payout and the stamps are saved together
+    sw::Prefs::Batch batch(sw::PrefDurability::Synced);  // the payout and the stamps: together, on the disk
     Keys::DayNumber.set(std::min(Keys::DayNumber.get() + 1, kDayNumberCap));
     Keys::BonusTaken.set("true");
     Keys::LastDayTime.set(storedtime::packNow());
