@@ -120,7 +120,10 @@ class PrefsSetCommand : public PrefsCommand {
     parsePrefValue(text_, type_, value, error);  // validate() found it readable
     auto store = openStore();
     if (!store) return 2;
-    if (!store->set(key_, value)) return notSaved(*store);
+    // The value is printed only once it is on the disk.
+    store->beginBatch(sw::PrefDurability::Synced);
+    const bool written = store->set(key_, value);
+    if (!store->commitBatch() || !written) return notSaved(*store);
     std::cout << prefTypedLine(key_, value) << "\n";
     return 0;
   }
@@ -133,7 +136,9 @@ class PrefsResetCommand : public PrefsCommand {
     if (storeExists()) {
       auto store = openStore();
       if (!store) return 2;
-      if (!store->clear()) return notSaved(*store);
+      store->beginBatch(sw::PrefDurability::Synced);
+      const bool cleared = store->clear();
+      if (!store->commitBatch() || !cleared) return notSaved(*store);
     }
     std::cout << "profile " << common_.profile << " reset\n";
     return 0;

@@ -45,8 +45,7 @@ class ShotCommand : public Command {
     if (vehicle_ < 0 || vehicle_ >= kVehicleCount) return fmt::format("vehicles are 0 to {}", kVehicleCount - 1);
     if (!(at_ >= 0 && at_ <= 600)) return "--at is 0 to 600 seconds";
     if (!parseSize(size_, width_, height_)) return "--size takes WIDTHxHEIGHT, e.g. 1280x720, 16 to 4096 each";
-    if (std::string why = contentProblem(content_); !why.empty())
-      return "the content folder " + content_ + " cannot be used: " + why;
+    if (std::string why = contentCheck(content_); !why.empty()) return why;
     return "";
   }
   int run() override {
@@ -56,7 +55,7 @@ class ShotCommand : public Command {
     // A picture changes no progress: the drive is on a profile of its own.
     ScratchProfile profile("stuntway-shot");
     if (profile.path.empty()) return fail(1, "cannot make a scratch profile in the temp folder");
-    sw::rt::setLogEcho(false, true);
+    sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
     sw::rt::setLogFile(profile.path + "/debug.log");
     sw::rt::EngineOptions eo;
     eo.profileDir = profile.path;

@@ -89,7 +89,11 @@ void BtnAct_AdsRelated::ReviveWith500Coins() {
     if (_insufficientCoins) _insufficientCoins->setActive(true);
     return;
   }
-  StaticVariables::_iTotalCoins(coins - kRevivePrice);
+  {
+    // The player paid: the charge is on the disk before play resumes.
+    sw::Prefs::Batch batch(sw::PrefDurability::Synced);
+    StaticVariables::_iTotalCoins(coins - kRevivePrice);
+  }
   if (GameManager* gm = GameManager::Instance) gm->Call_ResumeGameplay();
 }
 

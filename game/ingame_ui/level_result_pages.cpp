@@ -49,8 +49,12 @@ int InGameUIHandler::levelCoins() { return StaticVariables::levelScore(StaticVar
 
 void InGameUIHandler::LC() {
   const int level = StaticVariables::_iSelectedLevel();
-  // Stored with the level's payout on the next page, in one batch (see LCPage).
-  StaticVariables::noteLevelCompleted(level);
+  // Stored at once, before the offer is answered: a player who leaves on the offer page keeps it,
+  // and on the disk before the page shows it.
+  {
+    sw::Prefs::Batch milestone(sw::PrefDurability::Synced);
+    StaticVariables::markLevelCompleted(level);
+  }
   ++LevelCompleteCount;
   VehicleSoundOff();
   LCEnable();
@@ -81,13 +85,13 @@ void InGameUIHandler::LCPage() {
     return;
   }
   levelPagePaid_ = true;
-  // The level's completion stamp, payout, unlock and won vehicle are saved together or not at
-  // all: a crash or a full disk never leaves a level marked but unpaid or not unlocked.
-  sw::Prefs::Batch batch;
+  // The level's payout, unlock and won vehicle are saved together or not at all: a crash or a
+  // full disk never leaves a level paid but not unlocked, and they are on the disk before the
+  // page shows them. (Its stamp was stored by LC.)
+  sw::Prefs::Batch batch(sw::PrefDurability::Synced);
   const int level = StaticVariables::_iSelectedLevel();
   tweenIn<Tween_LC>();
   if (!ingame::rateUsShown()) adsDo(&AdManager::IncreaseWinCounter);
-  StaticVariables::markLevelCompleted(level);
   StaticVariables::addCoins(coins::times(levelCoins(), LC2Xcoins));
   UpdateText();
   const int unlocked = StaticVariables::_iUnlockedLevels();

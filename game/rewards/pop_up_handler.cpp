@@ -54,7 +54,7 @@ void PopUpHandler::PopUpWelcome_Out() { popupOut(PopUp_WelComeReward, nullptr); 
 void PopUpHandler::BtnAct_WelComeRewardCollect() {
   // The bonus the popup promises, paid with its collect, once per installation.
   if (!Keys::WelcomeRewardTaken.present()) {
-    sw::Prefs::Batch batch;
+    sw::Prefs::Batch batch(sw::PrefDurability::Synced);
     Keys::WelcomeRewardTaken.set("true");
     MenuUIManager::addCoins(kWelcomeBonus);
   } else {

@@ -135,12 +135,6 @@ bool FirebaseRemoteConfiguration::applyRows(int first, int last, bool logError) 
       } else if (auto b = remote::readBool(text)) {
         value = *b;
       }
-      // Before the first fetch is activated no key has a value: the pass stops as for any format
-      // error, but that is the normal first run, not a fault of the published values.
-      if (!value && !active) {
-        if (logError) sw::log::info("remote values: none in force for \"{}\" (row {}) yet; pass stopped there", row.key, n);
-        return false;
-      }
     }
     if (!value) {
       if (logError) sw::log::error("remote values: \"{}\" (row {}) does not read; pass stopped there", row.key, n);
@@ -186,9 +180,7 @@ void FirebaseRemoteConfiguration::FetchComplete(sw::RemoteFetchOutcome outcome) 
       DefaultValues();
       break;
     case sw::RemoteFetchOutcome::Completed:
-      // A success is no warning: it is said at information level, where it does not reach the
-      // player's terminal beside real warnings.
-      sw::log::info("Fetch completed successfully!");
+      sw::log::warning("Fetch completed successfully!");
       break;
   }
   auto* service = sw::Services::remoteConfig();

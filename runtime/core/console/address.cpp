@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "runtime/core/console/words.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/lifecycle_access.h"
 #include "runtime/core/world.h"
 
@@ -13,14 +14,14 @@ namespace sw::rt::console_address {
 
 namespace {
 
-std::map<std::string, Property>& properties() {
-  static std::map<std::string, Property> m;
-  return m;
-}
-std::map<std::string, Global>& globals() {
-  static std::map<std::string, Global> m;
-  return m;
-}
+// The addresses the console reads and writes, registered once for the process.
+struct AddressTables {
+  static constexpr PartLifetime kLifetime = PartLifetime::Process;
+  std::map<std::string, Property> properties;
+  std::map<std::string, Global> globals;
+};
+std::map<std::string, Property>& properties() { return context().part<AddressTables>().properties; }
+std::map<std::string, Global>& globals() { return context().part<AddressTables>().globals; }
 
 // Not being destroyed: neither the component nor its object nor any parent of it (a destroy
 // takes the children along at the end of the frame).
@@ -194,17 +195,19 @@ bool write(World& w, const std::string& address, const std::string& valueText, s
     return false;
   }
   // Enum names become their numbers.
+  // `v` holds the name being compared, so it is replaced only after the search.
   if (auto* s = std::get_if<std::string>(&v); s && !r->field->enumNames.empty()) {
-    bool found = false;
+    const int* number = nullptr;
     for (auto& [n, x] : r->field->enumNames)
       if (n == *s) {
-        v = x;
-        found = true;
+        number = &x;
+        break;
       }
-    if (!found) {
+    if (!number) {
       error = *s + " is not a value of " + address;
       return false;
     }
+    v = *number;
   }
   try {
     if (r->index >= 0) {

@@ -100,15 +100,15 @@ TEST_F(RemoteConfigTest, FirstRunStopsAtTheRateUsCounterWithAnError) {
   auto& c = create("1");
   EXPECT_EQ(c.rowsAppliedLastPass(), 11);
   EXPECT_EQ(statics(), std::make_tuple(1, false, 2, 1, true));
-  EXPECT_FALSE(errorLogged("RateUs_LevelCounter")) << "no values in force yet is no fault";
-  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "none in force for \"RateUs_LevelCounter\" (row 12)", logStart_));
+  EXPECT_TRUE(errorLogged("RateUs_LevelCounter")) << "the start pass reports where it stopped, first run or not";
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Error, "\"RateUs_LevelCounter\" (row 12) does not read", logStart_));
 }
 
 TEST_F(RemoteConfigTest, FetchedValuesApplyAndAreInForceInTheNextRun) {
   publish(fullSet());
   auto& c = create();
   fetch(c);
-  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "Fetch completed successfully!", logStart_));
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "Fetch completed successfully!", logStart_));
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "Remote data loaded and ready (last fetch time", logStart_));
   // Rows 14 and later have no value in the set: the pass stops at row 15 (row 14 reads "" as false).
   EXPECT_EQ(c.rowsAppliedLastPass(), 14);
@@ -150,7 +150,6 @@ TEST_F(RemoteConfigTest, OutcomesThatChangeNothingOrOnlyTheLocalRecord) {
     std::optional<std::pair<sw::RemoteFetchOutcome, sw::RemoteFetchStatus>> forced;
     const char* warning;
     bool recordKept;
-    bool outcomeWarning = false;
   };
   auto invalid = fullSet();
   invalid["RemoteDataCarGame"] = "{not json";
@@ -160,9 +159,9 @@ TEST_F(RemoteConfigTest, OutcomesThatChangeNothingOrOnlyTheLocalRecord) {
       {"pending", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Completed, sw::RemoteFetchStatus::Pending),
        "Fetch completed successfully!", true},
       {"failed", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Failed, sw::RemoteFetchStatus::Failure),
-       "Fetch encountered an error.", true, true},
+       "Fetch encountered an error.", true},
       {"cancelled", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Cancelled, sw::RemoteFetchStatus::Failure),
-       "Fetch canceled.", true, true},
+       "Fetch canceled.", true},
       {"invalid record", invalid, std::nullopt, "Fetch completed successfully!", true},
       {"no record", withoutRecord, std::nullopt, "Fetch completed successfully!", false},
   };
@@ -176,7 +175,7 @@ TEST_F(RemoteConfigTest, OutcomesThatChangeNothingOrOnlyTheLocalRecord) {
     auto& c = create("1");
     StaticVariables::_extra2x = 9;  // what a failure puts back from the local record is visible
     fetch(c);
-    EXPECT_TRUE(sw::test::logged(k.outcomeWarning ? sw::LogLevel::Warning : sw::LogLevel::Info, k.warning, logStart_));
+    EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, k.warning, logStart_)) << "every outcome is a warning";
     EXPECT_EQ(c.data.has_value(), k.recordKept);
     EXPECT_EQ(StaticVariables::_extra2x, k.forced && k.forced->second == sw::RemoteFetchStatus::Failure ? 1 : 9);
     EXPECT_EQ(StaticVariables::rateus_levelCouter, 2);
