@@ -63,7 +63,7 @@ TEST_F(Coins, SumsStopAtTheBoundsOfTheMoneyType) {
   struct Case {
     int balance, amount, after;
   };
-  for (Case c : {Case{kMax - 50, 100, kMax}, {kMax, kMax, kMax}, {kMax, -kMax, 0}, {1, kMin + 1, 0}}) {
+  for (Case c : {Case{kMax - 50, 100, kMax}, {kMax, kMax, kMax}, {kMax, -kMax, 0}, {1, kMin + 1, kMin + 2}, {-250, kMin, kMin}}) {
     S::_iTotalCoins(c.balance);
     S::addCoins(c.amount);
     EXPECT_EQ(S::_iTotalCoins(), c.after) << c.balance << " + " << c.amount;
