@@ -22,6 +22,7 @@ void addWindowCommand(CLI::App& app, int& exitCode);
 void addRemoteCommand(CLI::App& app, int& exitCode);
 void addAnalyticsCommand(CLI::App& app, int& exitCode);
 void addServicesCommand(CLI::App& app, int& exitCode);
+void addCoinsCommand(CLI::App& app, int& exitCode);
 // --seed's check: a whole number, 0 or more.
 CLI::Validator seedNumber();
 // --profile and --content on a subcommand.

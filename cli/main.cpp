@@ -44,6 +44,7 @@ int runCommands(int argc, char** argv) {
   addRemoteCommand(app, exitCode);
   addAnalyticsCommand(app, exitCode);
   addServicesCommand(app, exitCode);
+  addCoinsCommand(app, exitCode);
   // A first word that is no command: say which, and what the commands are.
   if (argc > 1 && argv[1][0] != '-') {
     std::string known;

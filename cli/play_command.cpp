@@ -22,6 +22,7 @@
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "store_messages.h"
+#include "state/coin_ledger.h"
 #include "state/levels_stamp.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
@@ -44,6 +45,12 @@ nlohmann::json progressJson() {
           {"levelsStamp", stamp}};
 }
 
+nlohmann::json causesJson(const std::map<std::string, coinledger::CauseTotal>& totals) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [cause, t] : totals) out[cause] = {{"entries", t.entries}, {"coins", t.coins}};
+  return out;
+}
+
 nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds) {
   nlohmann::json levels = nlohmann::json::array();
   for (const LevelRun& r : player.runs())
@@ -59,7 +66,8 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
                       {"holds", r.holds},
                       {"holdSeconds", hundredths(r.holdSeconds)},
                       {"coinsBefore", r.coinsBefore},
-                      {"coinsAfter", r.coinsAfter}});
+                      {"coinsAfter", r.coinsAfter},
+                      {"coinsByCause", causesJson(r.coinsByCause)}});
   return {{"completed", ok},
           {"stopReason", player.stopReason()},
           {"firstLevel", player.firstLevel()},
@@ -68,6 +76,10 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
           {"gameSeconds", hundredths(player.gameSeconds())},
           {"wallSeconds", hundredths(wallSeconds)},
           {"saveFailure", player.engine().prefs().writeFailure()},
+          {"coins",
+           {{"byCause", causesJson(player.sessionCoins())},
+            {"entries", player.coinEntries()},
+            {"rulesBroken", coinledger::brokenRules()}}},
           {"progress", progressJson()},
           {"services", servicesReportJson()}};
 }
@@ -194,6 +206,7 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
       auto t0 = std::chrono::steady_clock::now();
       bool ok = player.run();
       double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      player.tallyCoins();
       timeline.clearProgress();
 
       nlohmann::json report = reportJson(player, ok, wall);
@@ -203,6 +216,8 @@ void addPlayCommand(CLI::App& app, int& exitCode) {
                                               [](const LevelRun& r) { return r.outcome == "completed"; }),
                                 player.lastLevel() - player.firstLevel() + 1));
       if (!ok) timeline.line("   reason: " + player.stopReason());
+      if (const int broken = coinledger::brokenRules(); broken > 0)
+        timeline.line(fmt::format("   coins: {} rule(s) of the coin ledger broke (see the debug log)", broken));
       timeline.line(fmt::format("   coins {}, unlocked levels {}, completed {}", p["coins"].get<int>(),
                                 p["unlockedLevels"].get<int>(), p["completedLevels"].dump()));
       timeline.line(fmt::format("   {:.1f} s of game time in {:.2f} s ({:.0f}x real time)", player.gameSeconds(), wall,

@@ -6,9 +6,12 @@
 
 #include "commands.h"
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "prefs_value.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
+#include "state/coin_ledger.h"
+#include "state/pref_keys.h"
 #include "store_messages.h"
 
 namespace {
@@ -33,6 +36,25 @@ std::unique_ptr<sw::rt::SqlitePrefBackend> openStore(const char* command, int& e
 }
 
 // A read of a profile that has no store yet sees no values and creates nothing.
+// Sets a value; a change of the coin balance is saved with its coin ledger entry (an edit by
+// `prefs set`), in one transaction.
+bool setValue(sw::rt::SqlitePrefBackend& store, const std::string& k, const sw::PrefValue& v) {
+  if (k != Keys::TotalCoins.key) return store.set(k, v);
+  auto balance = [&store, &k] {
+    auto stored = store.get(k);
+    return stored && stored->type == sw::PrefType::Int ? stored->i : 0;
+  };
+  const sw::ServiceSet installed = sw::Services::installed();
+  sw::Services::setPrefs(&store);
+  store.beginBatch();
+  const std::int32_t before = balance();
+  bool saved = store.set(k, v);
+  coinledger::noteEdit(before, balance(), "prefs set");
+  saved = store.commitBatch() && saved;
+  sw::Services::install(installed);
+  return saved;
+}
+
 bool storeExists() {
   std::error_code ec;
   return fs::exists(storePath(), ec);
@@ -118,7 +140,7 @@ void addPrefsCommand(CLI::App& app, int& exitCode) {
     }
     auto store = openStore("set", exitCode);
     if (!store) return;
-    if (!store->set(key, v)) {
+    if (!setValue(*store, key, v)) {
       tellWriteFailure("prefs set", *store);
       exitCode = kExitNotSaved;
       return;

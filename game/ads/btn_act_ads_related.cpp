@@ -4,6 +4,7 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "services/analytics_events.h"
+#include "state/coin_ledger.h"
 #include "state/managers.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
@@ -40,8 +41,11 @@ void BtnAct_AdsRelated::BtnAct_CallRewardVideo(int videoType) {
 
 void BtnAct_AdsRelated::onrewardthis(int videoType) {
   sw::log::info("reward of video type {}", videoType);
+  // What the video's reward pays, the handler names; the video is the one on screen last.
+  coinledger::Paying video({coinledger::kUnattributed, {}, {}, coinledger::shownVideo()});
   switch (videoType) {
-    case FreeCoinsMenu:
+    case FreeCoinsMenu: {
+      coinledger::Paying paying(coinledger::videoReward(videoType));
       if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(kVideoCoins))) return;
       Keys::BonusTaken.set("true");
       Keys::LastDayTime.set(storedtime::packNow());
@@ -49,6 +53,7 @@ void BtnAct_AdsRelated::onrewardthis(int videoType) {
       // The confirmation panel, shown here on the main thread rather than by the ads event.
       if (AdManager* ads = AdManager::Instance; ads && ads->_yesRewardedPannel) ads->_yesRewardedPannel->setActive(true);
       return;
+    }
     case Revive:
       managers::call(calls::GameManager::Call_ResumeGameplay);
       return;
@@ -59,9 +64,11 @@ void BtnAct_AdsRelated::onrewardthis(int videoType) {
     case DailyBonusDouble:
       managers::call(calls::DailyBonusManager::VideoSuccess2XDailyBonus);
       return;
-    case PlainCoins:
+    case PlainCoins: {
+      coinledger::Paying paying(coinledger::videoReward(videoType));
       managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(kVideoCoins));
       return;
+    }
     case GarageUnlock:
       managers::call(calls::UpgradeVechicle::VideoSuccess_CarUnlock);
       return;
@@ -82,7 +89,10 @@ void BtnAct_AdsRelated::ReviveWith500Coins() {
     if (_insufficientCoins) _insufficientCoins->setActive(true);
     return;
   }
-  StaticVariables::_iTotalCoins(coins - kRevivePrice);
+  {
+    coinledger::Paying paying(coinledger::revive(StaticVariables::_iSelectedLevel()));
+    StaticVariables::spendCoins(kRevivePrice);
+  }
   managers::call(calls::GameManager::Call_ResumeGameplay);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "services/analytics_events.h"
+#include "state/coin_ledger.h"
 #include "state/coin_math.h"
 #include "state/managers.h"
 #include "state/pref_keys.h"
@@ -42,6 +43,7 @@ void InGameUIHandler::LC() {
   const int level = StaticVariables::_iSelectedLevel();
   // Stored with the level's payout on the next page, in one batch (see LCPage).
   StaticVariables::noteLevelCompleted(level);
+  coinledger::completeLevel(level);
   ++LevelCompleteCount;
   VehicleSoundOff();
   LCEnable();
@@ -79,7 +81,19 @@ void InGameUIHandler::LCPage() {
   managers::call(calls::Tween_LC::Call_TweenIn);
   if (!ingame::rateUsShown()) managers::call(calls::AdManager::IncreaseWinCounter);
   StaticVariables::markLevelCompleted(level);
-  StaticVariables::addCoins(coins::times(levelCoins(), LC2Xcoins));
+  {
+    // The payout, then what the doubling adds to it: two entries, one transaction.
+    const std::string offer = coinledger::levelCompletion(level);
+    const int payout = levelCoins();
+    {
+      coinledger::Paying paying(coinledger::levelPayout(level, offer));
+      StaticVariables::addCoins(payout);
+    }
+    if (const int extra = coins::times(payout, LC2Xcoins) - payout; extra != 0) {
+      coinledger::Paying paying(coinledger::doubling(offer));
+      StaticVariables::addCoins(extra);
+    }
+  }
   UpdateText();
   const int unlocked = StaticVariables::_iUnlockedLevels();
   if (level >= unlocked && unlocked < StaticVariables::_iTotalLevels()) StaticVariables::_iUnlockedLevels(unlocked + 1);

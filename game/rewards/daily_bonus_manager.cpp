@@ -8,6 +8,7 @@
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "rewards/daily_bonus_menu_manager.h"
+#include "state/coin_ledger.h"
 #include "state/managers.h"
 #include "state/static_variables.h"
 #include "state/stored_time.h"
@@ -173,6 +174,9 @@ void DailyBonusManager::CollecctBonus() {
     Keys::DayNumber.set(std::min(Keys::DayNumber.get() + 1, kDayNumberCap));
     Keys::BonusTaken.set("true");
     Keys::LastDayTime.set(storedtime::packNow());
+    // A day's bonus is one offer; its doubling answers the same one.
+    collectOffer_ = "daily bonus " + sw::App::now().toString().substr(0, 10);
+    coinledger::Paying paying(coinledger::dailyBonus(BonusAt_Day, collectOffer_));
     if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(amount))) StaticVariables::addCoins(amount);
     Keys::DailyBonusButton.set(0);
   }
@@ -188,6 +192,7 @@ void DailyBonusManager::VideoSuccess2XDailyBonus() {
   if (doubleOpen_) {
     doubleOpen_ = false;
     const int amount = dayAmount(BonusAt_Day);
+    coinledger::Paying paying(coinledger::doubling(collectOffer_));
     if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(amount))) StaticVariables::addCoins(amount);
   } else {
     sw::log::info("daily bonus: no collect to double");

@@ -69,4 +69,5 @@ class DailyBonusManager final : public sw::Behaviour {
   void scheduleShow();
   void checkOp() { CheckDailyBonus(); }
   bool doubleOpen_ = false;  // a collect in this scene may still be doubled
+  std::string collectOffer_;  // the day's bonus that collect paid, which its doubling answers
 };

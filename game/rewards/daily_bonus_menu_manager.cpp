@@ -8,6 +8,7 @@
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "rewards/daily_bonus_manager.h"
+#include "state/coin_ledger.h"
 #include "state/managers.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
@@ -134,6 +135,7 @@ void DailyBonusMenuManager::AddingScoreEnCall() {
 sw::Routine DailyBonusMenuManager::addingScore(int coins) {
   for (int i = 0; i < coins; ++i) {
     co_await sw::waitSeconds(kCountStepSeconds);
+    coinledger::Paying paying({coinledger::kCountUp, {}, {}, {}});
     addCoins(1);
   }
 }

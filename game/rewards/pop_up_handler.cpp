@@ -5,6 +5,7 @@
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "rewards/daily_bonus_manager.h"
+#include "state/coin_ledger.h"
 #include "state/managers.h"
 #include "state/static_variables.h"
 #include "ui_anim/alpha_script.h"
@@ -59,6 +60,7 @@ void PopUpHandler::BtnAct_WelComeRewardCollect() {
   if (!Keys::WelcomeRewardTaken.present()) {
     sw::Prefs::Batch batch;
     Keys::WelcomeRewardTaken.set("true");
+    coinledger::Paying paying(coinledger::welcomeBonus());
     addCoins(kWelcomeBonus);
   } else {
     sw::log::info("welcome bonus: already collected");
@@ -78,8 +80,12 @@ void PopUpHandler::PopUpWelcome2_Out() {
 
 void PopUpHandler::DoubleRewardSuccess2XWC() {
   // The video doubles the welcome bonus: once per showing of the double popup.
-  if (welcomeDoubleOpen_) addCoins(kWelcomeBonus);
-  else sw::log::info("welcome double: no double popup up, nothing paid");
+  if (welcomeDoubleOpen_) {
+    coinledger::Paying paying(coinledger::doubling(coinledger::welcomeBonus().offer));
+    addCoins(kWelcomeBonus);
+  } else {
+    sw::log::info("welcome double: no double popup up, nothing paid");
+  }
   PopUpWelcome2_Out();
 }
 
@@ -87,7 +93,11 @@ void PopUpHandler::PopUp2XLCReward_In() { popupIn(PopUp_2XLCReward, &Btn_2XLCRew
 void PopUpHandler::PopUp2XLCReward_Out() { popupOut(PopUp_2XLCReward, &Btn_2XLCRewardClose); }
 
 void PopUpHandler::VideoSuccess2XLCReward() {
-  StaticVariables::addCoins(StaticVariables::levelScore(StaticVariables::_iSelectedLevel()));
+  const int level = StaticVariables::_iSelectedLevel();
+  {
+    coinledger::Paying paying(coinledger::doubling(coinledger::levelCompletion(level)));
+    StaticVariables::addCoins(StaticVariables::levelScore(level));
+  }
   managers::call(calls::InGameUIHandler::LevelDoubleReward);
   PopUp2XLCReward_Out();
 }

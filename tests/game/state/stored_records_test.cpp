@@ -69,6 +69,7 @@ TEST_F(Coins, SumsStopAtTheBoundsOfTheMoneyType) {
     EXPECT_EQ(S::_iTotalCoins(), c.after) << c.balance << " + " << c.amount;
   }
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "stops at 2147483647", logStart_));
+  expectedBrokenCoinRules = 1;  // the last case's spend goes below zero, and says so
 }
 
 TEST_F(Coins, ASpendIsRefusedWhenTheBalanceDoesNotCoverIt) {
