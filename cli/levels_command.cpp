@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -35,50 +36,75 @@ double pathLength(const std::vector<glm::vec3>& path) {
   return length;
 }
 
-}  // namespace
+// The table's row of level `n`, or its JSON object.
+struct LevelRow {
+  int level = 0;
+  double length = 0;
+  std::size_t savePoints = 0;
+  int hazards = 0, props = 0, traffic = 0;
+  std::optional<double> par;
+};
 
-void addLevelsCommand(CLI::App& app, int& exitCode) {
-  auto* sub = app.add_subcommand("levels", "List the levels: length, save points, hazards and par time");
-  static std::string content = defaultContentDir();
-  static bool json = false;
-  sub->add_flag("--json", json, "One JSON array, an object per level");
-  sub->add_option("--content", content, "Content folder (scenes, levels)")->capture_default_str();
-  sub->callback([&exitCode] {
-    if (std::string why = contentProblem(content); !why.empty()) {
-      std::cerr << "stuntway levels: the content folder " << content << " cannot be used: " << why << "\n";
-      exitCode = 2;
-      return;
-    }
-    const std::map<int, double> par = parTimes(content);
+LevelRow rowOf(int n, const sw::pic::LevelMap& map, const std::map<int, double>& par) {
+  LevelRow row;
+  row.level = n;
+  row.length = pathLength(map.path);
+  row.savePoints = map.savePoints.size();
+  for (const auto& h : map.hazards)
+    ++(h.role == sw::pic::HazardRole::Hazard ? row.hazards : h.role == sw::pic::HazardRole::MovingProp ? row.props : row.traffic);
+  if (auto p = par.find(n); p != par.end()) row.par = p->second;
+  return row;
+}
+
+nlohmann::json rowJson(const LevelRow& r) {
+  return {{"level", r.level},
+          {"length", std::round(r.length * 10.0) / 10.0},
+          {"savePoints", r.savePoints},
+          {"hazards", r.hazards},
+          {"movingProps", r.props},
+          {"traffic", r.traffic},
+          {"parSeconds", r.par ? nlohmann::json(*r.par) : nlohmann::json()}};
+}
+
+std::string rowText(const LevelRow& r) {
+  return fmt::format("{:5}  {:4.0f} m  {:11}  {:7}  {:12}  {:7}  {}\n", r.level, r.length, r.savePoints, r.hazards,
+                     r.props, r.traffic, r.par ? fmt::format("{:.1f} s", *r.par) : std::string("-"));
+}
+
+class LevelsCommand : public Command {
+ public:
+  void define(CLI::App& sub) override {
+    sub.add_flag("--json", json_, "One JSON array, an object per level");
+    addContentOption(sub, content_);
+  }
+  std::string validate() override {
+    if (std::string why = contentProblem(content_); !why.empty())
+      return "the content folder " + content_ + " cannot be used: " + why;
+    return "";
+  }
+  int run() override {
+    const std::map<int, double> par = parTimes(content_);
     nlohmann::json all = nlohmann::json::array();
-    if (!json) std::cout << "level  length  save points  hazards  moving props  traffic   par\n";
+    if (!json_) std::cout << "level  length  save points  hazards  moving props  traffic   par\n";
     for (int n = 1; n <= 100; ++n) {
       std::string error;
-      auto map = sw::pic::loadLevelMap(content, n, &error);
-      if (!map) {
-        std::cerr << "stuntway levels: " << error << "\n";
-        exitCode = 1;
-        return;
-      }
-      int hazards = 0, props = 0, traffic = 0;
-      for (const auto& h : map->hazards)
-        ++(h.role == sw::pic::HazardRole::Hazard ? hazards : h.role == sw::pic::HazardRole::MovingProp ? props : traffic);
-      const double length = pathLength(map->path);
-      const auto p = par.find(n);
-      if (json) {
-        all.push_back({{"level", n},
-                       {"length", std::round(length * 10.0) / 10.0},
-                       {"savePoints", map->savePoints.size()},
-                       {"hazards", hazards},
-                       {"movingProps", props},
-                       {"traffic", traffic},
-                       {"parSeconds", p == par.end() ? nlohmann::json() : nlohmann::json(p->second)}});
-        continue;
-      }
-      std::cout << fmt::format("{:5}  {:4.0f} m  {:11}  {:7}  {:12}  {:7}  {}\n", n, length, map->savePoints.size(),
-                               hazards, props, traffic,
-                               p == par.end() ? std::string("-") : fmt::format("{:.1f} s", p->second));
+      auto map = sw::pic::loadLevelMap(content_, n, &error);
+      if (!map) return fail(1, error);
+      const LevelRow row = rowOf(n, *map, par);
+      if (json_) all.push_back(rowJson(row));
+      else std::cout << rowText(row);
     }
-    if (json) std::cout << all.dump(2) << "\n";
-  });
+    if (json_) std::cout << all.dump(2) << "\n";
+    return 0;
+  }
+
+ private:
+  std::string content_;
+  bool json_ = false;
+};
+
+}  // namespace
+
+void addLevelsCommand(CLI::App& app, CommandSet& set) {
+  set.add<LevelsCommand>(app, "levels", "List the levels: length, save points, hazards and par time");
 }

@@ -9,9 +9,13 @@
 
 void addCommonOptions(CLI::App& sub, CommonOptions& o) {
   o.profile = defaultProfileDir();
-  o.content = defaultContentDir();
   sub.add_option("--profile", o.profile, "Player profile folder (progress, logs)")->capture_default_str();
-  sub.add_option("--content", o.content, "Content folder (scenes, levels)")->capture_default_str();
+  addContentOption(sub, o.content);
+}
+
+void addContentOption(CLI::App& sub, std::string& content) {
+  content = defaultContentDir();
+  sub.add_option("--content", content, "Content folder (scenes, levels)")->capture_default_str();
 }
 
 CLI::Validator seedNumber() {
@@ -33,18 +37,18 @@ int runCommands(int argc, char** argv) {
   CLI::App app{"stuntway: a 3D car-stunt driving game, played by autopilot, by script or in a window"};
   app.set_version_flag("--version", "stuntway " STUNTWAY_VERSION);
   app.require_subcommand(1);
-  int exitCode = 0;
-  addPlayCommand(app, exitCode);
-  addRunCommand(app, exitCode);
-  addPrefsCommand(app, exitCode);
-  addMapCommand(app, exitCode);
-  addLevelsCommand(app, exitCode);
-  addShotCommand(app, exitCode);
-  addWindowCommand(app, exitCode);
-  addRemoteCommand(app, exitCode);
-  addAnalyticsCommand(app, exitCode);
-  addServicesCommand(app, exitCode);
-  addCoinsCommand(app, exitCode);
+  CommandSet commands;
+  addPlayCommand(app, commands);
+  addRunCommand(app, commands);
+  addPrefsCommand(app, commands);
+  addMapCommand(app, commands);
+  addLevelsCommand(app, commands);
+  addShotCommand(app, commands);
+  addWindowCommand(app, commands);
+  addRemoteCommand(app, commands);
+  addAnalyticsCommand(app, commands);
+  addServicesCommand(app, commands);
+  addCoinsCommand(app, commands);
   // A first word that is no command: say which, and what the commands are.
   if (argc > 1 && argv[1][0] != '-') {
     std::string known;
@@ -64,7 +68,7 @@ int runCommands(int argc, char** argv) {
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
-  return exitCode;
+  return commands.exitCode();
 }
 
 }  // namespace

@@ -252,7 +252,7 @@ bool AutoPlayer::watchVideo(const std::string& button, const std::function<bool(
   return false;
 }
 
-AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
+LevelOutcome AutoPlayer::drive(LevelRun& run) {
   GameManager* gm = GameManager::Instance;
   // The autopilot counts its holds from its last engage: add them up before it starts again.
   sw::Ref<sw::rt::Autopilot> counted;
@@ -303,7 +303,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
       endAttempt();
       markTrace(run, sw::pic::TraceEvent::Finished, gm->CurrentVehile->transform().position());
       timeline_.event(gameSeconds(), "finish: level {} in {:.1f} s", run.level, run.gameSeconds);
-      return LevelEnd::Completed;
+      return LevelOutcome::Completed;
     }
     if (s == State::Revive) {
       ++run.falls;
@@ -312,7 +312,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
       if (!handleRevive(run)) {
         endAttempt();
         run.reason = "fell and was not revived (coins short, no video)";
-        return LevelEnd::Failed;
+        return LevelOutcome::Failed;
       }
       engage();
       gm = GameManager::Instance;
@@ -328,7 +328,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
       markTrace(run, sw::pic::TraceEvent::Fell, lastGrounded_);
       endAttempt();
       run.reason = "fell before any save point";
-      return LevelEnd::Failed;
+      return LevelOutcome::Failed;
     }
     auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>();
     if (pilot && pilot->state() == sw::rt::Autopilot::State::GaveUp) {
@@ -337,7 +337,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
       if (pilot->reason() != sw::rt::Autopilot::Reason::Fell || stuckFor > 10) {
         endAttempt();
         run.reason = "autopilot " + pilot->status();
-        return LevelEnd::GaveUp;
+        return LevelOutcome::GaveUp;
       }
     } else {
       stuckFor = 0;
@@ -346,7 +346,7 @@ AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
   }
   endAttempt();
   run.reason = "timeout after " + std::to_string(int(kLevelTimeout)) + " s";
-  return LevelEnd::GaveUp;
+  return LevelOutcome::GaveUp;
 }
 
 void AutoPlayer::recordTrace(LevelRun& run) {
@@ -454,8 +454,8 @@ bool AutoPlayer::run() {
     if (auto lastEntry = sw::CoinLedger::last()) run.ledgerFrom = lastEntry->id;
     run.startedAt = gameSeconds();
     run.trace.level = level;
-    LevelEnd end = drive(run);
-    while (end == LevelEnd::Failed && run.retries == 0) {
+    LevelOutcome end = drive(run);
+    while (end == LevelOutcome::Failed && run.retries == 0) {
       // The level-failed page: retry once.
       if (!waitUntil([this] { return pageOpen("LevelFailed"); }, 5)) break;
       waitUntil([] { return false; }, 0.6f);
@@ -467,8 +467,8 @@ bool AutoPlayer::run() {
       end = drive(run);
     }
     run.coinsAfter = StaticVariables::_iTotalCoins();
-    if (end != LevelEnd::Completed) {
-      run.outcome = end == LevelEnd::Failed ? "failed" : "gave up";
+    if (end != LevelOutcome::Completed) {
+      run.outcome = end;
       timeline_.event(gameSeconds(), "level {} not completed: {}", level, run.reason);
       runs_.push_back(run);
       if (!options_.keepGoing || level == last_) {
@@ -482,7 +482,7 @@ bool AutoPlayer::run() {
       entered = leaveLevel() && enterLevel(level + 1);
       continue;
     }
-    run.outcome = "completed";
+    run.outcome = LevelOutcome::Completed;
     bool pagesOk = finishPages(run);
     runs_.push_back(run);
     if (!pagesOk) return false;

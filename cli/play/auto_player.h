@@ -51,8 +51,6 @@ class AutoPlayer {
   sw::rt::Engine& engine() const { return engine_; }
 
  private:
-  enum class LevelEnd { Completed, Failed, GaveUp };
-
   void step();
   void observe();
   bool waitUntil(const std::function<bool()>& done, float seconds);
@@ -68,7 +66,7 @@ class AutoPlayer {
   bool chooseVehicle(int vehicle);
   bool pickLevel(int level);
   bool waitForLevelStart(int level);
-  LevelEnd drive(LevelRun& run);
+  LevelOutcome drive(LevelRun& run);
   bool finishPages(LevelRun& run);
   bool handleRevive(LevelRun& run);
   // Presses a watch-video button and waits for what the reward does (`rewarded`); false when

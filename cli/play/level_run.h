@@ -7,11 +7,25 @@
 #include "pictures/drive_trace.h"
 #include "state/coin_replay.h"
 
+// How a level's play ended.
+enum class LevelOutcome { NotPlayed, Completed, Failed, GaveUp };
+
+// "completed", "failed", "gave up", "not played": the words of the report and the timeline.
+inline const char* outcomeText(LevelOutcome o) {
+  switch (o) {
+    case LevelOutcome::Completed: return "completed";
+    case LevelOutcome::Failed: return "failed";
+    case LevelOutcome::GaveUp: return "gave up";
+    case LevelOutcome::NotPlayed: break;
+  }
+  return "not played";
+}
+
 struct LevelRun {
   int level = 0;
   int vehicle = 0;
-  std::string outcome = "not played";  // "completed", "failed", "gave up"
-  std::string reason;                   // why it was not completed
+  LevelOutcome outcome = LevelOutcome::NotPlayed;
+  std::string reason;  // why it was not completed
   float gameSeconds = 0;                // of the last attempt, from the start of its drive to its end
   int savePoints = 0;                   // reached, over all attempts
   int falls = 0;                        // over all attempts

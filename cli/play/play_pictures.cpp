@@ -57,7 +57,7 @@ std::string coinChart(const std::vector<LevelRun>& runs, const std::vector<AutoP
     const LevelRun& r = runs[i];
     double a = x(r.startedAt), b = x(std::max(r.endedAt, r.startedAt));
     s += fmt::format("<rect x=\"{:.1f}\" y=\"{}\" width=\"{:.1f}\" height=\"{}\" fill=\"{}\"/>\n", a, top,
-                     std::max(1.0, b - a), H - top - bottom, r.outcome == "completed" ? "#e6f2f7" : "#fbe3d3");
+                     std::max(1.0, b - a), H - top - bottom, r.outcome == LevelOutcome::Completed ? "#e6f2f7" : "#fbe3d3");
     s += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", (a + b) / 2, top + 14, r.level);
   }
   // Axes with a few ticks.
@@ -90,7 +90,7 @@ std::string tracePicture(const std::string& contentDir, const LevelRun& run, int
   sw::pic::MapOptions o;
   o.size = size;
   o.trace = &run.trace;
-  o.title = fmt::format("Level {}: {}", run.level, run.outcome);
+  o.title = fmt::format("Level {}: {}", run.level, outcomeText(run.outcome));
   return sw::pic::drawMap(*map, o).pngBytes();
 }
 
@@ -135,7 +135,7 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
                        const std::map<int, std::string>& shots) {
   const auto& p = report["progress"];
   const int completed = static_cast<int>(
-      std::count_if(runs.begin(), runs.end(), [](const LevelRun& r) { return r.outcome == "completed"; }));
+      std::count_if(runs.begin(), runs.end(), [](const LevelRun& r) { return r.outcome == LevelOutcome::Completed; }));
   std::string h = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>stuntway play report</title>\n";
   h += "<style>\nbody{font-family:sans-serif;margin:2em;color:#222;max-width:1100px}\n"
        "table{border-collapse:collapse;margin:1em 0}th,td{border:1px solid #bbb;padding:4px 10px;text-align:right}\n"
@@ -158,7 +158,7 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
     h += fmt::format(
         "<tr class=\"{}\"><td><a href=\"#level-{}\">{}</a></td><td>{}</td><td class=\"text\">{}</td><td class=\"text\">{}</td>"
         "<td>{:.1f}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"text\">{}</td></tr>\n",
-        r.outcome == "completed" ? "completed" : "failed", r.level, r.level, r.vehicle, escape(r.outcome),
+        r.outcome == LevelOutcome::Completed ? "completed" : "failed", r.level, r.level, r.vehicle, escape(outcomeText(r.outcome)),
         escape(r.reason), r.gameSeconds, r.savePoints, r.falls, r.revives, r.retries, r.coinsBefore, r.coinsAfter,
         escape(causesText(r.coinsByCause)));
   h += "</tbody>\n</table>\n";
@@ -177,7 +177,7 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
        "fell, a triangle where it was revived, a yellow square where it stood still for a hazard, an open square "
        "where it finished.</p>\n";
   for (const LevelRun& r : runs) {
-    h += fmt::format("<section id=\"level-{}\">\n<h3>Level {}: {}</h3>\n", r.level, r.level, escape(r.outcome));
+    h += fmt::format("<section id=\"level-{}\">\n<h3>Level {}: {}</h3>\n", r.level, r.level, escape(outcomeText(r.outcome)));
     std::string png = tracePicture(contentDir, r, 900);
     if (png.empty())
       h += "<p>No map: the level's template cannot be read.</p>\n";

@@ -29,6 +29,7 @@
 #include "level/traffic/ai_car_move_horizontally.h"
 #include "level/traffic/ai_handler.h"
 #include "level/traffic/ai_plane_handler.h"
+#include "level/traffic/waypoint_loop.h"
 #include "platform/physics.h"
 #include "runtime/core/world.h"
 
@@ -321,8 +322,7 @@ float riderAfter(const Loop& l, float metres, float seconds) {
   for (long f = 0; f < frames; ++f)
     for (std::size_t k = 0; k < 4; ++k) {
       if (!legs[k]) continue;
-      Vec3 d = pos - l.w[k];
-      if (glm::dot(d, d) < 1e-10f) {
+      if (traffic::arrived(pos, l.w[k])) {
         for (std::size_t j = 0; j < 4; ++j) legs[j] = j == (k + 1) % 4;
         continue;
       }

@@ -4,16 +4,22 @@
 #include <cmath>
 
 #include "ads/btn_act_ads_related.h"
+#include "level/game_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
 #include "platform/services.h"
 #include "services/analytics_events.h"
 #include "state/coin_ledger.h"
-#include "state/managers.h"
 #include "state/scene_survivor.h"
 
 namespace {
+
+// The level's "ad loading" overlay, shown while a rewarded video is not ready yet.
+sw::GameObject* adLoadingOverlay() {
+  GameManager* gm = GameManager::Instance;
+  return gm ? gm->_adLoading.get() : nullptr;
+}
 
 // Hands an event to the main thread, where the manager of that moment (if any) handles it.
 template <class F>
@@ -193,7 +199,7 @@ void AdManager::ShowRewardedVideo(int index) {
     setAdLoadingOverlay(false);
     return;
   }
-  sw::GameObject* overlay = managers::objectField(calls::GameManager::_adLoading);
+  sw::GameObject* overlay = adLoadingOverlay();
   if (!overlay) return;
   overlay->setActive(true);
   invoke("InvokeClose", 3.0f);
@@ -202,7 +208,7 @@ void AdManager::ShowRewardedVideo(int index) {
 void AdManager::InvokeClose() { setAdLoadingOverlay(false); }
 
 void AdManager::setAdLoadingOverlay(bool shown) {
-  if (sw::GameObject* overlay = managers::objectField(calls::GameManager::_adLoading)) overlay->setActive(shown);
+  if (sw::GameObject* overlay = adLoadingOverlay()) overlay->setActive(shown);
 }
 
 void AdManager::HandleRewardedAdOpening() {

@@ -152,8 +152,8 @@ void UpgradeVechicle::BtnBuy() {
     return;
   }
   if (StaticVariables::_iTotalCoins() < price) return;
-  // The charge and the unlock are saved together or not at all.
-  sw::Prefs::Batch batch;
+  // The charge and the unlock are saved together or not at all, on the disk before they show.
+  sw::Prefs::Batch batch(sw::PrefDurability::Synced);
   coinledger::Paying paying(coinledger::purchase(i));
   if (MenuUIManager* menu = MenuUIManager::Instance) {
     menu->UpdateScore(-price);

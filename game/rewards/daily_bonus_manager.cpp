@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/splash_ad.h"
+#include "frontend/menu_ui_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "rewards/daily_bonus_menu_manager.h"
 #include "state/coin_ledger.h"
-#include "state/managers.h"
 #include "state/static_variables.h"
 #include "state/stored_time.h"
 
@@ -120,7 +121,7 @@ void DailyBonusManager::showBonusFunction() {
 
   StaticVariables::daysPassed = Keys::DaysPassed.get() + 1;
   Keys::DaysPassed.set(StaticVariables::daysPassed);
-  if (auto v = managers::boolField(calls::SplashAd::_rateUsLaunchDisplay); v && *v) {
+  if (SplashAd* splash = SplashAd::instance; splash && splash->_rateUsLaunchDisplay) {
     StaticVariables::daysPassed_Launch = Keys::DaysPassedLaunch.get() + 1;
     Keys::DaysPassedLaunch.set(StaticVariables::daysPassed_Launch);
   }
@@ -170,21 +171,21 @@ void DailyBonusManager::CollecctBonus() {
   }
   const int amount = dayAmount(BonusAt_Day);
   {
-    sw::Prefs::Batch batch;  // the payout and the stamps are saved together
+    sw::Prefs::Batch batch(sw::PrefDurability::Synced);  // the payout and the stamps: together, on the disk
     Keys::DayNumber.set(std::min(Keys::DayNumber.get() + 1, kDayNumberCap));
     Keys::BonusTaken.set("true");
     Keys::LastDayTime.set(storedtime::packNow());
     // A day's bonus is one offer; its doubling answers the same one.
     collectOffer_ = "daily bonus " + sw::App::now().toString().substr(0, 10);
     coinledger::Paying paying(coinledger::dailyBonus(BonusAt_Day, collectOffer_));
-    if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(amount))) StaticVariables::addCoins(amount);
+    MenuUIManager::addCoins(amount);
     Keys::DailyBonusButton.set(0);
   }
   doubleOpen_ = true;
   StaticVariables::_onClaimButtonClick = true;
   invoke("FalsingTheClaimClick", kClaimPanelSeconds);
   if (DailyBonusMenuManager* page = DailyBonusMenuManager::_instance) page->ButtonActivation(0);
-  managers::call(calls::SplashAd::displayRateUs);
+  if (SplashAd* splash = SplashAd::instance) splash->displayRateUs();
 }
 
 void DailyBonusManager::VideoSuccess2XDailyBonus() {
@@ -193,7 +194,7 @@ void DailyBonusManager::VideoSuccess2XDailyBonus() {
     doubleOpen_ = false;
     const int amount = dayAmount(BonusAt_Day);
     coinledger::Paying paying(coinledger::doubling(collectOffer_));
-    if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(amount))) StaticVariables::addCoins(amount);
+    MenuUIManager::addCoins(amount);
   } else {
     sw::log::info("daily bonus: no collect to double");
   }
@@ -221,7 +222,7 @@ void DailyBonusManager::describe(sw::TypeBuilder<DailyBonusManager>& t) {
   t.staticField("BonusTaken", &D::BonusTaken);
   t.staticField("PreviousBonusC", &D::PreviousBonusC);
   t.op("awakeFunction", &D::awakeFunction);
-  t.op("CheckDailyBonus", &D::checkOp);
+  t.op("CheckDailyBonus", &D::CheckDailyBonus);
   t.op("ShowBonus", &D::ShowBonus);
   t.op("showBonusFunction", &D::showBonusFunction);
   t.op("Set_BonuseText", &D::Set_BonuseText);

@@ -2,15 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "frontend/menu_ui_manager.h"
 #include "frontend/upgrade_vechicle.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "rewards/daily_bonus_manager.h"
-#include "state/coin_ledger.h"
-#include "state/managers.h"
+#include "services/achievement_manager.h"
+#include "services/leader_board_manager.h"
 #include "state/pref_keys.h"
+#include "state/coin_ledger.h"
 #include "state/static_variables.h"
 
 namespace {
@@ -22,10 +24,6 @@ void show(const sw::Ref<sw::GameObject>& o, bool on) {
 template <class C>
 C* part(const sw::Ref<sw::GameObject>& o) {
   return o ? o->getComponent<C>() : nullptr;
-}
-
-void addCoins(int coins) {
-  if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(coins))) StaticVariables::addCoins(coins);
 }
 
 }  // namespace
@@ -107,7 +105,7 @@ void DailyBonusMenuManager::onBonusButtonClick() {
 
 void DailyBonusMenuManager::PlayWithSpecialCar() {
   StaticVariables::_iSelectedVechicle(UpgradeVechicle::kSpecialVehicle);
-  managers::call(calls::MenuUIManager::Menu_Action, sw::Arg::ofString("Garage"));
+  if (MenuUIManager* menu = MenuUIManager::Instance) menu->Menu_Action("Garage");
   if (UpgradeVechicle* garage = UpgradeVechicle::Instance) {
     for (auto& car : garage->Cars) show(car, false);
     garage->CurrentCarIndex = UpgradeVechicle::kSpecialVehicle - 1;
@@ -125,8 +123,12 @@ void DailyBonusMenuManager::CloseClaimPannel() {
   if (static_cast<int>(_coinImages.size()) >= kCoinImages) startRoutine(coinAnimation());
 }
 
-void DailyBonusMenuManager::AchivementButtonPressed() { managers::call(calls::AchievementManager::ShowAchivemnts); }
-void DailyBonusMenuManager::LeaderBoardPressed() { managers::call(calls::LeaderBoardManager::ShowleaderBoard); }
+void DailyBonusMenuManager::AchivementButtonPressed() {
+  if (AchievementManager* achievements = AchievementManager::_instance) achievements->ShowAchivemnts();
+}
+void DailyBonusMenuManager::LeaderBoardPressed() {
+  if (LeaderBoardManager* board = LeaderBoardManager::_instance) board->ShowleaderBoard();
+}
 
 void DailyBonusMenuManager::AddingScoreEnCall() {
   if (_scoreToUpdate > 0) startRoutine(addingScore(_scoreToUpdate));
@@ -136,7 +138,7 @@ sw::Routine DailyBonusMenuManager::addingScore(int coins) {
   for (int i = 0; i < coins; ++i) {
     co_await sw::waitSeconds(kCountStepSeconds);
     coinledger::Paying paying({coinledger::kCountUp, {}, {}, {}});
-    addCoins(1);
+    MenuUIManager::addCoins(1);
   }
 }
 

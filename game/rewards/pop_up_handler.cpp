@@ -4,17 +4,14 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
+#include "frontend/menu_ui_manager.h"
+#include "ingame_ui/in_game_ui_handler.h"
 #include "rewards/daily_bonus_manager.h"
 #include "state/coin_ledger.h"
-#include "state/managers.h"
 #include "state/static_variables.h"
 #include "ui_anim/alpha_script.h"
 
 namespace {
-
-void addCoins(int coins) {
-  if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(coins))) StaticVariables::addCoins(coins);
-}
 
 void scale(const sw::Ref<sw::GameObject>& o, float to, float seconds, float delay = 0) {
   if (o) sw::Tween::scaleTo(*o, to, to, seconds, {.delay = delay, .ease = sw::Ease::Linear});
@@ -58,10 +55,10 @@ void PopUpHandler::PopUpWelcome_Out() { popupOut(PopUp_WelComeReward, nullptr); 
 void PopUpHandler::BtnAct_WelComeRewardCollect() {
   // The bonus the popup promises, paid with its collect, once per installation.
   if (!Keys::WelcomeRewardTaken.present()) {
-    sw::Prefs::Batch batch;
+    sw::Prefs::Batch batch(sw::PrefDurability::Synced);
     Keys::WelcomeRewardTaken.set("true");
     coinledger::Paying paying(coinledger::welcomeBonus());
-    addCoins(kWelcomeBonus);
+    MenuUIManager::addCoins(kWelcomeBonus);
   } else {
     sw::log::info("welcome bonus: already collected");
   }
@@ -82,7 +79,7 @@ void PopUpHandler::DoubleRewardSuccess2XWC() {
   // The video doubles the welcome bonus: once per showing of the double popup.
   if (welcomeDoubleOpen_) {
     coinledger::Paying paying(coinledger::doubling(coinledger::welcomeBonus().offer));
-    addCoins(kWelcomeBonus);
+    MenuUIManager::addCoins(kWelcomeBonus);
   } else {
     sw::log::info("welcome double: no double popup up, nothing paid");
   }
@@ -98,7 +95,7 @@ void PopUpHandler::VideoSuccess2XLCReward() {
     coinledger::Paying paying(coinledger::doubling(coinledger::levelCompletion(level)));
     StaticVariables::addCoins(StaticVariables::levelScore(level));
   }
-  managers::call(calls::InGameUIHandler::LevelDoubleReward);
+  if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->LevelDoubleReward();
   PopUp2XLCReward_Out();
 }
 

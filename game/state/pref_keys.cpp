@@ -1,7 +1,6 @@
 #include "state/pref_keys.h"
 
 #include <array>
-#include <mutex>
 #include <set>
 
 #include "platform/log.h"
@@ -9,11 +8,9 @@
 namespace {
 
 // Keys already reported out of range in this process: a value read every frame warns once.
-std::mutex warnedMutex;
 std::set<std::string, std::less<>> warned;
 
 bool firstWarning(std::string_view key) {
-  std::lock_guard lock(warnedMutex);
   return warned.emplace(key).second;
 }
 
@@ -54,6 +51,5 @@ std::string emptyLevelsStamp() {
 std::span<const PrefKeyInfo> prefKeyRegister() { return kRegister; }
 
 void resetPrefRangeWarnings() {
-  std::lock_guard lock(warnedMutex);
   warned.clear();
 }

@@ -13,13 +13,18 @@ sw::Routine delayedSwitch(sw::Ref<sw::GameObject> target, bool active, float del
   if (target) target->setActive(active);
 }
 
+// A value of another type under the key is damaged: reading it as this type resets it (see
+// Prefs::getInt), so the starting value is written again instead of never.
 void setIfAbsentInt(const std::string& key, int v) {
+  sw::Prefs::getInt(key);
   if (!sw::Prefs::hasKey(key)) sw::Prefs::setInt(key, v);
 }
 void setIfAbsentString(const std::string& key, const std::string& v) {
+  sw::Prefs::getString(key);
   if (!sw::Prefs::hasKey(key)) sw::Prefs::setString(key, v);
 }
 void setIfAbsentFloat(const std::string& key, float v) {
+  sw::Prefs::getFloat(key);
   if (!sw::Prefs::hasKey(key)) sw::Prefs::setFloat(key, v);
 }
 

@@ -4,7 +4,7 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "runtime/audio/playback.h"
-#include "runtime/ui/enabled_property.h"
+#include "runtime/core/console/enabled_property.h"
 
 namespace sw {
 namespace {

@@ -12,6 +12,7 @@
 #include <map>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -237,6 +238,8 @@ struct SqlitePrefBackend::Store {
   std::vector<CoinEntry> detachedLedger;
   int batchDepth = 0;
   bool inTransaction = false;
+  bool syncBatch = false;  // some level of the open batch asked for a synced commit
+  std::size_t syncedCommits = 0;
   std::vector<Write> batchWrites;
   sqlite::Statement getStmt;
   sqlite::Statement setStmt;
@@ -585,6 +588,7 @@ struct SqlitePrefBackend::Store {
 
   // Writes outside a batch commit one by one; inside one, they wait for its commit.
   bool write(Write w, sqlite::Statement& stmt) {
+    if (batchDepth == 0) noteCheckpointFailure();
     if (detached) {
       applyDetached(w);
       return false;
@@ -596,8 +600,11 @@ struct SqlitePrefBackend::Store {
     return runWrite(stmt, std::move(w));
   }
 
-  void beginBatch() {
+  void beginBatch(PrefDurability durability) {
+    if (durability == PrefDurability::Synced) syncBatch = true;
     if (batchDepth++ > 0 || detached || db == nullptr) return;
+    noteCheckpointFailure();
+    if (detached) return;
     // IMMEDIATE takes the write lock now, so no write of the batch meets a busy file halfway.
     const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return detach(fmt::format("starting a batch of writes failed: {}", sqlite3_errstr(rc)));
@@ -610,6 +617,7 @@ struct SqlitePrefBackend::Store {
       return !detached;
     }
     if (--batchDepth > 0) return !detached;
+    const bool synced = std::exchange(syncBatch, false);
     if (detached) return false;
     if (!inTransaction) return true;
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -618,8 +626,37 @@ struct SqlitePrefBackend::Store {
       return false;
     }
     inTransaction = false;
+    if (synced) {
+      if (const int rcSync = syncLog(); rcSync != SQLITE_OK) {
+        // After a failed sync the kernel may drop the pages it could not write: the commit may
+        // never reach the disk, so it counts as not saved.
+        detach(fmt::format("syncing a batch of {} writes to the disk failed: {}", batchWrites.size(),
+                           sqlite3_errstr(rcSync)));
+        return false;
+      }
+    }
     batchWrites.clear();
     return true;
+  }
+
+  // Puts what the log holds on the disk (its first sync also syncs the folder that holds it).
+  // Without a log (another journal mode), SQLite's NORMAL already syncs each commit.
+  int syncLog() {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || log == nullptr ||
+        log->pMethods == nullptr || !checkpointer)
+      return SQLITE_OK;
+    const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (rc == SQLITE_OK) ++syncedCommits;
+    return rc;
+  }
+
+  // A background checkpoint that failed may have lost writes the log held: from the next call
+  // on, the store works as after any failed write.
+  void noteCheckpointFailure() {
+    if (detached || !checkpointer) return;
+    if (std::string failure = checkpointer->failure(); !failure.empty())
+      detach("a background checkpoint failed: " + failure);
   }
 };
 
@@ -634,7 +671,10 @@ const std::string& SqlitePrefBackend::openFailure() const { return store_->openF
 bool SqlitePrefBackend::heldByAnotherProcess() const { return store_->heldByAnotherProcess; }
 const std::string& SqlitePrefBackend::movedAsidePath() const { return store_->movedAside; }
 const std::string& SqlitePrefBackend::movedAsideReason() const { return store_->movedAsideReason; }
-const std::string& SqlitePrefBackend::writeFailure() const { return store_->writeFailure; }
+const std::string& SqlitePrefBackend::writeFailure() const {
+  if (store_->batchDepth == 0) store_->noteCheckpointFailure();
+  return store_->writeFailure;
+}
 
 std::optional<PrefValue> SqlitePrefBackend::get(std::string_view key) {
   if (store_->detached) {
@@ -680,7 +720,7 @@ bool SqlitePrefBackend::remove(std::string_view key) {
 bool SqlitePrefBackend::clear() {
   // The values and the ledger go together: a fresh install has no coin history either.
   Store& s = *store_;
-  s.beginBatch();
+  s.beginBatch(PrefDurability::Committed);
   const bool values = s.write({Write::Clear, {}, {}, {}}, s.clearStmt);
   const bool ledger = s.write({Write::ClearLedger, {}, {}, {}}, s.ledgerClearStmt);
   const bool committed = s.commitBatch();
@@ -718,13 +758,15 @@ std::vector<std::pair<std::string, PrefValue>> SqlitePrefBackend::all() {
   return store_->readAll();
 }
 
-void SqlitePrefBackend::beginBatch() { store_->beginBatch(); }
+void SqlitePrefBackend::beginBatch(PrefDurability durability) { store_->beginBatch(durability); }
 
 bool SqlitePrefBackend::commitBatch() { return store_->commitBatch(); }
 
 bool SqlitePrefBackend::checkpointNow(std::chrono::milliseconds timeout) {
   return store_->checkpointer != nullptr && store_->checkpointer->checkpointNow(timeout);
 }
+
+std::size_t SqlitePrefBackend::syncedCommits() const { return store_->syncedCommits; }
 
 std::size_t SqlitePrefBackend::completedCheckpoints() const {
   return store_->checkpointer != nullptr ? store_->checkpointer->completedCheckpoints() : 0;

@@ -2,9 +2,11 @@
 // The preference store of one player profile, in one SQLite file.
 //
 // One table of typed values, WAL mode with synchronous=NORMAL: every write is committed before it
-// returns and survives a crash of the process; a power loss can take the writes since the last
-// checkpoint. Checkpoints run on a background thread with its own connection, never on the
-// game thread. A file that is not a database, is damaged or holds something else is moved aside
+// returns and survives a crash of the process; a power loss can take the lazy writes since the
+// last checkpoint. A batch begun as PrefDurability::Synced (a milestone) also syncs the log
+// before commitBatch() returns, so a power loss keeps it. Checkpoints run on a background
+// thread with its own connection, never on the game thread; one that fails (its sync) is a
+// failed write like any other, seen by the next call on the game thread. A file that is not a database, is damaged or holds something else is moved aside
 // (see pref_file.h) and a fresh store starts; a path that cannot be opened at all gives a store
 // in memory for this run. Every call except the constructor and destructor is for one thread.
 //
@@ -65,7 +67,8 @@ class SqlitePrefBackend final : public PrefBackend {
   // Where a damaged file found at open was moved, and why; empty when none was.
   const std::string& movedAsidePath() const;
   const std::string& movedAsideReason() const;
-  // The first write that did not commit, with its reason; empty while every write committed.
+  // The first write that did not commit or sync (a background checkpoint's included), with its
+  // reason; empty while every write committed.
   const std::string& writeFailure() const;
 
   std::optional<PrefValue> get(std::string_view key) override;
@@ -73,7 +76,7 @@ class SqlitePrefBackend final : public PrefBackend {
   bool remove(std::string_view key) override;
   bool clear() override;
   std::vector<std::pair<std::string, PrefValue>> all() override;
-  void beginBatch() override;
+  void beginBatch(PrefDurability durability = PrefDurability::Committed) override;
   bool commitBatch() override;
   bool appendCoinEntry(const CoinEntry& entry) override;
   std::vector<CoinEntry> coinEntries(std::int64_t afterId) override;
@@ -83,6 +86,8 @@ class SqlitePrefBackend final : public PrefBackend {
   // False when there is no background thread (in-memory store) or it did not finish in time.
   bool checkpointNow(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   std::size_t completedCheckpoints() const;
+  // Synced commits so far (each one log sync).
+  std::size_t syncedCommits() const;
   bool waitForCheckpoints(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
  private:

@@ -4,7 +4,7 @@
 
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "runtime/ui/enabled_property.h"
+#include "runtime/core/console/enabled_property.h"
 
 namespace sw {
 namespace {

@@ -2,7 +2,7 @@
 #include "runtime/core/console.h"
 #include "runtime/core/world.h"
 #include "runtime/ui/ui_module.h"
-#include "runtime/ui/widget_property.h"
+#include "runtime/core/console/widget_property.h"
 
 namespace sw::rt {
 namespace {

@@ -3,8 +3,14 @@
 // display at all is a clear failure, and a recorded session's faults name their line.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "pictures/image.h"
 #include "program_run.h"
@@ -78,12 +84,72 @@ TEST(WindowCommand, ASessionOfKeysAndClicksDrivesAndPausesTheLevel) {
   EXPECT_LT(paused->pixel(640, 4).b, top.b / 2) << "the page's dimmer";
 }
 
-TEST(WindowCommand, WithoutADisplayItSaysSoAndExits) {
+struct NoDisplay {
+  const char* env;
+  const char* message;
+};
+void PrintTo(const NoDisplay& c, std::ostream* os) { *os << c.env; }
+
+class WindowWithoutDisplay : public ::testing::TestWithParam<NoDisplay> {};
+
+// Nothing of the profile is touched: the answer comes before the game boots.
+TEST_P(WindowWithoutDisplay, SaysSoWithHowToGetOneAndExits) {
   sw::test::TempDir dir;
   auto r = runStuntwayStreams("window --frames 5 --profile " + dir.file("p"), dir.path(),
-                              "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+                              std::string("-u DISPLAY -u WAYLAND_DISPLAY ") + GetParam().env);
   EXPECT_EQ(r.code, 1) << r.all();
-  EXPECT_NE(r.err.find("stuntway window: no window system"), std::string::npos) << r.all();
+  EXPECT_NE(r.err.find(std::string("stuntway window: no display: ") + GetParam().message), std::string::npos) << r.all();
+  EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.all();
+  EXPECT_NE(r.err.find("--offscreen"), std::string::npos) << r.all();
+  EXPECT_EQ(r.out.find("window closed"), std::string::npos) << r.all();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowWithoutDisplay,
+                         ::testing::Values(NoDisplay{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                                           // SDL's fallback that shows nothing is no display either.
+                                           NoDisplay{"SDL_VIDEODRIVER=offscreen", "SDL could only draw unseen"},
+                                           NoDisplay{"SDL_VIDEODRIVER=x11", ""}));
+
+// The autopilot answers the pages as `play` does: the help page at the start, the double-reward
+// offer and the level-complete page's Next, so two levels are won in a row; the progress the
+// window closes on is printed.
+TEST(WindowCommand, TheAutopilotAnswersThePagesAndPlaysOn) {
+  sw::test::TempDir dir;
+  auto r = runStuntwayStreams("window --offscreen --level 1 --autopilot --fixed-step --frames 3000 --size 320x180 --profile " +
+                                  dir.file("p"),
+                              dir.path(), "-u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_EQ(r.code, 0) << r.all();
+  EXPECT_NE(r.out.find("-- window closed after 3000 frames"), std::string::npos) << r.all();
+  EXPECT_NE(r.out.find("unlocked levels 3, completed [1, 2]"), std::string::npos) << r.all();
+}
+
+// Ctrl-C closes the window as its close box does, even when the shell started the program with
+// the interrupt ignored: what the window closed on is printed and the exit is clean.
+TEST(WindowCommand, AnInterruptClosesTheWindowAndSaysWhereThePlayerStands) {
+  sw::test::TempDir dir;
+  std::ofstream(dir.file("s.txt")) << "30 screenshot " << dir.file("ready.png") << "\n";
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY sh -c '" + std::string(STUNTWAY_EXE) +
+                          " window --offscreen --size 320x180 --events " + dir.file("s.txt") + " --profile " +
+                          dir.file("p") + " >" + dir.file("out.txt") + " 2>" + dir.file("err.txt") +
+                          " & echo $!; wait $!; echo $?'";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  int pid = 0, code = -1;
+  ASSERT_EQ(std::fscanf(p, "%d", &pid), 1);
+  // The window is up once its first screenshot is written; the program's own time, not ours.
+  for (int i = 0; i < 3000 && !std::filesystem::exists(dir.file("ready.png")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(std::filesystem::exists(dir.file("ready.png"))) << std::ifstream(dir.file("err.txt")).rdbuf();
+  ::kill(pid, SIGINT);
+  EXPECT_EQ(std::fscanf(p, "%d", &code), 1);
+  ::pclose(p);
+  std::stringstream out, err;
+  out << std::ifstream(dir.file("out.txt")).rdbuf();
+  err << std::ifstream(dir.file("err.txt")).rdbuf();
+  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_NE(err.str().find("stuntway window: interrupted; closing the window"), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find("-- window closed after"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("coins 0, unlocked levels 1"), std::string::npos) << out.str();
 }
 
 struct BadSession {

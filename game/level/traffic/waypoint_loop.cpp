@@ -3,7 +3,19 @@
 #include "platform/log.h"
 #include "platform/time.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace traffic {
+
+bool arrived(sw::Vec3 position, sw::Vec3 goal) {
+  const sw::Vec3 d = position - goal;
+  // About eighty units in the last place of the largest coordinate: far more than the rounding
+  // of a transform round trip, far less than a frame's travel.
+  const float scale = std::max({1.0f, std::abs(goal.x), std::abs(goal.y), std::abs(goal.z)});
+  const float tolerance = 1e-5f * scale;
+  return glm::dot(d, d) < std::max(1e-10f, tolerance * tolerance);
+}
 
 void driveLoop(sw::GameObject& self, const std::array<sw::GameObject*, 4>& waypoints, const std::array<bool*, 4>& legs,
                const std::array<sw::Quat, 4>& headings, bool& warned) {
@@ -17,8 +29,7 @@ void driveLoop(sw::GameObject& self, const std::array<sw::GameObject*, 4>& waypo
       continue;
     }
     const sw::Vec3 goal = target->transform().position();
-    const sw::Vec3 d = t.position() - goal;
-    if (glm::dot(d, d) < 1e-10f) {
+    if (arrived(t.position(), goal)) {
       for (std::size_t j = 0; j < 4; ++j) *legs[j] = j == (k + 1) % 4;
       continue;
     }

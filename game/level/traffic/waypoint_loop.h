@@ -10,6 +10,13 @@ namespace traffic {
 
 inline constexpr float kTrafficSpeed = 10;  // units per second of game time
 
+// Whether a loop rider at `position` stands on its waypoint `goal`: a squared distance below
+// 1e-10 near the origin, and within the float precision of the coordinates further out. A
+// position written in world space and read back through the parents' transforms differs from
+// the goal by a few units in the last place, which a fixed 1e-10 would never accept at a few
+// hundred metres from the origin (the rider would stand on its corner for good).
+bool arrived(sw::Vec3 position, sw::Vec3 goal);
+
 // One frame of the loop. Legs are handled in the order 1 to 4: a leg that starts in this frame
 // is driven in it too, except leg 1 restarted by leg 4, which is driven from the next frame.
 // A leg whose waypoint is missing is skipped (the object waits there); `warned` limits the

@@ -194,17 +194,19 @@ bool write(World& w, const std::string& address, const std::string& valueText, s
     return false;
   }
   // Enum names become their numbers.
+  // `v` holds the name being compared, so it is replaced only after the search.
   if (auto* s = std::get_if<std::string>(&v); s && !r->field->enumNames.empty()) {
-    bool found = false;
+    const int* number = nullptr;
     for (auto& [n, x] : r->field->enumNames)
       if (n == *s) {
-        v = x;
-        found = true;
+        number = &x;
+        break;
       }
-    if (!found) {
+    if (!number) {
       error = *s + " is not a value of " + address;
       return false;
     }
+    v = *number;
   }
   try {
     if (r->index >= 0) {

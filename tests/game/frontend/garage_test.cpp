@@ -138,6 +138,25 @@ TEST_F(Garage, TheShowroomCameraStandsFurtherBackForTheLongVehicles) {
   }
 }
 
+// The special vehicle has no character in the unlock record: a refresh for it leaves the lock,
+// the buy and play buttons and the camera as the vehicle before it left them.
+TEST_F(Garage, ARefreshForTheSpecialVehicleKeepsTheControlsAndCameraItFound) {
+  Keys::UnlockedCars.set("1111111111");
+  openGarage();
+  for (int before : {3, 9}) {  // the near and the far camera, both vehicles unlocked
+    SCOPED_TRACE(before);
+    showVehicle(before);
+    const sw::Vec3 camera = garage().UpgradeCamera->transform().localPosition();
+    ASSERT_TRUE(shown(garage().Btn_Play));
+    showVehicle(10);
+    EXPECT_EQ(garage().UpgradeCamera->transform().localPosition(), camera);
+    EXPECT_FALSE(shown(garage()._lock));
+    EXPECT_FALSE(shown(garage().Btn_BuyCar));
+    EXPECT_TRUE(shown(garage().Btn_Play));
+    EXPECT_TRUE(garage().Cars[10]->activeSelf());
+  }
+}
+
 TEST_F(Garage, TheThirdVideoUnlocksAVehicleThatNeedsThree) {
   sw::Prefs::setString("CarVideosCountPrefA", "00030000000");
   openGarage();

@@ -75,7 +75,7 @@ TEST_P(WinningALevel, OffersTheDoubleThenPaysUnlocksAndCountsUp) {
   EXPECT_EQ(StaticVariables::_iTotalCoins(), 0) << "nothing paid while the offer is open";
   const auto slot = static_cast<std::size_t>(c.level);
   EXPECT_EQ(StaticVariables::levelsString()[slot], '1') << "marked at once";
-  EXPECT_FALSE(sw::Prefs::hasKey("LevelsStamp")) << "stored only with the payout, in one batch";
+  EXPECT_EQ(sw::Prefs::getString("LevelsStamp", "")[slot], '1') << "stored before the offer is answered";
   EXPECT_EQ(InGameUIHandler::LevelCompleteCount, 1);
   EXPECT_TRUE(shown("/OurCanvas"));
   EXPECT_FALSE(shown("/RccCanvas"));

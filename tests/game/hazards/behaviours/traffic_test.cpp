@@ -91,6 +91,38 @@ TEST_P(WaypointLoop, WaitsAtAMissingWaypointAndSaysSo) {
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "waypoint 2, which is not set", logStart_));
 }
 
+// The same square deep in a level far from the origin, under a turned parent: the rider's world
+// position, read back through the parent, lands on each corner only to the float precision of
+// the coordinates there. It goes on round the loop all the same, lap after lap.
+TEST_P(WaypointLoop, GoesOnRoundALoopFarFromTheOrigin) {
+  const LoopKind& k = GetParam();
+  load(fmt::format(R"({{"name": "Far", "position": [612.37, 41.3, -1234.56], "euler": [0, 33.3, 0], "children": [
+    {{"name": "W1", "position": [-10, 0, 0]}}, {{"name": "W2", "position": [-10, 0, 10]}},
+    {{"name": "W3", "position": [0, 0, 10]}}, {{"name": "W4", "position": [0, 0, 0]}},
+    {{"name": "Mover", "components": [{{"type": "{}", "TargetObject1": "/Far/W1", "TargetObject2": "/Far/W2",
+       "TargetObject3": "/Far/W3", "TargetObject4": "/Far/W4", "_IsBoolTargetObject1": true{}}}],
+     "children": [{{"name": "Wing"}}]}}]}})",
+                   k.type, std::string_view(k.extra).empty() ? "" : R"(, "AIWing": "/Far/Mover/Wing", "SpeedOfWing": 90)"));
+  sw::Transform& rider = at("/Far/Mover").transform();
+  const char* corners[] = {"/Far/W1", "/Far/W2", "/Far/W3", "/Far/W4"};
+  // Three laps of 4 s: every corner is reached in turn, and the rider never stands still for
+  // a second.
+  int corner = 0, reached = 0;
+  sw::Vec3 last = rider.position();
+  for (int frame = 1; frame <= 3 * 240; ++frame) {
+    frames(1);
+    if (glm::distance(rider.position(), at(corners[corner]).transform().position()) < 0.05f) {  // within a third of a frame's travel
+      ++reached;
+      corner = (corner + 1) % 4;
+    }
+    if (frame % 60 == 0) {
+      EXPECT_GT(glm::distance(rider.position(), last), 5.0f) << "second " << frame / 60;
+      last = rider.position();
+    }
+  }
+  EXPECT_GE(reached, 11);
+}
+
 INSTANTIATE_TEST_SUITE_P(CarAndPlane, WaypointLoop, ::testing::ValuesIn(kLoops),
                          [](const auto& info) { return std::string(info.param.type); });
 

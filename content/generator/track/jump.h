@@ -1,7 +1,7 @@
 #pragma once
 // Ballistics of a jump, for the speed plan of gaps.
 
-namespace sw::rt {
+namespace sw::track {
 
 // The launch speed (m/s) at which a vehicle leaving a lip at `angleDegrees` above horizontal
 // carries `distance` metres forward before it has dropped `drop` metres below the lip (no air
@@ -11,4 +11,4 @@ float jumpLaunchSpeed(float distance, float angleDegrees, float drop);
 // How far (m) a launch at `speed` carries before dropping `drop` below the lip.
 float jumpDistance(float speed, float angleDegrees, float drop);
 
-}  // namespace sw::rt
+}  // namespace sw::track

@@ -1,14 +1,14 @@
 #include <algorithm>
 
 #include "runtime/vehicle/autopilot/autopilot_path.h"
-#include "runtime/vehicle/track/jump.h"
-#include "runtime/vehicle/track/track_builder.h"
+#include "track/jump.h"
+#include "track/track_builder.h"
 #include "vehicle_fixture.h"
 
 namespace sw::test {
 namespace {
 
-using rt::TrackBuilder;
+using track::TrackBuilder;
 
 class TrackTest : public VehicleTest {
  protected:
@@ -73,14 +73,14 @@ TEST_F(TrackTest, RampRisesAndTheNextPieceStartsOnTop) {
 TEST_F(TrackTest, GapLeavesNothingBetweenTheLipAndTheLowerLanding) {
   TrackBuilder b(root);
   b.straight(20).gap(8);
-  const rt::TrackStyle& s = b.style();
+  const track::TrackStyle& s = b.style();
   float lip = 20 + s.kickerLength;
   EXPECT_NEAR(surface(0, lip - 0.1f), s.kickerRise, 0.03f);
   EXPECT_EQ(surface(0, lip + 4), -1000);
   EXPECT_NEAR(surface(0, lip + 8.5f), 0, 1e-3f);
   // The plan takes the kicker at the launch speed that carries the vehicle clear, with margin.
-  float needed = rt::jumpLaunchSpeed(8 + 5, glm::degrees(std::atan2(s.kickerRise, s.kickerLength)), s.kickerRise);
-  auto kicker = std::find_if(b.path().begin(), b.path().end(), [&](const rt::PathPoint& p) { return p.position.z > 21; });
+  float needed = track::jumpLaunchSpeed(8 + 5, glm::degrees(std::atan2(s.kickerRise, s.kickerLength)), s.kickerRise);
+  auto kicker = std::find_if(b.path().begin(), b.path().end(), [&](const track::PathPoint& p) { return p.position.z > 21; });
   ASSERT_NE(kicker, b.path().end());
   EXPECT_NEAR(kicker->speed, std::min(s.jumpSpeedCap, s.jumpMargin * needed), 1e-3f);
 }
@@ -96,7 +96,7 @@ TEST_F(TrackTest, NarrowSectionHasItsWidth) {
 TEST_F(TrackTest, PathRunsOnTheDeckSurface) {
   TrackBuilder b(root);
   b.straight(20).ramp(20, 3).curve(30, 60).narrow(20, 4).curve(20, -60).ramp(20, -3);
-  for (const rt::PathPoint& p : b.path()) EXPECT_NEAR(surface(p.position.x, p.position.z), p.position.y, 0.08f);
+  for (const track::PathPoint& p : b.path()) EXPECT_NEAR(surface(p.position.x, p.position.z), p.position.y, 0.08f);
 }
 
 TEST_F(TrackTest, VolumesAreNamedTaggedAndPlacedOnTheDeck) {
@@ -127,7 +127,7 @@ TEST_F(TrackTest, VolumesAreNamedTaggedAndPlacedOnTheDeck) {
   EXPECT_NEAR(lc->transform().forward().x, 1, 1e-4f);
   EXPECT_EQ(b.finishCameraPoints().size(), 2u);
   // The fail volume lies under everything: every path point sees it straight below.
-  for (const rt::PathPoint& p : b.path()) {
+  for (const track::PathPoint& p : b.path()) {
     Vec3 c = lf->transform().position();
     Vec3 half = 0.5f * lf->getComponent<BoxCollider>()->size();
     EXPECT_LT(std::abs(p.position.x - c.x), half.x - 30);
@@ -154,12 +154,12 @@ TEST_F(TrackTest, PiecesFollowTheRootsPlace) {
 
 TEST(Jump, LaunchSpeedCarriesExactlyTheDistance) {
   // Flat and level: range v^2 sin(2a) / g.
-  float v = rt::jumpLaunchSpeed(20, 15, 0);
+  float v = track::jumpLaunchSpeed(20, 15, 0);
   EXPECT_NEAR(v * v * std::sin(glm::radians(30.0f)) / 9.81f, 20, 0.01f);
-  EXPECT_NEAR(rt::jumpDistance(v, 15, 0), 20, 0.01f);
+  EXPECT_NEAR(track::jumpDistance(v, 15, 0), 20, 0.01f);
   // A lower landing needs less speed; a longer gap more.
-  EXPECT_LT(rt::jumpLaunchSpeed(20, 15, 2), v);
-  EXPECT_GT(rt::jumpLaunchSpeed(25, 15, 0), v);
+  EXPECT_LT(track::jumpLaunchSpeed(20, 15, 2), v);
+  EXPECT_GT(track::jumpLaunchSpeed(25, 15, 0), v);
 }
 
 }  // namespace

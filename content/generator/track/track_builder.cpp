@@ -1,13 +1,13 @@
-#include "runtime/vehicle/track/track_builder.h"
+#include "track/track_builder.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/physics.h"
 #include "runtime/vehicle/autopilot/autopilot_path.h"
-#include "runtime/vehicle/track/jump.h"
+#include "track/jump.h"
 
-namespace sw::rt {
+namespace sw::track {
 
 namespace {
 
@@ -208,9 +208,9 @@ GameObject* TrackBuilder::failVolume(float depth, float margin) {
   return o;
 }
 
-AutopilotPath* TrackBuilder::attachPath() {
-  AutopilotPath* p = root_->getComponent<AutopilotPath>();
-  if (!p) p = root_->addComponent<AutopilotPath>();
+rt::AutopilotPath* TrackBuilder::attachPath() {
+  auto* p = root_->getComponent<rt::AutopilotPath>();
+  if (!p) p = root_->addComponent<rt::AutopilotPath>();
   p->points.clear();
   p->speeds.clear();
   for (const PathPoint& q : path_) {
@@ -226,4 +226,4 @@ Vec3 TrackBuilder::startPosition() const {
 
 Quat TrackBuilder::startRotation() const { return root_->transform().rotation() * yaw(startHeading_); }
 
-}  // namespace sw::rt
+}  // namespace sw::track

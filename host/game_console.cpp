@@ -9,7 +9,6 @@
 #include "runtime/core/console/words.h"
 #include "runtime/core/world.h"
 #include "platform/prefs.h"
-#include "runtime/core/console/words.h"
 #include "state/coin_ledger.h"
 #include "state/static_variables.h"
 

@@ -1,8 +1,8 @@
-#include "runtime/vehicle/track/jump.h"
+#include "track/jump.h"
 
 #include <cmath>
 
-namespace sw::rt {
+namespace sw::track {
 
 namespace {
 constexpr float kG = 9.81f;
@@ -25,4 +25,4 @@ float jumpLaunchSpeed(float distance, float angleDegrees, float drop) {
   return hi;
 }
 
-}  // namespace sw::rt
+}  // namespace sw::track

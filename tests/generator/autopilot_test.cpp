@@ -1,14 +1,14 @@
 #include <functional>
 
 #include "runtime/vehicle/autopilot/autopilot.h"
-#include "runtime/vehicle/track/track_builder.h"
+#include "track/track_builder.h"
 #include "vehicle_fixture.h"
 
 namespace sw::test {
 namespace {
 
 using rt::Autopilot;
-using rt::TrackBuilder;
+using track::TrackBuilder;
 
 class AutopilotTest : public VehicleTest {
  protected:

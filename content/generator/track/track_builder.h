@@ -18,8 +18,10 @@
 #include "platform/scene.h"
 
 namespace sw::rt {
-
 class AutopilotPath;
+}
+
+namespace sw::track {
 
 struct PathPoint {
   Vec3 position;  // on the deck surface, in the root's frame
@@ -77,7 +79,7 @@ class TrackBuilder {
 
   // The path so far, and an AutopilotPath on the root that holds it.
   const std::vector<PathPoint>& path() const { return path_; }
-  AutopilotPath* attachPath();
+  rt::AutopilotPath* attachPath();
 
   // Where a vehicle starts, in world space: on the first deck, a few metres in, heading along
   // the track.
@@ -113,4 +115,4 @@ class TrackBuilder {
   int count_ = 0;
 };
 
-}  // namespace sw::rt
+}  // namespace sw::track

@@ -3,7 +3,7 @@
 #include "runtime/core/console.h"
 #include "runtime/physics/physics_module.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
-#include "runtime/vehicle/track/track_builder.h"
+#include "track/track_builder.h"
 #include "runtime/vehicle/vehicle_module.h"
 #include "vehicle_fixture.h"
 
@@ -25,7 +25,7 @@ class VehicleConsoleTest : public VehicleTest {
     rt::registerPhysicsConsole();
     rt::registerVehicleConsole();
     GameObject* level = GameObject::create("Level");
-    rt::TrackBuilder b(level);
+    track::TrackBuilder b(level);
     b.straight(30);
     b.savePoint();
     b.straight(30);
