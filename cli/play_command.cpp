@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "commands.h"
+#include "output_file.h"
 #include "game_boot.h"
 #include "play/auto_player.h"
 #include "play/play_pictures.h"
@@ -87,12 +88,6 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
 
 std::string levelBounds() { return fmt::format("levels are 1 to {}", kLevelCount); }
 
-// Opens a report file before the play: a path that cannot be written fails now, not after it.
-std::string openReport(std::ofstream& f, const std::string& path) {
-  f.open(path, std::ios::trunc);
-  return f ? std::string() : "cannot write the report " + path + ": " + std::strerror(errno);
-}
-
 class PlayCommand : public Command {
  public:
   void define(CLI::App& sub) override {
@@ -103,12 +98,14 @@ class PlayCommand : public Command {
                  "Go on to the next level after one that was not completed (the exit code is still 1)");
     sub.add_flag("--all-vehicles", o_.allVehicles,
                  "Unlock every vehicle of the profile before the play (the special vehicle's timer taken as run out)");
+    sub.add_flag("--all-levels", o_.allLevels, "Unlock every level of the profile before the play");
     addCommonOptions(sub, common_);
   }
 
   std::string validate() override {
     if (levelOpt_->count() && !levels_.empty()) return "give --level or --levels, not both";
     if (shotsOpt_->count() && o_.reportHtml.empty()) return "--report-shots goes with --report-html";
+    if (o_.report == "-" && o_.reportHtml == "-") return "only one of --report and --report-html can go to standard output";
     if (std::string why = resolveLevels(); !why.empty()) return why;
     if (vehicleOpt_->count()) {
       if (vehicle_ < 0 || vehicle_ >= kVehicleCount) return fmt::format("vehicles are 0 to {}", kVehicleCount - 1);
@@ -118,8 +115,7 @@ class PlayCommand : public Command {
       clockStart_ = sw::DateTime::parse(clock_);
       if (!clockStart_) return "--clock takes real or a date and time such as 2026-12-24T09:00";
     }
-    if (std::string why = contentProblem(common_.content); !why.empty())
-      return "the content folder " + common_.content + " cannot be used: " + why;
+    if (std::string why = contentCheck(common_.content); !why.empty()) return why;
     return "";
   }
 
@@ -164,7 +160,8 @@ class PlayCommand : public Command {
     sub.add_flag("--quiet", o_.quiet, "Print only the summary at the end");
     sub.add_flag("--verbose", verbose_, "Echo the debug log's information and warning lines too");
     sub.add_option("--trace", o_.traceDir, "Write each level's drive over its map (PNG) and as CSV into this folder");
-    sub.add_option("--report-html", o_.reportHtml, "Write the report as one self-contained HTML page");
+    sub.add_option("--report-html", o_.reportHtml,
+                   "Write the report as one self-contained HTML page to this file; - writes it to standard output");
     shotsOpt_ = sub.add_option("--report-shots", shotSeconds_,
                                "With --report-html: a 3D picture of each level, this many seconds into an autopilot drive of it")
                     ->check(CLI::Range(0.0, 600.0));
@@ -215,13 +212,14 @@ class PlayCommand : public Command {
     return engine;
   }
 
-  bool reportToStdout() const { return o_.report == "-"; }
+  bool reportToStdout() const { return o_.report == "-" || o_.reportHtml == "-"; }
 
+  // The report files are opened before the play: a place that cannot be written fails now.
   std::string openOutputs() {
-    if (!o_.report.empty() && !reportToStdout())
-      if (std::string e = openReport(reportFile_, o_.report); !e.empty()) return e;
+    if (!o_.report.empty())
+      if (std::string e = reportFile_.open(o_.report, '{'); !e.empty()) return e;
     if (!o_.reportHtml.empty())
-      if (std::string e = openReport(htmlFile_, o_.reportHtml); !e.empty()) return e;
+      if (std::string e = htmlFile_.open(o_.reportHtml, '<'); !e.empty()) return e;
     if (!o_.traceDir.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(o_.traceDir, ec);
@@ -252,13 +250,8 @@ class PlayCommand : public Command {
   std::string writeOutputs(const AutoPlayer& player, const nlohmann::json& report) {
     // Stored strings are the player's bytes: one that is no UTF-8 is written with U+FFFD.
     const std::string reportText = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (reportToStdout()) {
-      std::cout << reportText << "\n" << std::flush;
-    } else if (!o_.report.empty()) {
-      reportFile_ << reportText << "\n";
-      reportFile_.close();
-      if (!reportFile_) return "cannot write the report " + o_.report;
-    }
+    if (reportFile_.isOpen())
+      if (std::string e = reportFile_.finish(reportText + "\n"); !e.empty()) return e;
     std::string error;
     if (!o_.traceDir.empty() && !writeTraces(o_.traceDir, common_.content, player.runs(), &error)) return error;
     if (o_.reportHtml.empty()) return "";
@@ -268,10 +261,7 @@ class PlayCommand : public Command {
       shots = levelShots(player.runs(), shotSeconds_, common_.content, &why);
       if (!why.empty()) std::cerr << name() << ": the report goes without some 3D pictures: " << why << "\n";
     }
-    htmlFile_ << htmlReport(report, player.runs(), player.coinHistory(), common_.content, shots);
-    htmlFile_.close();
-    if (!htmlFile_) return "cannot write the report " + o_.reportHtml;
-    return "";
+    return htmlFile_.finish(htmlReport(report, player.runs(), player.coinHistory(), common_.content, shots));
   }
 
   CommonOptions common_;
@@ -286,7 +276,7 @@ class PlayCommand : public Command {
   CLI::Option* levelOpt_ = nullptr;
   CLI::Option* vehicleOpt_ = nullptr;
   CLI::Option* shotsOpt_ = nullptr;
-  std::ofstream reportFile_, htmlFile_;
+  OutputFile reportFile_, htmlFile_;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-// The default profile folder: $XDG_DATA_HOME/stuntway/default, else ~/.local/share/stuntway/default.
+// The default profile folder: $XDG_DATA_HOME/stuntway/default, else ~/.local/share/stuntway/default
+// (~ is $HOME, else the account's home folder; ./stuntway-profile only when neither is known).
 std::string defaultProfileDir();
 // The content folder when --content is not given: $STUNTWAY_CONTENT when set, else the one
 // installed beside the program (../share/stuntway/content from its folder), else, for a

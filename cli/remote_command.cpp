@@ -44,6 +44,22 @@ nlohmann::json fileValues(const std::string& path, std::string* note) {
   return nlohmann::json(values);
 }
 
+// The values a fetch would read now, with a note on where they come from: the published file,
+// else the content's defaults (which the first publish starts from).
+nlohmann::json publishedValues(const RemoteFiles& files, const std::string& source, std::string& note) {
+  std::error_code ec;
+  if (sw::rt::isHttpUrl(source)) {
+    note = "served by " + source + " (not read here)";
+    return nlohmann::json::object();
+  }
+  if (!std::filesystem::exists(source, ec) && std::filesystem::exists(files.defaultsPath(), ec)) {
+    nlohmann::json values = fileValues(files.defaultsPath(), &note);
+    note = "none yet; the content's defaults, " + files.defaultsPath() + ", are published";
+    return values;
+  }
+  return fileValues(source, &note);
+}
+
 // `remote set` and `remote unset`: one key published, or taken out.
 class RemotePublishCommand : public Command {
  public:
@@ -56,7 +72,7 @@ class RemotePublishCommand : public Command {
   }
   std::string validate() override {
     if (key_.empty() || key_.size() > kMaxKeyLength) return "a key is 1 to " + std::to_string(kMaxKeyLength) + " characters";
-    return "";
+    return contentCheck(files_.common.content);
   }
   int run() override {
     std::error_code ec;
@@ -64,6 +80,12 @@ class RemotePublishCommand : public Command {
     const std::string source = files_.publishedSource();
     std::string error;
     const auto value = withValue_ ? std::optional<std::string>(value_) : std::nullopt;
+    if (!value && !sw::rt::isHttpUrl(source)) {
+      std::string note;  // an unreadable file is left to the publish, which says so
+      const bool present = publishedValues(files_, source, note).contains(key_);
+      if (!present && note.rfind("not readable", 0) != 0)
+        return fail(1, key_ + " is not published in " + source + "; nothing was changed");
+    }
     if (!sw::rt::LocalRemoteConfig::publishValue(source, key_, value, &error, files_.defaultsPath()))
       return fail(3, error + "; nothing was published");
     if (value) std::cout << key_ << " = " << *value << " (published in " << source << "; in force after the next fetch)\n";
@@ -83,11 +105,12 @@ class RemoteShowCommand : public Command {
     sub.add_flag("--json", json_, "One JSON object: active, publishedSource, published");
     addCommonOptions(sub, files_.common);
   }
+  std::string validate() override { return contentCheck(files_.common.content); }
   int run() override {
     std::string activeNote, publishedNote;
     nlohmann::json active = fileValues(files_.activePath(), &activeNote);
     const std::string source = files_.publishedSource();
-    const nlohmann::json published = publishedValues(source, publishedNote);
+    const nlohmann::json published = publishedValues(files_, source, publishedNote);
     if (json_) {
       nlohmann::json out = {{"active", active}, {"publishedSource", source}, {"published", published},
                             {"defaults", files_.defaultsPath()}};
@@ -105,20 +128,6 @@ class RemoteShowCommand : public Command {
   }
 
  private:
-  nlohmann::json publishedValues(const std::string& source, std::string& note) const {
-    std::error_code ec;
-    if (sw::rt::isHttpUrl(source)) {
-      note = "served by " + source + " (not read here)";
-      return nlohmann::json::object();
-    }
-    if (!std::filesystem::exists(source, ec) && std::filesystem::exists(files_.defaultsPath(), ec)) {
-      nlohmann::json values = fileValues(files_.defaultsPath(), &note);
-      note = "none yet; the content's defaults, " + files_.defaultsPath() + ", are published";
-      return values;
-    }
-    return fileValues(source, &note);
-  }
-
   RemoteFiles files_;
   bool json_ = false;
 };

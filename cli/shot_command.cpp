@@ -45,8 +45,7 @@ class ShotCommand : public Command {
     if (vehicle_ < 0 || vehicle_ >= kVehicleCount) return fmt::format("vehicles are 0 to {}", kVehicleCount - 1);
     if (!(at_ >= 0 && at_ <= 600)) return "--at is 0 to 600 seconds";
     if (!parseSize(size_, width_, height_)) return "--size takes WIDTHxHEIGHT, e.g. 1280x720, 16 to 4096 each";
-    if (std::string why = contentProblem(content_); !why.empty())
-      return "the content folder " + content_ + " cannot be used: " + why;
+    if (std::string why = contentCheck(content_); !why.empty()) return why;
     return "";
   }
   int run() override {

@@ -88,8 +88,7 @@ class WindowCommand : public Command {
     if (!parseWindowSize(size_, width_, height_)) return "--size takes WIDTHxHEIGHT, e.g. 1280x720 (160x90 to 8192x8192)";
     std::string error;
     if (!events_.empty() && !readWindowEvents(events_, script_, &error)) return error;
-    if (std::string why = contentProblem(common_.content); !why.empty())
-      return "the content folder " + common_.content + " cannot be used: " + why;
+    if (std::string why = contentCheck(common_.content); !why.empty()) return why;
     return "";
   }
 

@@ -428,6 +428,7 @@ bool AutoPlayer::run() {
     Keys::FirstTimerSet.set(1);
     Keys::TimeCounter.set("2000-01-01T00:00:00");
   }
+  if (options_.allLevels) StaticVariables::_iUnlockedLevels(kLevelCount);
   engine_.launch();
   coins_ = StaticVariables::_iTotalCoins();
   coinHistory_ = {{gameSeconds(), coins_}};

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "runtime/core/console/words.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/lifecycle_access.h"
 #include "runtime/core/world.h"
 
@@ -13,14 +14,14 @@ namespace sw::rt::console_address {
 
 namespace {
 
-std::map<std::string, Property>& properties() {
-  static std::map<std::string, Property> m;
-  return m;
-}
-std::map<std::string, Global>& globals() {
-  static std::map<std::string, Global> m;
-  return m;
-}
+// The addresses the console reads and writes, registered once for the process.
+struct AddressTables {
+  static constexpr PartLifetime kLifetime = PartLifetime::Process;
+  std::map<std::string, Property> properties;
+  std::map<std::string, Global> globals;
+};
+std::map<std::string, Property>& properties() { return context().part<AddressTables>().properties; }
+std::map<std::string, Global>& globals() { return context().part<AddressTables>().globals; }
 
 // Not being destroyed: neither the component nor its object nor any parent of it (a destroy
 // takes the children along at the end of the frame).
