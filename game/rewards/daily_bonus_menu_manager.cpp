@@ -88,6 +88,8 @@ void DailyBonusMenuManager::onBonusButtonClick() {
     const int n = static_cast<int>(bonus->BtnCollect.size());
     const int d = bonus->BonusAt_Day;
     auto claim = [&](int slot) {
+      // A stored count below 0 (an edited store) has no button before the first.
+      slot = std::max(slot, 0);
       if (slot < n) show(bonus->BtnCollect[static_cast<std::size_t>(slot)], true);
       else show(bonus->sevenPlusButton, true);
       return slot < n ? slot : n - 1;

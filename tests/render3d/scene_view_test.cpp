@@ -10,6 +10,7 @@
 #include "platform/vehicle.h"
 #include "render3d/gl_renderer.h"
 #include "render3d/scene_view.h"
+#include "render3d/sprite_atlas.h"
 #include "runtime/core/world.h"
 #include "support/game_fixture.h"
 
@@ -99,8 +100,13 @@ TEST_F(SceneViewTest, TheInterfaceIsDrawnFromTheActiveWidgetsOnly) {
   // The HUD's pause button: 110 px square at (860, 460) from the centre of the 1920 x 1080 screen.
   const UiItem* pause = rectAt(v, {960 + 860, 540 + 460}, {110, 110});
   ASSERT_NE(pause, nullptr);
-  EXPECT_EQ(pause->color, sw::view::spriteColor("Btn_Pause"));
-  ASSERT_NE(textItem(v, "Pause"), nullptr) << "a button drawn by its picture alone is labelled";
+  // Drawn from the sprite sheet, untinted: its picture carries the pause icon, so no label.
+  ASSERT_NE(pause->sprite, nullptr);
+  EXPECT_STREQ(pause->sprite->name, "Btn_Pause");
+  EXPECT_GT(pause->sprite->iconSize, 0);
+  EXPECT_EQ(pause->color, (sw::Color{1, 1, 1, 1}));
+  EXPECT_EQ(textItem(v, "Pause"), nullptr);
+  EXPECT_NE(textItem(v, "Continue"), nullptr) << "the help page's button has no icon: its picture's name labels it";
   EXPECT_EQ(textItem(v, "PAUSED"), nullptr) << "the pause page is not open";
 
   run("press /OurCanvas/HUD/PauseButton\nframes 2");

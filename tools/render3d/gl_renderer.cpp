@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "render3d/sprite_atlas.h"
 
 namespace sw::view {
 
@@ -89,11 +92,12 @@ const char* kFlatVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 uniform vec4 uRect;  // x, y, width, height in screen pixels
+uniform vec4 uUv;    // the texture's part drawn: left, top, width, height (0..1)
 uniform vec2 uScreen;
 out vec2 vUv;
 void main() {
   vec2 p = uRect.xy + aPos * uRect.zw;
-  vUv = aUv;
+  vUv = uUv.xy + aUv * uUv.zw;
   gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
@@ -101,11 +105,12 @@ const char* kFlatFs = R"(#version 330 core
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform bool uTextured;
+uniform int uTextured;  // 0: flat colour; 1: the texture's alpha (texts); 2: its colours (sprites)
 out vec4 oColor;
 void main() {
   vec4 c = uColor;
-  if (uTextured) c.a *= texture(uTexture, vUv).a;
+  if (uTextured == 1) c.a *= texture(uTexture, vUv).a;
+  else if (uTextured == 2) c *= texture(uTexture, vUv);
   oColor = c;
 })";
 
@@ -254,7 +259,9 @@ struct TextTexture {
 struct GlRenderer::Impl {
   GLuint solid = 0, flat = 0;
   // Uniform locations, looked up once.
-  GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1, uRect = -1, uFlatColor = -1, uTextured = -1;
+  GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1, uRect = -1, uUv = -1, uFlatColor = -1, uTextured = -1;
+  GLuint sprites = 0;  // the sprite sheet
+  float sheetWidth = 1, sheetHeight = 1;
   Mesh box, wheel, quadMesh;
   std::unordered_map<const std::vector<Vec3>*, Mesh> hulls;
   std::string fontPath;
@@ -264,6 +271,7 @@ struct GlRenderer::Impl {
   long frame = 0;
 
   ~Impl() {
+    if (sprites) glDeleteTextures(1, &sprites);
     for (auto& [k, t] : texts) glDeleteTextures(1, &t.texture);
     for (auto& [k, m] : hulls) m.release();
     box.release();
@@ -351,6 +359,99 @@ struct GlRenderer::Impl {
     }
   }
 
+  // The sprite sheet from the program's own copy, as straight-alpha RGBA.
+  bool loadSprites() {
+    struct Reader {
+      std::string_view bytes;
+      std::size_t at = 0;
+    } reader{atlasPng()};
+    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+          auto* r = static_cast<Reader*>(closure);
+          if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+          std::memcpy(data, r->bytes.data() + r->at, length);
+          r->at += length;
+          return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(png);
+      return false;
+    }
+    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride)[x];
+        const std::uint32_t a = v >> 24;
+        std::uint8_t* o = &rgba[(std::size_t(y) * w + x) * 4];
+        auto un = [a](std::uint32_t c) { return std::uint8_t(a ? std::min<std::uint32_t>(255, c * 255 / a) : 0); };
+        o[0] = un((v >> 16) & 0xff), o[1] = un((v >> 8) & 0xff), o[2] = un(v & 0xff), o[3] = std::uint8_t(a);
+      }
+    cairo_surface_destroy(png);
+    glGenTextures(1, &sprites);
+    glBindTexture(GL_TEXTURE_2D, sprites);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    sheetWidth = float(w);
+    sheetHeight = float(h);
+    return true;
+  }
+
+  // One piece of the sheet (sheet pixels from its top-left) over a screen rectangle.
+  void sheetRect(float x, float y, float w, float h, float sx, float sy, float sw, float sh, Color c) {
+    glUniform4f(uUv, sx / sheetWidth, sy / sheetHeight, sw / sheetWidth, sh / sheetHeight);
+    rect(x, y, w, h, c);
+  }
+
+  // A sprite over its widget's rectangle: a sliced frame keeps its corners (at most half the
+  // rectangle's shorter side), a contained picture stays square; `fill` shows the left part.
+  void drawSprite(const UiItem& u) {
+    const AtlasCell& a = *u.sprite;
+    const float fill = std::clamp(u.fill, 0.0f, 1.0f);
+    const float w = std::abs(u.size.x), h = std::abs(u.size.y);
+    const float x = u.centre.x - w / 2, y = u.centre.y - h / 2;
+    const float fx = float(a.frameX), fy = float(a.frameY), fs = float(a.frameSize);
+    glBindTexture(GL_TEXTURE_2D, sprites);
+    glUniform1i(uTextured, 2);
+    if (a.fit == pic::SpriteFit::Stretch) {
+      sheetRect(x, y, w * fill, h, fx + 0.5f, fy + 0.5f, (fs - 1) * fill, fs - 1, u.color);
+    } else if (a.fit == pic::SpriteFit::Contain) {
+      const float side = std::min(w, h);
+      sheetRect(u.centre.x - side / 2, u.centre.y - side / 2, side * fill, side, fx + 0.5f, fy + 0.5f, (fs - 1) * fill,
+                fs - 1, u.color);
+    } else {
+      // Nine pieces: corners kept, edges stretched along, the middle both ways. Screen y goes
+      // up, sheet y down.
+      const float inset = float(pic::kSpriteSliceInset);
+      const float corner = std::min({inset * 0.75f, w / 2, h / 2});
+      const float dw = w * fill;
+      const float xs[4] = {x, x + std::min(corner, dw / 2), x + std::max(dw - corner, dw / 2), x + dw};
+      const float ys[4] = {y + h, y + h - corner, y + corner, y};
+      const float us[4] = {fx + 0.5f, fx + inset, fx + fs - inset, fx + fs - 0.5f};
+      const float vs[4] = {fy + 0.5f, fy + inset, fy + fs - inset, fy + fs - 0.5f};
+      for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+          const float pw = xs[col + 1] - xs[col], ph = ys[row] - ys[row + 1];
+          if (pw <= 0 || ph <= 0) continue;
+          sheetRect(xs[col], ys[row + 1], pw, ph, us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row], u.color);
+        }
+      if (a.iconSize > 0 && fill >= 1) {
+        const float side = std::min(w, h) * 0.72f;
+        sheetRect(u.centre.x - side / 2, u.centre.y - side / 2, side, side, a.iconX + 0.5f, a.iconY + 0.5f,
+                  a.iconSize - 1.0f, a.iconSize - 1.0f, {1, 1, 1, u.color.a});
+      }
+    }
+    glUniform1i(uTextured, 0);
+    glUniform4f(uUv, 0, 0, 1, 1);
+  }
+
   void rect(float x, float y, float w, float h, Color c) {
     glUniform4f(uRect, x, y, w, h);
     glUniform4f(uFlatColor, c.r, c.g, c.b, c.a);
@@ -388,6 +489,7 @@ bool GlRenderer::init(std::string* error) {
   d.uColor = glGetUniformLocation(d.solid, "uColor");
   d.uViewProj = glGetUniformLocation(d.solid, "uViewProj");
   d.uRect = glGetUniformLocation(d.flat, "uRect");
+  d.uUv = glGetUniformLocation(d.flat, "uUv");
   d.uFlatColor = glGetUniformLocation(d.flat, "uColor");
   d.uTextured = glGetUniformLocation(d.flat, "uTextured");
   d.box.upload(unitBox());
@@ -403,6 +505,10 @@ bool GlRenderer::init(std::string* error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  if (!d.loadSprites()) {
+    if (error) *error = "the program's sprite sheet cannot be read";
+    return false;
+  }
   d.fontPath = findFont();
   if (d.fontPath.empty()) warning_ = "no font found (fontconfig has no DejaVu Sans): texts are left out";
   else if (TTF_Init() != 0) warning_ = std::string("the font renderer failed: ") + TTF_GetError();
@@ -455,6 +561,7 @@ void GlRenderer::draw(const SceneView& view, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(glGetUniformLocation(d.flat, "uTexture"), 0);
   glUniform1i(glGetUniformLocation(d.flat, "uTextured"), 0);
+  glUniform4f(d.uUv, 0, 0, 1, 1);
   glUniform2f(glGetUniformLocation(d.flat, "uScreen"), float(view.screenWidth), float(view.screenHeight));
   if (view.movie) {
     UiItem t;
@@ -468,6 +575,10 @@ void GlRenderer::draw(const SceneView& view, int width, int height) {
     for (const UiItem& u : view.ui) {
       if (u.kind == UiItem::Kind::Text) {
         d.drawText(u, box.scale);
+        continue;
+      }
+      if (u.sprite) {
+        d.drawSprite(u);
         continue;
       }
       const float fill = std::clamp(u.fill, 0.0f, 1.0f);

@@ -20,6 +20,7 @@
 #include "runtime/physics/convert.h"
 #include "runtime/ui/movie_system.h"
 #include "runtime/vehicle/vehicle_rig.h"
+#include "render3d/sprite_atlas.h"
 
 namespace sw::view {
 
@@ -245,11 +246,13 @@ struct UiWalk {
       r.centre = centre;
       r.size = size.x == 0 && size.y == 0 ? Vec2(Screen::width(), Screen::height()) : size;
       if (size.x == 0 && size.y == 0) r.centre = {Screen::width() * 0.5f, Screen::height() * 0.5f};
-      r.color = times(spriteColor(image->sprite()), image->color());
+      r.sprite = atlasCell(image->sprite());
+      r.color = r.sprite ? image->color() : times(spriteColor(image->sprite()), image->color());
       r.fill = image->fillAmount();
       out.ui.push_back(r);
-      // A button drawn by its picture alone gets its picture's name as a label.
-      if (o.getComponent<Button>() && !o.getComponentInChildren<Text>() && image->sprite().rfind("Btn_", 0) == 0) {
+      // A button drawn by its picture alone, with no icon on it, gets its picture's name as a label.
+      if (o.getComponent<Button>() && !o.getComponentInChildren<Text>() && image->sprite().rfind("Btn_", 0) == 0 &&
+          !(r.sprite && r.sprite->iconSize > 0)) {
         UiItem t;
         t.kind = UiItem::Kind::Text;
         t.centre = r.centre;
@@ -265,7 +268,8 @@ struct UiWalk {
       UiItem r;
       r.centre = centre;
       r.size = size.x == 0 && size.y == 0 ? Vec2(64, 64) : size;
-      r.color = times(spriteColor(s->sprite()), s->color());
+      r.sprite = atlasCell(s->sprite());
+      r.color = r.sprite ? s->color() : times(spriteColor(s->sprite()), s->color());
       out.ui.push_back(r);
     }
     if (auto* text = o.getComponent<Text>();

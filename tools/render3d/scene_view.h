@@ -15,6 +15,8 @@ class World;
 
 namespace sw::view {
 
+struct AtlasCell;
+
 enum class ShapeKind { Box, Hull, Wheel };
 
 struct Solid {
@@ -44,6 +46,8 @@ struct UiItem {
   std::string text;
   int fontSize = 14;
   float fill = 1;  // share of a rectangle drawn, from its left edge
+  // The picture's sprite on the sheet (its colour then tints it); null: a plain rectangle.
+  const AtlasCell* sprite = nullptr;
 };
 
 struct SceneView {
