@@ -123,8 +123,9 @@ class PlayCommand : public Command {
     // Errors reach the player; warnings go to the debug log (counted in the summary) unless verbose.
     sw::rt::setLogEcho(verbose_, verbose_, true);
     std::string error;
-    auto engine = boot(&error);
-    if (!engine) return fail(2, error);
+    int bootExit = 2;
+    auto engine = boot(&error, bootExit);
+    if (!engine) return fail(bootExit, error);
     if (std::string e = openOutputs(); !e.empty()) return fail(2, e);
 
     // With the report on standard output, the timeline goes to standard error.
@@ -193,7 +194,7 @@ class PlayCommand : public Command {
   }
 
   // The engine on the profile, its debug log in the profile; null with the reason.
-  std::unique_ptr<sw::rt::Engine> boot(std::string* error) {
+  std::unique_ptr<sw::rt::Engine> boot(std::string* error, int& exitCode) {
     sw::rt::EngineOptions eo;
     eo.profileDir = common_.profile;
     eo.contentDir = common_.content;
@@ -206,6 +207,7 @@ class PlayCommand : public Command {
     tellMovedAside("play", engine->prefs());
     if (!engine->prefs().persistent()) {
       *error = cannotOpenMessage(common_.profile, engine->prefs());
+      exitCode = openFailureExit(engine->prefs());
       return nullptr;
     }
     if (clockStart_) engine->clock().set(*clockStart_);

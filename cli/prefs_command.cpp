@@ -63,13 +63,19 @@ class PrefsCommand : public Command {
   }
   // The profile's store, or nullptr when another stuntway holds it (or it cannot be opened): its
   // values cannot be read, and a change would live in memory only and be lost.
-  std::unique_ptr<sw::rt::SqlitePrefBackend> openStore() const {
-    auto store = std::make_unique<sw::rt::SqlitePrefBackend>(storePath());
+  // A command that only reads opens it read-only: a damaged store is told and left as it is.
+  std::unique_ptr<sw::rt::SqlitePrefBackend> openStore(bool readOnly = false) const {
+    sw::rt::SqlitePrefOptions options;
+    options.readOnly = readOnly;
+    auto store = std::make_unique<sw::rt::SqlitePrefBackend>(storePath(), options);
     tellMovedAside(name().substr(std::string("stuntway ").size()), *store);
     if (store->persistent()) return store;
-    fail(2, cannotOpenMessage(common_.profile, *store) + "; nothing was done");
+    openFailed_ = openFailureExit(*store);
+    fail(openFailed_, cannotOpenMessage(common_.profile, *store) + "; nothing was done");
     return nullptr;
   }
+  // The exit code of the last openStore() that failed.
+  mutable int openFailed_ = 2;
   // Says the write failed and gives its exit code.
   int notSaved(const sw::rt::SqlitePrefBackend& store) const {
     tellWriteFailure(name().substr(std::string("stuntway ").size()), store);
@@ -86,8 +92,8 @@ class PrefsListCommand : public PrefsCommand {
   int run() override {
     std::vector<std::pair<std::string, sw::PrefValue>> values;
     if (storeExists()) {
-      auto store = openStore();
-      if (!store) return 2;
+      auto store = openStore(true);
+      if (!store) return openFailed_;
       values = store->all();
     }
     if (json_) {
@@ -109,8 +115,8 @@ class PrefsGetCommand : public PrefsCommand {
   }
   int run() override {
     if (!storeExists()) return 1;
-    auto store = openStore();
-    if (!store) return 2;
+    auto store = openStore(true);
+    if (!store) return openFailed_;
     auto v = store->get(key_);
     if (!v) return 1;
     std::cout << (typed_ ? prefTypedLine(key_, *v) : prefValueText(*v)) << "\n";
@@ -139,7 +145,7 @@ class PrefsSetCommand : public PrefsCommand {
     std::string error;
     parsePrefValue(text_, type_, value, error);  // validate() found it readable
     auto store = openStore();
-    if (!store) return 2;
+    if (!store) return openFailed_;
     // The value is printed only once it is on the disk.
     store->beginBatch(sw::PrefDurability::Synced);
     const bool written = setValue(*store, key_, value);
@@ -155,7 +161,7 @@ class PrefsResetCommand : public PrefsCommand {
   int run() override {
     if (storeExists()) {
       auto store = openStore();
-      if (!store) return 2;
+      if (!store) return openFailed_;
       store->beginBatch(sw::PrefDurability::Synced);
       const bool cleared = store->clear();
       if (!store->commitBatch() || !cleared) return notSaved(*store);

@@ -21,6 +21,7 @@
 #include "runtime/prefs/pref_file.h"
 #include "runtime/prefs/sqlite_statement.h"
 #include "runtime/prefs/wal_checkpointer.h"
+#include "runtime/prefs/wal_scan.h"
 
 namespace sw::rt {
 namespace fs = std::filesystem;
@@ -160,6 +161,7 @@ enum class Contents { Ready, Fresh, Damaged, Unusable };
 struct Check {
   Contents contents;
   std::string reason;
+  bool noSpace = false;
 };
 
 // Whether the file SQLite opened is a preference store of ours, in good order.
@@ -232,6 +234,9 @@ struct SqlitePrefBackend::Store {
   int logPageSoftLimit = 0;  // from here it tries to, while the background thread is not at it
   std::string movedAside;
   std::string movedAsideReason;
+  std::string damagedLogCopy;
+  std::string damagedLogReason;
+  bool openFailedForSpace = false;
   std::string writeFailure;
   // Once a write failed, every value of the run lives here and the file is left alone.
   std::optional<ValueMap> detached;
@@ -285,18 +290,25 @@ struct SqlitePrefBackend::Store {
       std::error_code ignored;  // a folder that cannot be made shows up as a file that cannot be opened
       fs::create_directories(file.parent_path(), ignored);
     }
+    const fs::path log = path + "-wal";
+    if (inspectPrefFile(log) == PrefFileKind::NotAFile) return fallBackToMemory(describeNotAFile(log));
     switch (inspectPrefFile(file)) {
       case PrefFileKind::NotAFile:
         return fallBackToMemory(describeNotAFile(file));
       case PrefFileKind::NotDatabase:
         if (!moveAside("not a database")) return;
         break;
-      case PrefFileKind::Missing:
       case PrefFileKind::Empty:
+        // SQLite would open it as a new store and delete the log beside it, with what it held.
+        if (logHoldsChanges(log) && !moveAside("the file is empty but its log holds saved changes")) return;
+        break;
+      case PrefFileKind::Missing:
+      case PrefFileKind::Unreadable:
       case PrefFileKind::Sqlite:
         break;
     }
     if (std::string problem = folderProblem(file); !problem.empty()) return fallBackToMemory(problem);
+    if (!keepDamagedLog(log)) return;
     Check check = openFile();
     if (check.contents == Contents::Damaged) {
       closeDb();
@@ -305,6 +317,7 @@ struct SqlitePrefBackend::Store {
     }
     if (check.contents != Contents::Ready) {
       closeDb();
+      openFailedForSpace = check.noSpace;
       return fallBackToMemory(check.reason);
     }
     persistent = true;
@@ -328,13 +341,17 @@ struct SqlitePrefBackend::Store {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Another process (a tool) may hold the file for a moment.
     sqlite3_busy_timeout(db, 1000);
-    if (sqlite3_db_readonly(db, "main") == 1) return {Contents::Unusable, "the file is read-only"};
     Check check = checkContents(db);
     if (check.contents == Contents::Unusable && (sqlite3_errcode(db) & 0xff) == SQLITE_BUSY) {
       heldByAnotherProcess = true;
       return {Contents::Unusable, "another program holds the file (is another stuntway using this profile?)"};
     }
     if (check.contents == Contents::Damaged || check.contents == Contents::Unusable) return check;
+    // The file and its folder can be written (see folderProblem), and the header has been read:
+    // SQLite refusing to write now means the header names a format it cannot write, which no
+    // store of ours ever has.
+    if (sqlite3_db_readonly(db, "main") == 1 && !options.readOnly)
+      return {Contents::Damaged, "its header does not let SQLite write to it"};
 
     if (check.contents == Contents::Fresh) sqlite3_exec(db, kPageSize, nullptr, nullptr, nullptr);
     const std::string mode = singleText(db, "PRAGMA journal_mode = WAL");
@@ -348,6 +365,8 @@ struct SqlitePrefBackend::Store {
       if (int rcCreate = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr); rcCreate != SQLITE_OK) {
         Check failed{isDamage(rcCreate) ? Contents::Damaged : Contents::Unusable,
                      std::string("creating the store: ") + sqlite3_errmsg(db)};
+        // A disk that takes no write (full, or failing) leaves nothing saved at all.
+        failed.noSpace = (rcCreate & 0xff) == SQLITE_FULL || (rcCreate & 0xff) == SQLITE_IOERR;
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return failed;
       }
@@ -363,6 +382,11 @@ struct SqlitePrefBackend::Store {
 
   // False when the file could not be moved; the store then lives in memory, and the file stays.
   bool moveAside(const std::string& reason) {
+    if (options.readOnly) {
+      fallBackToMemory("the store is damaged (" + reason +
+                       "); it is left as it is: a command that saves progress keeps it aside and starts afresh");
+      return false;
+    }
     std::string error;
     fs::path target = movePrefFileAside(path, error);
     if (!target.empty()) movedAside = target.string();
@@ -374,6 +398,37 @@ struct SqlitePrefBackend::Store {
     movedAsideReason = reason;
     log::warning("prefs: {} was damaged ({}); kept it as {} and started a fresh store", path, reason,
                  movedAside);
+    return true;
+  }
+
+  // A log with at least one frame after its header.
+  static bool logHoldsChanges(const fs::path& log) {
+    std::error_code ec;
+    return fs::is_regular_file(log, ec) && fs::file_size(log, ec) > 32 && !ec;
+  }
+
+  // A log that lost saved changes (see wal_scan.h) is copied aside before SQLite replays what is
+  // left of it and, at its next checkpoint, overwrites the rest. False when the store cannot go on
+  // (a read-only open, or no copy could be made).
+  bool keepDamagedLog(const fs::path& log) {
+    const WalScan scan = scanWal(log);
+    if (!scan.damaged) return true;
+    if (options.readOnly) {
+      fallBackToMemory("the store's log is damaged (" + scan.reason +
+                       "); it is left as it is: a command that saves progress keeps a copy and goes on");
+      return false;
+    }
+    std::string error;
+    const fs::path copy = copyPrefLogAside(log, error);
+    if (copy.empty()) {
+      fallBackToMemory("the store's log is damaged (" + scan.reason + ") and no copy of it could be kept: " + error);
+      return false;
+    }
+    damagedLogCopy = copy.string();
+    damagedLogReason = scan.reason;
+    log::warning("prefs: the log of {} was damaged ({}); kept a copy as {} and opened the store with the changes "
+                 "before the damage",
+                 path, scan.reason, damagedLogCopy);
     return true;
   }
 
@@ -401,6 +456,10 @@ struct SqlitePrefBackend::Store {
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return "the folder " + folder.string() + " is read-only";
     if (fs::exists(file, ec) && ::access(file.c_str(), R_OK | W_OK) != 0) {
       return ::access(file.c_str(), R_OK) == 0 ? "the file is read-only" : "the file cannot be read (permissions)";
+    }
+    const std::string log = file.string() + "-wal";
+    if (fs::exists(log, ec) && ::access(log.c_str(), R_OK | W_OK) != 0) {
+      return "its log " + log + (::access(log.c_str(), R_OK) == 0 ? " is read-only" : " cannot be read (permissions)");
     }
     return {};
   }
@@ -671,6 +730,9 @@ const std::string& SqlitePrefBackend::openFailure() const { return store_->openF
 bool SqlitePrefBackend::heldByAnotherProcess() const { return store_->heldByAnotherProcess; }
 const std::string& SqlitePrefBackend::movedAsidePath() const { return store_->movedAside; }
 const std::string& SqlitePrefBackend::movedAsideReason() const { return store_->movedAsideReason; }
+const std::string& SqlitePrefBackend::damagedLogCopy() const { return store_->damagedLogCopy; }
+const std::string& SqlitePrefBackend::damagedLogReason() const { return store_->damagedLogReason; }
+bool SqlitePrefBackend::openFailedForSpace() const { return store_->openFailedForSpace; }
 const std::string& SqlitePrefBackend::writeFailure() const {
   if (store_->batchDepth == 0) store_->noteCheckpointFailure();
   return store_->writeFailure;

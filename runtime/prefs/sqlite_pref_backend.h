@@ -47,6 +47,9 @@ struct SqlitePrefOptions {
   // The SQLite VFS to open the file with; empty picks "unix-excl" or, when shared, the default.
   // Tests name a fault-injecting one here.
   std::string vfs;
+  // For commands that only read: nothing is created, moved or copied; a damaged file (or log)
+  // is reported as an open failure and left exactly as it is.
+  bool readOnly = false;
 };
 
 class SqlitePrefBackend final : public PrefBackend {
@@ -67,6 +70,13 @@ class SqlitePrefBackend final : public PrefBackend {
   // Where a damaged file found at open was moved, and why; empty when none was.
   const std::string& movedAsidePath() const;
   const std::string& movedAsideReason() const;
+  // Where a copy of a log that had lost saved changes was kept at open, and what was lost; empty
+  // when the log was whole. The store opened with what the log still held.
+  const std::string& damagedLogCopy() const;
+  const std::string& damagedLogReason() const;
+  // True when the open failed because the disk took no write (full or failing): a fresh store
+  // could not be created.
+  bool openFailedForSpace() const;
   // The first write that did not commit or sync (a background checkpoint's included), with its
   // reason; empty while every write committed.
   const std::string& writeFailure() const;
