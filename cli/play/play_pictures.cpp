@@ -123,6 +123,13 @@ bool writeTraces(const std::string& dir, const std::string& contentDir, const st
   return true;
 }
 
+// "level +100, double +100": the coins of each cause, in the ledger's words.
+std::string causesText(const std::map<std::string, coinledger::CauseTotal>& totals) {
+  std::string s;
+  for (const auto& [cause, t] : totals) s += fmt::format("{}{} {:+}", s.empty() ? "" : ", ", cause, t.coins);
+  return s;
+}
+
 std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>& runs,
                        const std::vector<AutoPlayer::CoinPoint>& coins, const std::string& contentDir,
                        const std::map<int, std::string>& shots) {
@@ -146,13 +153,22 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
 
   h += "<h2>Levels</h2>\n<table id=\"levels\">\n<thead><tr><th>level</th><th>vehicle</th><th>outcome</th><th>reason</th>"
        "<th>time (s)</th><th>save points</th><th>falls</th><th>revives</th><th>retries</th><th>coins before</th>"
-       "<th>coins after</th></tr></thead>\n<tbody>\n";
+       "<th>coins after</th><th>coins by cause</th></tr></thead>\n<tbody>\n";
   for (const LevelRun& r : runs)
     h += fmt::format(
         "<tr class=\"{}\"><td><a href=\"#level-{}\">{}</a></td><td>{}</td><td class=\"text\">{}</td><td class=\"text\">{}</td>"
-        "<td>{:.1f}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>\n",
+        "<td>{:.1f}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"text\">{}</td></tr>\n",
         r.outcome == LevelOutcome::Completed ? "completed" : "failed", r.level, r.level, r.vehicle, escape(outcomeText(r.outcome)),
-        escape(r.reason), r.gameSeconds, r.savePoints, r.falls, r.revives, r.retries, r.coinsBefore, r.coinsAfter);
+        escape(r.reason), r.gameSeconds, r.savePoints, r.falls, r.revives, r.retries, r.coinsBefore, r.coinsAfter,
+        escape(causesText(r.coinsByCause)));
+  h += "</tbody>\n</table>\n";
+
+  h += "<h2>Coins by cause</h2>\n<table id=\"coins\">\n<thead><tr><th>cause</th><th>changes</th><th>coins</th></tr>"
+       "</thead>\n<tbody>\n";
+  if (const auto& coins = report["coins"]; coins.is_object())
+    for (const auto& [cause, t] : coins["byCause"].items())
+      h += fmt::format("<tr><td class=\"text\">{}</td><td>{}</td><td>{:+}</td></tr>\n", escape(cause),
+                       t["entries"].get<int>(), t["coins"].get<std::int64_t>());
   h += "</tbody>\n</table>\n";
 
   h += "<h2>Coins over the play</h2>\n" + coinChart(runs, coins, report["gameSeconds"].get<double>());

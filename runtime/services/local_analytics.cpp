@@ -1,4 +1,5 @@
 #include "runtime/services/local_analytics.h"
+#include "runtime/core/profile_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,11 +44,17 @@ int writeAll(int fd, const std::string& text) {
 }  // namespace
 
 LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)), mainThread_(std::this_thread::get_id()) {
+  // A pipe there would stall the read below, then every write.
+  if (std::string problem = notAFileProblem(path_); !problem.empty()) {
+    log::error("analytics log: {}; records are kept in memory only", problem);
+    return;
+  }
   std::size_t bad = 0;
   records_ = readAnalyticsLog(path_, &bad);
   logIndex_.assign(records_.size(), kEarlierRun);
   if (bad > 0) log::warning("analytics log {}: {} unreadable line(s) skipped", path_, bad);
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Non-blocking: a pipe put there since the check above fails to open instead of waiting.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd_ < 0) {
     log::warning("analytics log {} cannot be opened; records are kept in memory only", path_);
     return;
