@@ -83,7 +83,8 @@ class RunCommand : public Command {
     sw::rt::setLogFile(common_.profile + "/debug.log");
     tellMovedAside("run", engine->prefs());
     // Its writes would live in memory only and be lost.
-    if (!engine->prefs().persistent()) return fail(2, cannotOpenMessage(common_.profile, engine->prefs()));
+    if (!engine->prefs().persistent())
+      return fail(openFailureExit(engine->prefs()), cannotOpenMessage(common_.profile, engine->prefs()));
     std::string out, failure;
     const std::string name = script_ == "-" ? "<stdin>" : script_;
     int code = engine->console().runScript(text, name, out, failure);

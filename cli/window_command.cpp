@@ -105,7 +105,8 @@ class WindowCommand : public Command {
     if (!engine) return fail(2, error);
     sw::rt::setLogFile(common_.profile + "/debug.log");
     tellMovedAside("window", engine->prefs());
-    if (!engine->prefs().persistent()) return fail(2, cannotOpenMessage(common_.profile, engine->prefs()));
+    if (!engine->prefs().persistent())
+      return fail(openFailureExit(engine->prefs()), cannotOpenMessage(common_.profile, engine->prefs()));
 
     // The window first: without a display nothing of the profile is played.
     auto window = sw::view::DesktopWindow::open("stuntway", width_, height_, offscreen_, &error);

@@ -10,6 +10,7 @@
 #include "platform/main_thread.h"
 #include "platform/services.h"
 #include "services/analytics_events.h"
+#include "state/coin_ledger.h"
 #include "state/scene_survivor.h"
 
 namespace {
@@ -193,6 +194,7 @@ void AdManager::RetryRewardBasedVideo() {
 void AdManager::ShowRewardedVideo(int index) {
   rewardtype = index;
   if (rewardedAd && rewardedAd->isLoaded()) {
+    coinledger::noteVideoShown();
     rewardedAd->show();
     setAdLoadingOverlay(false);
     return;

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/services.h"
 #include "runtime/core/content_json.h"
+#include "runtime/core/profile_file.h"
 #include "runtime/services/http_get.h"
 
 namespace sw::rt {
@@ -43,7 +44,9 @@ LocalRemoteConfig::LocalRemoteConfig(std::string activePath, std::string publish
       publishedSource_(std::move(publishedSource)),
       defaultsPath_(std::move(defaultsPath)) {
   std::error_code ec;
-  if (std::filesystem::exists(activePath_, ec)) {
+  if (std::string problem = notAFileProblem(activePath_); !problem.empty()) {
+    log::error("remote config: {}; no active values in force, none kept for the next run", problem);
+  } else if (std::filesystem::exists(activePath_, ec)) {
     std::string error;
     active_ = readValues(activePath_, &error);
     if (!error.empty()) log::warning("remote config: active values not read, none in force: {}", error);
@@ -82,6 +85,10 @@ bool LocalRemoteConfig::writeValues(const std::string& path, const std::map<std:
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [k, v] : values) doc[k] = v;
   const std::string tmp = path + ".tmp";
+  if (std::string problem = notAFileProblem(tmp) + notAFileProblem(path); !problem.empty()) {
+    log::error("remote config: {}", problem);
+    return false;
+  }
   {
     std::ofstream out(tmp, std::ios::trunc);
     out << doc.dump(2) << '\n';
