@@ -24,6 +24,7 @@
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "store_messages.h"
+#include "state/coin_ledger.h"
 #include "state/levels_stamp.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
@@ -46,6 +47,12 @@ nlohmann::json progressJson() {
           {"levelsStamp", stamp}};
 }
 
+nlohmann::json causesJson(const std::map<std::string, coinledger::CauseTotal>& totals) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [cause, t] : totals) out[cause] = {{"entries", t.entries}, {"coins", t.coins}};
+  return out;
+}
+
 nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds) {
   nlohmann::json levels = nlohmann::json::array();
   for (const LevelRun& r : player.runs())
@@ -61,7 +68,8 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
                       {"holds", r.holds},
                       {"holdSeconds", hundredths(r.holdSeconds)},
                       {"coinsBefore", r.coinsBefore},
-                      {"coinsAfter", r.coinsAfter}});
+                      {"coinsAfter", r.coinsAfter},
+                      {"coinsByCause", causesJson(r.coinsByCause)}});
   return {{"completed", ok},
           {"stopReason", player.stopReason()},
           {"firstLevel", player.firstLevel()},
@@ -70,6 +78,10 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
           {"gameSeconds", hundredths(player.gameSeconds())},
           {"wallSeconds", hundredths(wallSeconds)},
           {"saveFailure", player.engine().prefs().writeFailure()},
+          {"coins",
+           {{"byCause", causesJson(player.sessionCoins())},
+            {"entries", player.coinEntries()},
+            {"rulesBroken", coinledger::brokenRules()}}},
           {"progress", progressJson()},
           {"services", servicesReportJson()}};
 }
@@ -122,6 +134,7 @@ class PlayCommand : public Command {
     AutoPlayer player(*engine, o_, timeline);
     auto t0 = std::chrono::steady_clock::now();
     bool ok = player.run();
+    player.tallyCoins();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     timeline.clearProgress();
 
@@ -225,6 +238,8 @@ class PlayCommand : public Command {
                                             [](const LevelRun& r) { return r.outcome == LevelOutcome::Completed; }),
                               player.lastLevel() - player.firstLevel() + 1));
     if (!ok) timeline.line("   reason: " + player.stopReason());
+    if (const int broken = coinledger::brokenRules(); broken > 0)
+      timeline.line(fmt::format("   coins: {} rule(s) of the coin ledger broke (see the debug log)", broken));
     timeline.line(fmt::format("   coins {}, unlocked levels {}, completed {}", p["coins"].get<int>(),
                               p["unlockedLevels"].get<int>(), p["completedLevels"].dump()));
     timeline.line(fmt::format("   {:.1f} s of game time in {:.2f} s ({:.0f}x real time)", player.gameSeconds(), wall,
@@ -248,7 +263,7 @@ class PlayCommand : public Command {
       shots = levelShots(player.runs(), shotSeconds_, common_.content, &why);
       if (!why.empty()) std::cerr << name() << ": the report goes without some 3D pictures: " << why << "\n";
     }
-    return htmlFile_.finish(htmlReport(report, player.runs(), player.coinHistory(), common_.content, shots));
+    return htmlFile_.finish(htmlReport(report, player.runs(), player.coinHistory(), common_.content, shots, shotSeconds_));
   }
 
   CommonOptions common_;

@@ -6,10 +6,13 @@
 
 #include "commands.h"
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "prefs_value.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/core/utf8_text.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
+#include "state/coin_ledger.h"
+#include "state/pref_keys.h"
 #include "store_messages.h"
 
 namespace {
@@ -24,6 +27,23 @@ nlohmann::json valueJson(const sw::PrefValue& v) {
     case sw::PrefType::String: value = v.s; break;
   }
   return {{"type", prefTypeName(v.type)}, {"value", value}};
+}
+
+// Sets a value inside the store's open batch. A change of the coin balance gets its coin ledger
+// entry (an edit by `prefs set`) in the same transaction.
+bool setValue(sw::rt::SqlitePrefBackend& store, const std::string& key, const sw::PrefValue& value) {
+  if (key != Keys::TotalCoins.key) return store.set(key, value);
+  auto balance = [&store, &key] {
+    auto stored = store.get(key);
+    return stored && stored->type == sw::PrefType::Int ? stored->i : 0;
+  };
+  const sw::ServiceSet installed = sw::Services::installed();
+  sw::Services::setPrefs(&store);
+  const std::int32_t before = balance();
+  const bool written = store.set(key, value);
+  coinledger::noteEdit(before, balance(), "prefs set");
+  sw::Services::install(installed);
+  return written;
 }
 
 // What every prefs command shares: the profile and its store.
@@ -131,7 +151,7 @@ class PrefsSetCommand : public PrefsCommand {
     if (!store) return openFailed_;
     // The value is printed only once it is on the disk.
     store->beginBatch(sw::PrefDurability::Synced);
-    const bool written = store->set(key_, value);
+    const bool written = setValue(*store, key_, value);
     if (!store->commitBatch() || !written) return notSaved(*store);
     std::cout << prefTypedLine(key_, value) << "\n";
     return 0;

@@ -10,6 +10,7 @@
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "rewards/daily_bonus_menu_manager.h"
+#include "state/coin_ledger.h"
 #include "state/game_bounds.h"
 #include "state/static_variables.h"
 #include "state/stored_time.h"
@@ -175,6 +176,9 @@ void DailyBonusManager::CollecctBonus() {
     Keys::DayNumber.set(std::min(nextNumber(Keys::DayNumber.get()), kDayNumberCap));
     Keys::BonusTaken.set("true");
     Keys::LastDayTime.set(storedtime::packNow());
+    // A day's bonus is one offer; its doubling answers the same one.
+    collectOffer_ = "daily bonus " + sw::App::now().toString().substr(0, 10);
+    coinledger::Paying paying(coinledger::dailyBonus(BonusAt_Day, collectOffer_));
     MenuUIManager::addCoins(amount);
     Keys::DailyBonusButton.set(0);
   }
@@ -190,6 +194,7 @@ void DailyBonusManager::VideoSuccess2XDailyBonus() {
   if (doubleOpen_) {
     doubleOpen_ = false;
     const int amount = dayAmount(BonusAt_Day);
+    coinledger::Paying paying(coinledger::doubling(collectOffer_));
     MenuUIManager::addCoins(amount);
   } else {
     sw::log::info("daily bonus: no collect to double");

@@ -12,6 +12,7 @@
 #include "services/achievement_manager.h"
 #include "services/leader_board_manager.h"
 #include "state/pref_keys.h"
+#include "state/coin_ledger.h"
 #include "state/static_variables.h"
 
 namespace {
@@ -138,6 +139,7 @@ void DailyBonusMenuManager::AddingScoreEnCall() {
 sw::Routine DailyBonusMenuManager::addingScore(int coins) {
   for (int i = 0; i < coins; ++i) {
     co_await sw::waitSeconds(kCountStepSeconds);
+    coinledger::Paying paying({coinledger::kCountUp, {}, {}, {}});
     MenuUIManager::addCoins(1);
   }
 }

@@ -36,10 +36,20 @@ constexpr int kFormatVersion = 1;
 // keeps a row of up to ~230 bytes on its page.
 constexpr const char* kPageSize = "PRAGMA page_size = 1024";
 
+// The coin ledger: one row per change of the coin balance. A store made before the ledger
+// existed gets the table when it is next opened; a program that predates it reads the file as
+// before, the table unseen.
+#define SW_CREATE_LEDGER                                                                              \
+  "CREATE TABLE IF NOT EXISTS coin_ledger(id INTEGER PRIMARY KEY, game_time REAL NOT NULL, "        \
+  "wall_time TEXT NOT NULL, amount INTEGER NOT NULL, balance_after INTEGER NOT NULL, "              \
+  "cause TEXT NOT NULL, detail TEXT NOT NULL, offer TEXT NOT NULL);"
+constexpr const char* kCreateLedger = SW_CREATE_LEDGER;
+
 // `value` has no declared type, so SQLite keeps whatever class it was given (no affinity).
 constexpr const char* kCreateSchema =
     "BEGIN;"
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+    SW_CREATE_LEDGER
     "PRAGMA application_id = 1398231110;"
     "PRAGMA user_version = 1;"
     "COMMIT;";
@@ -52,6 +62,16 @@ constexpr std::string_view kGetSql = "SELECT type, value FROM prefs WHERE key = 
 constexpr std::string_view kRemoveSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr std::string_view kClearSql = "DELETE FROM prefs";
 constexpr std::string_view kAllSql = "SELECT key, type, value FROM prefs ORDER BY key";
+constexpr std::string_view kLedgerAppendSql =
+    "INSERT INTO coin_ledger(game_time, wall_time, amount, balance_after, cause, detail, offer) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+constexpr std::string_view kLedgerAfterSql =
+    "SELECT id, game_time, wall_time, amount, balance_after, cause, detail, offer FROM coin_ledger "
+    "WHERE id > ?1 ORDER BY id";
+constexpr std::string_view kLedgerLastSql =
+    "SELECT id, game_time, wall_time, amount, balance_after, cause, detail, offer FROM coin_ledger "
+    "ORDER BY id DESC LIMIT 1";
+constexpr std::string_view kLedgerClearSql = "DELETE FROM coin_ledger";
 
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kFloatType = "float";
@@ -98,6 +118,19 @@ std::optional<PrefValue> decodeValue(sqlite3_stmt* stmt, int typeColumn, int val
     return PrefValue::ofString(std::string(columnText(stmt, valueColumn)));
   }
   return std::nullopt;
+}
+
+CoinEntry decodeEntry(sqlite3_stmt* stmt) {
+  CoinEntry e;
+  e.id = sqlite3_column_int64(stmt, 0);
+  e.gameSeconds = sqlite3_column_double(stmt, 1);
+  e.wallTime = std::string(columnText(stmt, 2));
+  e.amount = sqlite3_column_int64(stmt, 3);
+  e.balanceAfter = sqlite3_column_int64(stmt, 4);
+  e.cause = std::string(columnText(stmt, 5));
+  e.detail = std::string(columnText(stmt, 6));
+  e.offer = std::string(columnText(stmt, 7));
+  return e;
 }
 
 bool isDamage(int rc) {
@@ -182,9 +215,10 @@ std::string singleText(sqlite3* db, const char* sql) {
 // A write as the game made it, kept while a batch is open so that a batch that fails can still
 // be read back in memory.
 struct Write {
-  enum Kind { Set, Remove, Clear } kind;
+  enum Kind { Set, Remove, Clear, Ledger, ClearLedger } kind;
   std::string key;
   PrefValue value;
+  CoinEntry entry;  // of a Ledger write
 };
 
 using ValueMap = std::map<std::string, PrefValue, std::less<>>;
@@ -206,6 +240,7 @@ struct SqlitePrefBackend::Store {
   std::string writeFailure;
   // Once a write failed, every value of the run lives here and the file is left alone.
   std::optional<ValueMap> detached;
+  std::vector<CoinEntry> detachedLedger;
   int batchDepth = 0;
   bool inTransaction = false;
   bool syncBatch = false;  // some level of the open batch asked for a synced commit
@@ -216,6 +251,10 @@ struct SqlitePrefBackend::Store {
   sqlite::Statement removeStmt;
   sqlite::Statement clearStmt;
   sqlite::Statement allStmt;
+  sqlite::Statement ledgerAppendStmt;
+  sqlite::Statement ledgerAfterStmt;
+  sqlite::Statement ledgerLastStmt;
+  sqlite::Statement ledgerClearStmt;
   std::unique_ptr<WalCheckpointer> checkpointer;
   std::unordered_set<std::string> warnedKeys;
 
@@ -235,6 +274,10 @@ struct SqlitePrefBackend::Store {
     removeStmt = {};
     clearStmt = {};
     allStmt = {};
+    ledgerAppendStmt = {};
+    ledgerAfterStmt = {};
+    ledgerLastStmt = {};
+    ledgerClearStmt = {};
     sqlite3_close(db);
   }
 
@@ -278,6 +321,8 @@ struct SqlitePrefBackend::Store {
       return fallBackToMemory(check.reason);
     }
     persistent = true;
+    if (int rc = sqlite3_exec(db, kCreateLedger, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      log::error("prefs: cannot add the coin ledger to {}: {}", path, sqlite3_errmsg(db));
     if (!prepareStatements()) return;
     if (singleText(db, "PRAGMA journal_mode") == "wal") {
       checkpointer = std::make_unique<WalCheckpointer>(path, vfs(), options.checkpointInterval);
@@ -438,7 +483,13 @@ struct SqlitePrefBackend::Store {
     removeStmt = sqlite::Statement(db, kRemoveSql);
     clearStmt = sqlite::Statement(db, kClearSql);
     allStmt = sqlite::Statement(db, kAllSql);
-    const bool ok = getStmt.valid() && setStmt.valid() && removeStmt.valid() && clearStmt.valid() && allStmt.valid();
+    ledgerAppendStmt = sqlite::Statement(db, kLedgerAppendSql);
+    ledgerAfterStmt = sqlite::Statement(db, kLedgerAfterSql);
+    ledgerLastStmt = sqlite::Statement(db, kLedgerLastSql);
+    ledgerClearStmt = sqlite::Statement(db, kLedgerClearSql);
+    const bool ok = getStmt.valid() && setStmt.valid() && removeStmt.valid() && clearStmt.valid() && allStmt.valid() &&
+                    ledgerAppendStmt.valid() && ledgerAfterStmt.valid() && ledgerLastStmt.valid() &&
+                    ledgerClearStmt.valid();
     if (!ok) log::error("prefs: cannot prepare the statements of {}: {}", path, sqlite3_errmsg(db));
     return ok;
   }
@@ -492,6 +543,8 @@ struct SqlitePrefBackend::Store {
     switch (w.kind) {
       case Write::Set: return fmt::format("writing '{}'", w.key);
       case Write::Remove: return fmt::format("deleting '{}'", w.key);
+      case Write::Ledger: return fmt::format("recording a coin change of {:+} ({})", w.entry.amount, w.entry.cause);
+      case Write::ClearLedger: return "emptying the coin ledger";
       case Write::Clear: break;
     }
     return "deleting every key";
@@ -505,20 +558,29 @@ struct SqlitePrefBackend::Store {
     }
     if (rc != SQLITE_DONE) {
       detach(fmt::format("{} failed: {}", describe(write), sqlite3_errstr(rc)));
-      apply(*detached, write);
+      applyDetached(write);
       return false;
     }
     if (batchDepth > 0) batchWrites.push_back(std::move(write));
     return true;
   }
 
-  static void apply(ValueMap& values, const Write& write) {
+  static void apply(ValueMap& values, std::vector<CoinEntry>& ledger, const Write& write) {
     switch (write.kind) {
       case Write::Set: values.insert_or_assign(write.key, write.value); break;
       case Write::Remove: values.erase(write.key); break;
       case Write::Clear: values.clear(); break;
+      case Write::ClearLedger: ledger.clear(); break;
+      case Write::Ledger: {
+        CoinEntry e = write.entry;
+        e.id = ledger.empty() ? 1 : ledger.back().id + 1;
+        ledger.push_back(std::move(e));
+        break;
+      }
     }
   }
+
+  void applyDetached(const Write& write) { apply(*detached, detachedLedger, write); }
 
   // Stops writing to the file after a write that did not commit. What the file held at its last
   // whole commit, plus the writes of the batch that failed, becomes the run's values in memory.
@@ -532,9 +594,11 @@ struct SqlitePrefBackend::Store {
                path, writeFailure);
     ValueMap values;
     for (auto& [key, value] : readAll()) values.insert_or_assign(std::move(key), std::move(value));
-    for (const Write& write : batchWrites) apply(values, write);
+    std::vector<CoinEntry> ledger = readLedger(0);
+    for (const Write& write : batchWrites) apply(values, ledger, write);
     batchWrites.clear();
     detached = std::move(values);
+    detachedLedger = std::move(ledger);
   }
 
   std::vector<std::pair<std::string, PrefValue>> readAll() {
@@ -555,11 +619,37 @@ struct SqlitePrefBackend::Store {
     return values;
   }
 
+  std::vector<CoinEntry> readLedger(std::int64_t afterId) {
+    std::vector<CoinEntry> entries;
+    sqlite::Statement& stmt = ledgerAfterStmt;
+    if (!stmt.valid()) return entries;
+    sqlite::ResetOnExit reset(stmt);
+    stmt.bindInt(1, afterId);
+    int rc = SQLITE_ROW;
+    while ((rc = stmt.step()) == SQLITE_ROW) entries.push_back(decodeEntry(stmt.handle()));
+    if (rc != SQLITE_DONE) log::error("prefs: reading the coin ledger of {} failed: {}", path, sqlite3_errmsg(db));
+    return entries;
+  }
+
+  std::optional<CoinEntry> lastEntry() {
+    if (detached) {
+      if (detachedLedger.empty()) return std::nullopt;
+      return detachedLedger.back();
+    }
+    sqlite::Statement& stmt = ledgerLastStmt;
+    if (!stmt.valid()) return std::nullopt;
+    sqlite::ResetOnExit reset(stmt);
+    const int rc = stmt.step();
+    if (rc == SQLITE_ROW) return decodeEntry(stmt.handle());
+    if (rc != SQLITE_DONE) log::error("prefs: reading the coin ledger of {} failed: {}", path, sqlite3_errmsg(db));
+    return std::nullopt;
+  }
+
   // Writes outside a batch commit one by one; inside one, they wait for its commit.
   bool write(Write w, sqlite::Statement& stmt) {
     if (batchDepth == 0) noteCheckpointFailure();
     if (detached) {
-      apply(*detached, w);
+      applyDetached(w);
       return false;
     }
     if (!stmt.valid()) {
@@ -680,18 +770,50 @@ bool SqlitePrefBackend::set(std::string_view key, const PrefValue& value) {
       case PrefType::String: stmt.bindText(3, value.s); break;
     }
   }
-  return store_->write({Write::Set, std::string(key), value}, stmt);
+  return store_->write({Write::Set, std::string(key), value, {}}, stmt);
 }
 
 bool SqlitePrefBackend::remove(std::string_view key) {
   sqlite::Statement& stmt = store_->removeStmt;
   if (stmt.valid() && !store_->detached) stmt.bindText(1, key);
-  return store_->write({Write::Remove, std::string(key), {}}, stmt);
+  return store_->write({Write::Remove, std::string(key), {}, {}}, stmt);
 }
 
 bool SqlitePrefBackend::clear() {
-  return store_->write({Write::Clear, {}, {}}, store_->clearStmt);
+  // The values and the ledger go together: a fresh install has no coin history either.
+  Store& s = *store_;
+  s.beginBatch(PrefDurability::Committed);
+  const bool values = s.write({Write::Clear, {}, {}, {}}, s.clearStmt);
+  const bool ledger = s.write({Write::ClearLedger, {}, {}, {}}, s.ledgerClearStmt);
+  const bool committed = s.commitBatch();
+  return values && ledger && committed;
 }
+
+bool SqlitePrefBackend::appendCoinEntry(const CoinEntry& entry) {
+  Store& s = *store_;
+  sqlite::Statement& stmt = s.ledgerAppendStmt;
+  if (stmt.valid() && !s.detached) {
+    stmt.bindDouble(1, entry.gameSeconds);
+    stmt.bindText(2, entry.wallTime);
+    stmt.bindInt(3, entry.amount);
+    stmt.bindInt(4, entry.balanceAfter);
+    stmt.bindText(5, entry.cause);
+    stmt.bindText(6, entry.detail);
+    stmt.bindText(7, entry.offer);
+  }
+  return s.write({Write::Ledger, {}, {}, entry}, stmt);
+}
+
+std::vector<CoinEntry> SqlitePrefBackend::coinEntries(std::int64_t afterId) {
+  Store& s = *store_;
+  if (!s.detached) return s.readLedger(afterId);
+  std::vector<CoinEntry> out;
+  for (const CoinEntry& e : s.detachedLedger)
+    if (e.id > afterId) out.push_back(e);
+  return out;
+}
+
+std::optional<CoinEntry> SqlitePrefBackend::lastCoinEntry() { return store_->lastEntry(); }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefBackend::all() {
   if (store_->detached) return {store_->detached->begin(), store_->detached->end()};

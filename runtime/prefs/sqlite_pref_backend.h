@@ -14,6 +14,8 @@
 // `writeFailure()` says what failed, and the store stops writing to the file, so the file keeps
 // the last state that committed whole. The run goes on with every value in memory, the failed
 // write included. A batch (beginBatch .. commitBatch) is one transaction: all of it or nothing.
+// The coin ledger is a second table of the same file (`coin_ledger`), its entries written like
+// values: in a batch, with the batch.
 //
 // By default the process holds the file for itself (SQLite's "unix-excl" VFS): the log index
 // lives in memory instead of a shared-memory file, so a commit takes no file locks, about half
@@ -86,6 +88,9 @@ class SqlitePrefBackend final : public PrefBackend {
   std::vector<std::pair<std::string, PrefValue>> all() override;
   void beginBatch(PrefDurability durability = PrefDurability::Committed) override;
   bool commitBatch() override;
+  bool appendCoinEntry(const CoinEntry& entry) override;
+  std::vector<CoinEntry> coinEntries(std::int64_t afterId) override;
+  std::optional<CoinEntry> lastCoinEntry() override;
 
   // For tools and tests: runs a background checkpoint now and waits for it (up to `timeout`).
   // False when there is no background thread (in-memory store) or it did not finish in time.

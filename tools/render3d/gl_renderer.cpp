@@ -4,12 +4,12 @@
 #include <GL/glcorearb.h>
 #include <cairo.h>
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render3d/sprite_atlas.h"
+#include "render3d/text_fit.h"
 
 namespace sw::view {
 
@@ -228,26 +229,6 @@ std::vector<Vertex> hullVertices(const std::vector<Vec3>& tris) {
   return v;
 }
 
-// The font file, looked up in a fontconfig configuration of its own that is freed again: the
-// process's shared one (cairo's) is left as it is.
-std::string findFont() {
-  std::string path;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) path = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
-  return path;
-}
-
 struct TextTexture {
   GLuint texture = 0;
   int width = 0, height = 0;
@@ -264,10 +245,9 @@ struct GlRenderer::Impl {
   float sheetWidth = 1, sheetHeight = 1;
   Mesh box, wheel, quadMesh;
   std::unordered_map<const std::vector<Vec3>*, Mesh> hulls;
-  std::string fontPath;
-  std::map<int, TTF_Font*> fonts;  // by pixel size
-  bool ttf = false;
-  std::map<std::pair<std::string, int>, TextTexture> texts;
+  Fonts fonts;
+  // By text, asked pixel size and box (render pixels): the text as laid out and drawn.
+  std::map<std::tuple<std::string, int, int, int>, TextTexture> texts;
   long frame = 0;
 
   ~Impl() {
@@ -279,30 +259,24 @@ struct GlRenderer::Impl {
     quadMesh.release();
     if (solid) glDeleteProgram(solid);
     if (flat) glDeleteProgram(flat);
-    for (auto& [size, f] : fonts) TTF_CloseFont(f);
-    if (ttf) TTF_Quit();
   }
 
-  TTF_Font* font(int pixels) {
-    pixels = std::clamp(pixels, 6, 300);
-    if (auto it = fonts.find(pixels); it != fonts.end()) return it->second;
-    TTF_Font* f = ttf ? TTF_OpenFont(fontPath.c_str(), pixels) : nullptr;
-    fonts[pixels] = f;
-    return f;
-  }
-
-  const TextTexture* text(const std::string& s, int pixels, int wrap) {
-    auto key = std::make_pair(s + '\x1f' + std::to_string(wrap), pixels);
+  const TextTexture* text(const std::string& s, int pixels, int boxWidth, int boxHeight) {
+    auto key = std::make_tuple(s, pixels, boxWidth, boxHeight);
     if (auto it = texts.find(key); it != texts.end()) {
       it->second.lastUsed = frame;
       return &it->second;
     }
-    TTF_Font* f = font(pixels);
+    if (!fonts.ok()) return nullptr;
+    // Wrapped, then shrunk, to fit its box; lines centred.
+    const FittedText fitted = fitText(fonts, s, pixels, float(boxWidth), float(boxHeight));
+    TTF_Font* f = fonts.at(fitted.pixels);
     if (!f) return nullptr;
+    std::string lines;
+    for (const std::string& l : fitted.lines) lines += (lines.empty() ? "" : "\n") + (l.empty() ? std::string(" ") : l);
     const SDL_Color white{255, 255, 255, 255};
-    // Wrapped at the box's width, and at the text's own line breaks in any case; lines centred.
     TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, Uint32(std::max(0, wrap)));
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), white, 0);
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(rendered);
@@ -460,8 +434,7 @@ struct GlRenderer::Impl {
 
   void drawText(const UiItem& t, float scale) {
     const int pixels = int(std::lround(t.fontSize * scale));
-    const int wrap = t.size.x > 0 ? int(t.size.x * scale) : 0;
-    const TextTexture* tex = text(t.text, pixels, wrap);
+    const TextTexture* tex = text(t.text, pixels, int(std::abs(t.size.x) * scale), int(std::abs(t.size.y) * scale));
     if (!tex) return;
     glBindTexture(GL_TEXTURE_2D, tex->texture);
     glUniform1i(uTextured, 1);
@@ -509,10 +482,7 @@ bool GlRenderer::init(std::string* error) {
     if (error) *error = "the program's sprite sheet cannot be read";
     return false;
   }
-  d.fontPath = findFont();
-  if (d.fontPath.empty()) warning_ = "no font found (fontconfig has no DejaVu Sans): texts are left out";
-  else if (TTF_Init() != 0) warning_ = std::string("the font renderer failed: ") + TTF_GetError();
-  else d.ttf = true;
+  d.fonts.open(&warning_);
   return true;
 }
 

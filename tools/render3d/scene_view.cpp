@@ -257,9 +257,9 @@ struct UiWalk {
         t.kind = UiItem::Kind::Text;
         t.centre = r.centre;
         t.text = image->sprite().substr(4);
-        // One line that fits the button: a character is about 0.62 of the font size wide.
-        const float fit = std::min(std::abs(r.size.y) * 0.35f, std::abs(r.size.x) * 0.9f / (0.62f * t.text.size()));
-        t.fontSize = std::clamp(static_cast<int>(fit), 10, 48);
+        // Fitted inside the button, clear of its rim, like any other text.
+        t.size = {std::abs(r.size.x) * 0.85f, std::abs(r.size.y) * 0.7f};
+        t.fontSize = std::clamp(static_cast<int>(std::abs(r.size.y) * 0.4f), 10, 48);
         t.color = {1, 1, 1, image->alpha()};
         out.ui.push_back(t);
       }

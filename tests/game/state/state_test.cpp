@@ -57,6 +57,8 @@ TEST_F(State, SpendingWithoutACheckLeavesADebtThatIsReadAsWritten) {
   S::addCoins(300);
   S::addCoins(-500);
   EXPECT_EQ(sw::Prefs::getInt("TotalCoins"), -200) << "the store keeps what is written";
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Error, "takes the balance 300 below zero", logStart_));
+  expectedBrokenCoinRules = 1;
   EXPECT_EQ(S::_iTotalCoins(), -200) << "no clamping on read";
   S::addCoins(100);
   EXPECT_EQ(S::_iTotalCoins(), -100) << "the next change starts from the debt";

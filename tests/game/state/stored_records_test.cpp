@@ -69,6 +69,7 @@ TEST_F(Coins, SumsStopAtTheBoundsOfTheMoneyType) {
     EXPECT_EQ(S::_iTotalCoins(), c.after) << c.balance << " + " << c.amount;
   }
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "stops at 2147483647", logStart_));
+  expectedBrokenCoinRules = 2;  // the last two cases spend below zero, and say so
 }
 
 TEST_F(Coins, ASpendIsRefusedWhenTheBalanceDoesNotCoverIt) {
