@@ -26,7 +26,8 @@ class AutoPlayer {
  public:
   AutoPlayer(sw::rt::Engine& engine, const PlayOptions& options, Timeline& timeline);
 
-  // Plays the levels; true when every one was completed.
+  // Plays the levels; true when every one was completed. A stop request (a signal) ends the play
+  // at the next frame, with "interrupted" as the stop reason.
   bool run();
   const std::vector<LevelRun>& runs() const { return runs_; }
   int firstLevel() const { return first_; }
@@ -51,6 +52,7 @@ class AutoPlayer {
   sw::rt::Engine& engine() const { return engine_; }
 
  private:
+  bool playLevels();
   void step();
   void observe();
   bool waitUntil(const std::function<bool()>& done, float seconds);
