@@ -1,6 +1,8 @@
 // stuntway window: the game in a desktop window, played with the keyboard and the mouse.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -9,6 +11,7 @@
 
 #include "commands.h"
 #include "game_boot.h"
+#include "overlay_answerer.h"
 #include "profile_dir.h"
 #include "render3d/desktop_window.h"
 #include "render3d/scene_view.h"
@@ -18,6 +21,8 @@
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "platform/vehicle.h"
 #include "state/game_bounds.h"
+#include "state/levels_stamp.h"
+#include "state/static_variables.h"
 #include "store_messages.h"
 #include "window_events.h"
 
@@ -29,6 +34,21 @@ using Clock = std::chrono::steady_clock;
 // breakpoint): the game slows down instead of jumping.
 constexpr double kLongestFrame = 0.1;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Ctrl-C or a terminate request: the frame loop ends after the frame in hand, and the window
+// closes as if its close box had been pressed (progress is committed as it is made).
+std::atomic<bool> quitRequested{false};
+extern "C" void requestQuit(int) { quitRequested.store(true); }
+
+void catchQuitSignals() {
+  quitRequested.store(false);
+  struct sigaction a {};
+  a.sa_handler = requestQuit;
+  sigemptyset(&a.sa_mask);
+  // Installed even where the shell started the program with the interrupt ignored (in the
+  // background): a window is closed on purpose.
+  for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &a, nullptr);
+}
 
 bool parseWindowSize(const std::string& text, int& width, int& height) {
   int w = 0, h = 0;
@@ -58,6 +78,7 @@ class WindowCommand : public Command {
     sub.add_flag("--fixed-step", fixedStep_, "Every frame is 1/60 s of game time, whatever the clock (recorded sessions, tests)");
     sub.add_flag("--autopilot", autopilot_, "The autopilot drives every level (the keys and pedals still reach the vehicle)");
     sub.add_flag("--fps", fps_, "Print the frame rate and the time a frame takes when the window closes");
+    sub.add_flag("--offscreen", offscreen_, "Draw the window unseen, with no display (SDL's offscreen driver)");
     addCommonOptions(sub, common_);
   }
 
@@ -67,13 +88,14 @@ class WindowCommand : public Command {
     if (!parseWindowSize(size_, width_, height_)) return "--size takes WIDTHxHEIGHT, e.g. 1280x720 (160x90 to 8192x8192)";
     std::string error;
     if (!events_.empty() && !readWindowEvents(events_, script_, &error)) return error;
-    if (std::string why = contentProblem(common_.content); !why.empty())
-      return "the content folder " + common_.content + " cannot be used: " + why;
+    if (std::string why = contentCheck(common_.content); !why.empty()) return why;
     return "";
   }
 
   int run() override {
-    sw::rt::setLogEcho(false, true);
+    // Without a display nothing else is done: the answer comes at once.
+    if (std::string why = sw::view::DesktopWindow::noDisplay(offscreen_); !why.empty()) return fail(1, why);
+    sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
     sw::rt::EngineOptions eo;
     eo.profileDir = common_.profile;
     eo.contentDir = common_.content;
@@ -83,10 +105,11 @@ class WindowCommand : public Command {
     if (!engine) return fail(2, error);
     sw::rt::setLogFile(common_.profile + "/debug.log");
     tellMovedAside("window", engine->prefs());
-    if (!engine->prefs().persistent()) return fail(2, cannotOpenMessage(common_.profile, engine->prefs()));
+    if (!engine->prefs().persistent())
+      return fail(openFailureExit(engine->prefs()), cannotOpenMessage(common_.profile, engine->prefs()));
 
     // The window first: without a display nothing of the profile is played.
-    auto window = sw::view::DesktopWindow::open("stuntway", width_, height_, &error);
+    auto window = sw::view::DesktopWindow::open("stuntway", width_, height_, offscreen_, &error);
     if (!window) return fail(1, error);
     if (!window->warning().empty()) std::cerr << name() << ": " << window->warning() << "\n";
 
@@ -96,9 +119,13 @@ class WindowCommand : public Command {
       if (r.code != sw::rt::CommandResult::Ok) return fail(1, "level " + std::to_string(level_) + ": " + r.message);
     }
     FrameTimes times;
-    int code = loop(engine->world(), *window, times);
+    catchQuitSignals();
+    int code = loop(*engine, *window, times);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     if (fps_ && times.drawn > 0) printFps(times, *window);
     window.reset();
+    printProgress(times.drawn);
     if (tellWriteFailure("window", engine->prefs())) return kExitNotSaved;
     return code;
   }
@@ -131,13 +158,18 @@ class WindowCommand : public Command {
     }
   }
 
-  int loop(sw::rt::World& world, sw::view::DesktopWindow& window, FrameTimes& times) {
+  int loop(sw::rt::Engine& engine, sw::view::DesktopWindow& window, FrameTimes& times) {
+    sw::rt::World& world = engine.world();
     sw::view::HostInput input;
     sw::view::SceneView view;
     auto last = Clock::now();
     auto due = last;  // when the next frame is to start
     int code = 0;
     for (long frame = 0; frames_ == 0 || frame < frames_; ++frame) {
+      if (quitRequested.load()) {
+        std::cerr << name() << ": interrupted; closing the window\n";
+        break;
+      }
       std::vector<std::string> shots;
       if (!playEvents(frame, window, shots, code)) return code;
       if (!window.pumpEvents(input)) break;
@@ -146,7 +178,10 @@ class WindowCommand : public Command {
       last = t0;
       if (fixedStep_) world.step();
       else world.step(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame)));
-      if (autopilot_) engageAutopilot();
+      if (autopilot_) {
+        engageAutopilot();
+        answerer_.frame(engine);
+      }
       const auto t1 = Clock::now();
       sw::view::captureScene(world, view);
       window.draw(view);
@@ -170,6 +205,17 @@ class WindowCommand : public Command {
     return code;
   }
 
+  // Where the player stands, as `stuntway play` ends its timeline.
+  static void printProgress(long frames) {
+    const std::string stamp = levels_stamp::stored();
+    std::string done;
+    for (std::size_t i = 1; i < stamp.size(); ++i)
+      if (stamp[i] == '1') done += (done.empty() ? "" : ", ") + std::to_string(i);
+    std::cout << fmt::format("-- window closed after {} frames\n   coins {}, unlocked levels {}, completed [{}]\n", frames,
+                             StaticVariables::_iTotalCoins(), StaticVariables::_iUnlockedLevels(), done)
+              << std::flush;
+  }
+
   static void printFps(const FrameTimes& t, const sw::view::DesktopWindow& window) {
     const double wall = std::chrono::duration<double>(Clock::now() - t.start).count();
     const double work = (t.logicSeconds + t.drawSeconds) / t.drawn;
@@ -184,7 +230,8 @@ class WindowCommand : public Command {
   int level_ = 0;
   long frames_ = 0;
   std::string size_ = "1280x720", events_;
-  bool fixedStep_ = false, fps_ = false, autopilot_ = false;
+  bool fixedStep_ = false, fps_ = false, autopilot_ = false, offscreen_ = false;
+  OverlayAnswerer answerer_;
   CLI::Option* levelOpt_ = nullptr;
   int width_ = 0, height_ = 0;
   std::vector<WindowEvent> script_;

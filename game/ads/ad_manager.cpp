@@ -4,15 +4,22 @@
 #include <cmath>
 
 #include "ads/btn_act_ads_related.h"
+#include "level/game_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
 #include "platform/services.h"
 #include "services/analytics_events.h"
-#include "state/managers.h"
+#include "state/coin_ledger.h"
 #include "state/scene_survivor.h"
 
 namespace {
+
+// The level's "ad loading" overlay, shown while a rewarded video is not ready yet.
+sw::GameObject* adLoadingOverlay() {
+  GameManager* gm = GameManager::Instance;
+  return gm ? gm->_adLoading.get() : nullptr;
+}
 
 // Hands an event to the main thread, where the manager of that moment (if any) handles it.
 template <class F>
@@ -187,11 +194,12 @@ void AdManager::RetryRewardBasedVideo() {
 void AdManager::ShowRewardedVideo(int index) {
   rewardtype = index;
   if (rewardedAd && rewardedAd->isLoaded()) {
+    coinledger::noteVideoShown();
     rewardedAd->show();
     setAdLoadingOverlay(false);
     return;
   }
-  sw::GameObject* overlay = managers::objectField(calls::GameManager::_adLoading);
+  sw::GameObject* overlay = adLoadingOverlay();
   if (!overlay) return;
   overlay->setActive(true);
   invoke("InvokeClose", 3.0f);
@@ -200,7 +208,7 @@ void AdManager::ShowRewardedVideo(int index) {
 void AdManager::InvokeClose() { setAdLoadingOverlay(false); }
 
 void AdManager::setAdLoadingOverlay(bool shown) {
-  if (sw::GameObject* overlay = managers::objectField(calls::GameManager::_adLoading)) overlay->setActive(shown);
+  if (sw::GameObject* overlay = adLoadingOverlay()) overlay->setActive(shown);
 }
 
 void AdManager::HandleRewardedAdOpening() {
@@ -271,4 +279,15 @@ void AdManager::describe(sw::TypeBuilder<AdManager>& t) {
   t.op("ActivateBanner", &M::ActivateBanner);
   t.op("DeactivateBanner", &M::DeactivateBanner);
   t.op("closeYesRewardPannel", &M::closeYesRewardPannel);
+  t.op("HandleOnAdLoaded", &M::HandleOnAdLoaded);
+  t.op("HandleOnAdFailedToLoad", &M::HandleOnAdFailedToLoad);
+  t.op("HandleOnAdOpened", &M::HandleOnAdOpened);
+  t.op("HandleOnAdClosed", &M::HandleOnAdClosed);
+  t.op("HandleOnAdLeavingApplication", &M::HandleOnAdLeavingApplication);
+  t.op("HandleRewardedAdLoaded", &M::HandleRewardedAdLoaded);
+  t.op("HandleRewardedAdFailedToLoad", &M::HandleRewardedAdFailedToLoad);
+  t.op("HandleRewardedAdOpening", &M::HandleRewardedAdOpening);
+  t.op("HandleRewardedAdFailedToShow", &M::HandleRewardedAdFailedToShow);
+  t.op("HandleRewardedAdClosed", &M::HandleRewardedAdClosed);
+  t.op("BannerAdLoadedEvent_InGame", &M::BannerAdLoadedEvent_InGame);
 }

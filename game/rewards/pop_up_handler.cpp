@@ -4,16 +4,14 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
+#include "frontend/menu_ui_manager.h"
+#include "ingame_ui/in_game_ui_handler.h"
 #include "rewards/daily_bonus_manager.h"
-#include "state/managers.h"
+#include "state/coin_ledger.h"
 #include "state/static_variables.h"
 #include "ui_anim/alpha_script.h"
 
 namespace {
-
-void addCoins(int coins) {
-  if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(coins))) StaticVariables::addCoins(coins);
-}
 
 void scale(const sw::Ref<sw::GameObject>& o, float to, float seconds, float delay = 0) {
   if (o) sw::Tween::scaleTo(*o, to, to, seconds, {.delay = delay, .ease = sw::Ease::Linear});
@@ -57,9 +55,10 @@ void PopUpHandler::PopUpWelcome_Out() { popupOut(PopUp_WelComeReward, nullptr); 
 void PopUpHandler::BtnAct_WelComeRewardCollect() {
   // The bonus the popup promises, paid with its collect, once per installation.
   if (!Keys::WelcomeRewardTaken.present()) {
-    sw::Prefs::Batch batch;
+    sw::Prefs::Batch batch(sw::PrefDurability::Synced);
     Keys::WelcomeRewardTaken.set("true");
-    addCoins(kWelcomeBonus);
+    coinledger::Paying paying(coinledger::welcomeBonus());
+    MenuUIManager::addCoins(kWelcomeBonus);
   } else {
     sw::log::info("welcome bonus: already collected");
   }
@@ -78,8 +77,12 @@ void PopUpHandler::PopUpWelcome2_Out() {
 
 void PopUpHandler::DoubleRewardSuccess2XWC() {
   // The video doubles the welcome bonus: once per showing of the double popup.
-  if (welcomeDoubleOpen_) addCoins(kWelcomeBonus);
-  else sw::log::info("welcome double: no double popup up, nothing paid");
+  if (welcomeDoubleOpen_) {
+    coinledger::Paying paying(coinledger::doubling(coinledger::welcomeBonus().offer));
+    MenuUIManager::addCoins(kWelcomeBonus);
+  } else {
+    sw::log::info("welcome double: no double popup up, nothing paid");
+  }
   PopUpWelcome2_Out();
 }
 
@@ -87,8 +90,12 @@ void PopUpHandler::PopUp2XLCReward_In() { popupIn(PopUp_2XLCReward, &Btn_2XLCRew
 void PopUpHandler::PopUp2XLCReward_Out() { popupOut(PopUp_2XLCReward, &Btn_2XLCRewardClose); }
 
 void PopUpHandler::VideoSuccess2XLCReward() {
-  StaticVariables::addCoins(StaticVariables::levelScore(StaticVariables::_iSelectedLevel()));
-  managers::call(calls::InGameUIHandler::LevelDoubleReward);
+  const int level = StaticVariables::_iSelectedLevel();
+  {
+    coinledger::Paying paying(coinledger::doubling(coinledger::levelCompletion(level)));
+    StaticVariables::addCoins(StaticVariables::levelScore(level));
+  }
+  if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->LevelDoubleReward();
   PopUp2XLCReward_Out();
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/core/console/address.h"
 #include "runtime/core/console/groups.h"
 #include "runtime/core/console/words.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/core/world.h"
 
@@ -17,10 +18,12 @@ namespace sw::rt {
 
 namespace {
 
-std::map<std::string, ConsoleCommand>& table() {
-  static std::map<std::string, ConsoleCommand> m;
-  return m;
-}
+// The commands, registered once for the process.
+struct CommandTable {
+  static constexpr PartLifetime kLifetime = PartLifetime::Process;
+  std::map<std::string, ConsoleCommand> byName;
+};
+std::map<std::string, ConsoleCommand>& table() { return context().part<CommandTable>().byName; }
 
 std::size_t wordCount(const std::string& s) {
   std::istringstream in(s);

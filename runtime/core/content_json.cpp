@@ -1,5 +1,7 @@
 #include "runtime/core/content_json.h"
 
+#include "runtime/core/profile_file.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -132,7 +134,7 @@ JsonRead readJsonFile(const std::string& path, const JsonLimits& limits) {
     return r;
   }
   if (!fs::is_regular_file(status)) {
-    r.error = path + ": cannot read the file (not a regular file)";
+    r.error = notAFileProblem(path);
     return r;
   }
   // Refused before reading: a runaway file is never loaded into memory.

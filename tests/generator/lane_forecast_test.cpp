@@ -1,6 +1,8 @@
 // The autopilot and the lane hazards' forecasts: boxes that meet, a barrier that closes the lane
 // on a schedule of game time, and a vehicle that waits for it.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/lane_hazard.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
@@ -153,6 +155,79 @@ TEST_F(WaitingForAHazard, TheWindowsOfTheBarrierAreItsOpeningsAsThisVehicleSeesT
   EXPECT_GT(windows[0].narrowest, 0.3f);
   EXPECT_LT(windows[0].narrowest, 2.5f);
   EXPECT_LT(windows[0].holdAlong, barrierZ - 3);
+}
+
+// The forecast's promise, checked against the barrier's own schedule: a drive judged clear has
+// the lane clear `timeMargin` either side of its passing, and clear whether the vehicle speeds up
+// as fast or as slowly as it may. Moving `now` on by d moves the barrier's schedule back by d
+// for the same drive, so the moments judged clear form runs, one per opening of the barrier.
+class ForecastPromise : public WaitingForAHazard {
+ protected:
+  static constexpr double kStep = 0.01;  // s between the moments tried
+  static constexpr int kMoments = 1200;  // two of the barrier's cycles
+
+  // For each moment tried, whether a drive from `along` at `speed` then is judged clear.
+  std::vector<bool> clearMoments(const rt::LaneVehicle& v, float along, float speed, float margin) {
+    GameObject* level = GameObject::findPath("/Level");
+    const rt::PathLine line(*level->getComponent<rt::AutopilotPath>());
+    rt::LaneForecast forecast;
+    forecast.build(line, v, t0);
+    EXPECT_EQ(forecast.partCount(), 1u);
+    std::vector<bool> clear(kMoments);
+    for (int i = 0; i < kMoments; ++i)
+      clear[static_cast<std::size_t>(i)] = !forecast.check(line, along, speed, t0 + i * kStep, 60, margin).blocked;
+    return clear;
+  }
+  // The runs of clear moments that begin and end inside the moments tried, in seconds from t0.
+  static std::vector<std::pair<double, double>> runs(const std::vector<bool>& clear) {
+    std::vector<std::pair<double, double>> out;
+    for (std::size_t i = 1; i < clear.size(); ++i) {
+      if (!clear[i] || clear[i - 1]) continue;
+      std::size_t j = i;
+      while (j < clear.size() && clear[j]) ++j;
+      if (j < clear.size()) out.emplace_back(i * kStep, (j - 1) * kStep);
+      i = j;
+    }
+    return out;
+  }
+  rt::LaneVehicle vehicleWith(float fast, float slow) {
+    rt::LaneVehicle v;
+    v.acceleration = fast;
+    v.slowAcceleration = slow;
+    return v;
+  }
+  double t0 = 0;
+};
+
+TEST_F(ForecastPromise, TheLaneIsClearForTheMarginBeforeAndAfterThePassing) {
+  setUp(0, false);
+  t0 = world.timePrecise();
+  const rt::LaneVehicle v = vehicleWith(4, 4);
+  const auto bare = runs(clearMoments(v, 40, 12, 0));
+  const auto kept = runs(clearMoments(v, 40, 12, 0.5f));
+  ASSERT_EQ(bare.size(), 2u) << "one run of clear moments per opening";
+  ASSERT_EQ(kept.size(), bare.size());
+  for (std::size_t k = 0; k < bare.size(); ++k) {
+    SCOPED_TRACE(k);
+    // Within a sample of the drive (0.05 s) of the margin, at both ends of the opening.
+    EXPECT_GE(kept[k].first - bare[k].first, 0.5 - 0.06) << "the margin before the passing";
+    EXPECT_GE(bare[k].second - kept[k].second, 0.5 - 0.06) << "the margin after the passing";
+  }
+}
+
+TEST_F(ForecastPromise, ADriveIsClearOnlyWhenItIsClearAtBothRatesOfSpeedingUp) {
+  setUp(0, false);
+  t0 = world.timePrecise();
+  // From rest 12 m before the barrier's reach: the two rates reach it at different moments.
+  const auto fast = clearMoments(vehicleWith(4, 4), 65, 0, 0.25f);
+  const auto slow = clearMoments(vehicleWith(2.5f, 2.5f), 65, 0, 0.25f);
+  const auto both = clearMoments(vehicleWith(4, 2.5f), 65, 0, 0.25f);
+  int onlyOne = 0;
+  for (std::size_t i = 0; i < both.size(); ++i) {
+    ASSERT_EQ(both[i], fast[i] && slow[i]) << "at " << i * kStep << " s";
+    onlyOne += fast[i] != slow[i];
+  }
+  EXPECT_GT(onlyOne, 20) << "the two plans should disagree at some moments";
 }
 
 }  // namespace
