@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "runtime/core/log_capture.h"
+#include "runtime/core/profile_file.h"
 #include "runtime/services/analytics_record.h"
 
 namespace {
@@ -25,6 +26,8 @@ class AnalyticsTailCommand : public Command {
   int run() override {
     std::size_t bad = 0;
     const std::string path = common_.profile + "/analytics.jsonl";
+    if (std::string problem = sw::rt::notAFileProblem(path); !problem.empty())
+      return fail(2, "cannot read the analytics log: " + problem);
     auto records = sw::rt::readAnalyticsLog(path, &bad);
     const std::size_t from = records.size() > std::size_t(count_) ? records.size() - std::size_t(count_) : 0;
     for (std::size_t i = from; i < records.size(); ++i) {

@@ -78,8 +78,7 @@ class LevelsCommand : public Command {
     addContentOption(sub, content_);
   }
   std::string validate() override {
-    if (std::string why = contentProblem(content_); !why.empty())
-      return "the content folder " + content_ + " cannot be used: " + why;
+    if (std::string why = contentCheck(content_); !why.empty()) return why;
     return "";
   }
   int run() override {

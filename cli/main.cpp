@@ -3,14 +3,21 @@
 
 #include <iostream>
 
+#include "command_words.h"
 #include "commands.h"
 #include "gl_launch.h"
 #include "profile_dir.h"
 
-void addCommonOptions(CLI::App& sub, CommonOptions& o) {
+CLI::Option* addCommonOptions(CLI::App& sub, CommonOptions& o) {
   o.profile = defaultProfileDir();
-  sub.add_option("--profile", o.profile, "Player profile folder (progress, logs)")->capture_default_str();
+  CLI::Option* profile = sub.add_option("--profile", o.profile, "Player profile folder (progress, logs)")->capture_default_str();
   addContentOption(sub, o.content);
+  return profile;
+}
+
+std::string contentCheck(const std::string& content) {
+  const std::string why = contentProblem(content);
+  return why.empty() ? why : "the content folder " + content + " cannot be used: " + why;
 }
 
 void addContentOption(CLI::App& sub, std::string& content) {
@@ -34,9 +41,10 @@ int runCommands(int argc, char** argv) {
 #ifndef STUNTWAY_GL_HOST
   if (isGlCommand(argc, argv)) return runGlHost(argc, argv);
 #endif
-  CLI::App app{"stuntway: a 3D car-stunt driving game, played by autopilot, by script or in a window"};
+  CLI::App app{"stuntway: a 3D car-stunt driving game, played by autopilot, by script or in a window", "stuntway"};
   app.set_version_flag("--version", "stuntway " STUNTWAY_VERSION);
   app.require_subcommand(1);
+  app.footer("See 'stuntway help COMMAND' for a command's options.");
   CommandSet commands;
   addPlayCommand(app, commands);
   addRunCommand(app, commands);
@@ -48,18 +56,12 @@ int runCommands(int argc, char** argv) {
   addRemoteCommand(app, commands);
   addAnalyticsCommand(app, commands);
   addServicesCommand(app, commands);
-  // A first word that is no command: say which, and what the commands are.
-  if (argc > 1 && argv[1][0] != '-') {
-    std::string known;
-    bool found = false;
-    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
-      known += (known.empty() ? "" : ", ") + sub->get_name();
-      found = found || sub->get_name() == argv[1];
-    }
-    if (!found) {
-      std::cerr << "stuntway: '" << argv[1] << "' is not a command; the commands are " << known << "\n";
-      return 2;
-    }
+  addCoinsCommand(app, commands);
+  addHelpCommand(app, commands);
+  // A command or an option that does not exist is named, with the nearest one that does.
+  if (std::string why = wordsProblem(app, std::vector<std::string>(argv + 1, argv + argc)); !why.empty()) {
+    std::cerr << why << "\n";
+    return 2;
   }
   try {
     app.parse(argc, argv);

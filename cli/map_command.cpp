@@ -21,7 +21,7 @@ class MapCommand : public Command {
   std::string validate() override {
     if (level_ < 1 || level_ > 100) return "levels are 1 to 100";
     if (size_ < 256 || size_ > 4096) return "--size is 256 to 4096 pixels";
-    return "";
+    return contentCheck(content_);
   }
   int run() override {
     std::string error;

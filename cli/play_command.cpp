@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "commands.h"
+#include "output_file.h"
 #include "game_boot.h"
 #include "play/auto_player.h"
 #include "play/play_pictures.h"
@@ -23,6 +24,7 @@
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "store_messages.h"
+#include "state/coin_ledger.h"
 #include "state/levels_stamp.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
@@ -45,6 +47,12 @@ nlohmann::json progressJson() {
           {"levelsStamp", stamp}};
 }
 
+nlohmann::json causesJson(const std::map<std::string, coinledger::CauseTotal>& totals) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [cause, t] : totals) out[cause] = {{"entries", t.entries}, {"coins", t.coins}};
+  return out;
+}
+
 nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds) {
   nlohmann::json levels = nlohmann::json::array();
   for (const LevelRun& r : player.runs())
@@ -60,7 +68,8 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
                       {"holds", r.holds},
                       {"holdSeconds", hundredths(r.holdSeconds)},
                       {"coinsBefore", r.coinsBefore},
-                      {"coinsAfter", r.coinsAfter}});
+                      {"coinsAfter", r.coinsAfter},
+                      {"coinsByCause", causesJson(r.coinsByCause)}});
   return {{"completed", ok},
           {"stopReason", player.stopReason()},
           {"firstLevel", player.firstLevel()},
@@ -69,17 +78,15 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
           {"gameSeconds", hundredths(player.gameSeconds())},
           {"wallSeconds", hundredths(wallSeconds)},
           {"saveFailure", player.engine().prefs().writeFailure()},
+          {"coins",
+           {{"byCause", causesJson(player.sessionCoins())},
+            {"entries", player.coinEntries()},
+            {"rulesBroken", coinledger::brokenRules()}}},
           {"progress", progressJson()},
           {"services", servicesReportJson()}};
 }
 
 std::string levelBounds() { return fmt::format("levels are 1 to {}", kLevelCount); }
-
-// Opens a report file before the play: a path that cannot be written fails now, not after it.
-std::string openReport(std::ofstream& f, const std::string& path) {
-  f.open(path, std::ios::trunc);
-  return f ? std::string() : "cannot write the report " + path + ": " + std::strerror(errno);
-}
 
 class PlayCommand : public Command {
  public:
@@ -91,12 +98,14 @@ class PlayCommand : public Command {
                  "Go on to the next level after one that was not completed (the exit code is still 1)");
     sub.add_flag("--all-vehicles", o_.allVehicles,
                  "Unlock every vehicle of the profile before the play (the special vehicle's timer taken as run out)");
+    sub.add_flag("--all-levels", o_.allLevels, "Unlock every level of the profile before the play");
     addCommonOptions(sub, common_);
   }
 
   std::string validate() override {
     if (levelOpt_->count() && !levels_.empty()) return "give --level or --levels, not both";
     if (shotsOpt_->count() && o_.reportHtml.empty()) return "--report-shots goes with --report-html";
+    if (o_.report == "-" && o_.reportHtml == "-") return "only one of --report and --report-html can go to standard output";
     if (std::string why = resolveLevels(); !why.empty()) return why;
     if (vehicleOpt_->count()) {
       if (vehicle_ < 0 || vehicle_ >= kVehicleCount) return fmt::format("vehicles are 0 to {}", kVehicleCount - 1);
@@ -106,8 +115,7 @@ class PlayCommand : public Command {
       clockStart_ = sw::DateTime::parse(clock_);
       if (!clockStart_) return "--clock takes real or a date and time such as 2026-12-24T09:00";
     }
-    if (std::string why = contentProblem(common_.content); !why.empty())
-      return "the content folder " + common_.content + " cannot be used: " + why;
+    if (std::string why = contentCheck(common_.content); !why.empty()) return why;
     return "";
   }
 
@@ -115,8 +123,9 @@ class PlayCommand : public Command {
     // Errors reach the player; warnings go to the debug log (counted in the summary) unless verbose.
     sw::rt::setLogEcho(verbose_, verbose_, true);
     std::string error;
-    auto engine = boot(&error);
-    if (!engine) return fail(2, error);
+    int bootExit = 2;
+    auto engine = boot(&error, bootExit);
+    if (!engine) return fail(bootExit, error);
     if (std::string e = openOutputs(); !e.empty()) return fail(2, e);
 
     // With the report on standard output, the timeline goes to standard error.
@@ -125,6 +134,7 @@ class PlayCommand : public Command {
     AutoPlayer player(*engine, o_, timeline);
     auto t0 = std::chrono::steady_clock::now();
     bool ok = player.run();
+    player.tallyCoins();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     timeline.clearProgress();
 
@@ -151,7 +161,8 @@ class PlayCommand : public Command {
     sub.add_flag("--quiet", o_.quiet, "Print only the summary at the end");
     sub.add_flag("--verbose", verbose_, "Echo the debug log's information and warning lines too");
     sub.add_option("--trace", o_.traceDir, "Write each level's drive over its map (PNG) and as CSV into this folder");
-    sub.add_option("--report-html", o_.reportHtml, "Write the report as one self-contained HTML page");
+    sub.add_option("--report-html", o_.reportHtml,
+                   "Write the report as one self-contained HTML page to this file; - writes it to standard output");
     shotsOpt_ = sub.add_option("--report-shots", shotSeconds_,
                                "With --report-html: a 3D picture of each level, this many seconds into an autopilot drive of it")
                     ->check(CLI::Range(0.0, 600.0));
@@ -183,7 +194,7 @@ class PlayCommand : public Command {
   }
 
   // The engine on the profile, its debug log in the profile; null with the reason.
-  std::unique_ptr<sw::rt::Engine> boot(std::string* error) {
+  std::unique_ptr<sw::rt::Engine> boot(std::string* error, int& exitCode) {
     sw::rt::EngineOptions eo;
     eo.profileDir = common_.profile;
     eo.contentDir = common_.content;
@@ -196,19 +207,21 @@ class PlayCommand : public Command {
     tellMovedAside("play", engine->prefs());
     if (!engine->prefs().persistent()) {
       *error = cannotOpenMessage(common_.profile, engine->prefs());
+      exitCode = openFailureExit(engine->prefs());
       return nullptr;
     }
     if (clockStart_) engine->clock().set(*clockStart_);
     return engine;
   }
 
-  bool reportToStdout() const { return o_.report == "-"; }
+  bool reportToStdout() const { return o_.report == "-" || o_.reportHtml == "-"; }
 
+  // The report files are opened before the play: a place that cannot be written fails now.
   std::string openOutputs() {
-    if (!o_.report.empty() && !reportToStdout())
-      if (std::string e = openReport(reportFile_, o_.report); !e.empty()) return e;
+    if (!o_.report.empty())
+      if (std::string e = reportFile_.open(o_.report, '{'); !e.empty()) return e;
     if (!o_.reportHtml.empty())
-      if (std::string e = openReport(htmlFile_, o_.reportHtml); !e.empty()) return e;
+      if (std::string e = htmlFile_.open(o_.reportHtml, '<'); !e.empty()) return e;
     if (!o_.traceDir.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(o_.traceDir, ec);
@@ -225,6 +238,8 @@ class PlayCommand : public Command {
                                             [](const LevelRun& r) { return r.outcome == LevelOutcome::Completed; }),
                               player.lastLevel() - player.firstLevel() + 1));
     if (!ok) timeline.line("   reason: " + player.stopReason());
+    if (const int broken = coinledger::brokenRules(); broken > 0)
+      timeline.line(fmt::format("   coins: {} rule(s) of the coin ledger broke (see the debug log)", broken));
     timeline.line(fmt::format("   coins {}, unlocked levels {}, completed {}", p["coins"].get<int>(),
                               p["unlockedLevels"].get<int>(), p["completedLevels"].dump()));
     timeline.line(fmt::format("   {:.1f} s of game time in {:.2f} s ({:.0f}x real time)", player.gameSeconds(), wall,
@@ -237,13 +252,8 @@ class PlayCommand : public Command {
   std::string writeOutputs(const AutoPlayer& player, const nlohmann::json& report) {
     // Stored strings are the player's bytes: one that is no UTF-8 is written with U+FFFD.
     const std::string reportText = report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (reportToStdout()) {
-      std::cout << reportText << "\n" << std::flush;
-    } else if (!o_.report.empty()) {
-      reportFile_ << reportText << "\n";
-      reportFile_.close();
-      if (!reportFile_) return "cannot write the report " + o_.report;
-    }
+    if (reportFile_.isOpen())
+      if (std::string e = reportFile_.finish(reportText + "\n"); !e.empty()) return e;
     std::string error;
     if (!o_.traceDir.empty() && !writeTraces(o_.traceDir, common_.content, player.runs(), &error)) return error;
     if (o_.reportHtml.empty()) return "";
@@ -253,10 +263,7 @@ class PlayCommand : public Command {
       shots = levelShots(player.runs(), shotSeconds_, common_.content, &why);
       if (!why.empty()) std::cerr << name() << ": the report goes without some 3D pictures: " << why << "\n";
     }
-    htmlFile_ << htmlReport(report, player.runs(), player.coinHistory(), common_.content, shots);
-    htmlFile_.close();
-    if (!htmlFile_) return "cannot write the report " + o_.reportHtml;
-    return "";
+    return htmlFile_.finish(htmlReport(report, player.runs(), player.coinHistory(), common_.content, shots, shotSeconds_));
   }
 
   CommonOptions common_;
@@ -271,7 +278,7 @@ class PlayCommand : public Command {
   CLI::Option* levelOpt_ = nullptr;
   CLI::Option* vehicleOpt_ = nullptr;
   CLI::Option* shotsOpt_ = nullptr;
-  std::ofstream reportFile_, htmlFile_;
+  OutputFile reportFile_, htmlFile_;
 };
 
 }  // namespace

@@ -6,9 +6,13 @@
 
 #include "commands.h"
 #include "platform/prefs.h"
+#include "platform/services.h"
 #include "prefs_value.h"
 #include "runtime/core/log_capture.h"
+#include "runtime/core/utf8_text.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
+#include "state/coin_ledger.h"
+#include "state/pref_keys.h"
 #include "store_messages.h"
 
 namespace {
@@ -23,6 +27,23 @@ nlohmann::json valueJson(const sw::PrefValue& v) {
     case sw::PrefType::String: value = v.s; break;
   }
   return {{"type", prefTypeName(v.type)}, {"value", value}};
+}
+
+// Sets a value inside the store's open batch. A change of the coin balance gets its coin ledger
+// entry (an edit by `prefs set`) in the same transaction.
+bool setValue(sw::rt::SqlitePrefBackend& store, const std::string& key, const sw::PrefValue& value) {
+  if (key != Keys::TotalCoins.key) return store.set(key, value);
+  auto balance = [&store, &key] {
+    auto stored = store.get(key);
+    return stored && stored->type == sw::PrefType::Int ? stored->i : 0;
+  };
+  const sw::ServiceSet installed = sw::Services::installed();
+  sw::Services::setPrefs(&store);
+  const std::int32_t before = balance();
+  const bool written = store.set(key, value);
+  coinledger::noteEdit(before, balance(), "prefs set");
+  sw::Services::install(installed);
+  return written;
 }
 
 // What every prefs command shares: the profile and its store.
@@ -43,13 +64,19 @@ class PrefsCommand : public Command {
   }
   // The profile's store, or nullptr when another stuntway holds it (or it cannot be opened): its
   // values cannot be read, and a change would live in memory only and be lost.
-  std::unique_ptr<sw::rt::SqlitePrefBackend> openStore() const {
-    auto store = std::make_unique<sw::rt::SqlitePrefBackend>(storePath());
+  // A command that only reads opens it read-only: a damaged store is told and left as it is.
+  std::unique_ptr<sw::rt::SqlitePrefBackend> openStore(bool readOnly = false) const {
+    sw::rt::SqlitePrefOptions options;
+    options.readOnly = readOnly;
+    auto store = std::make_unique<sw::rt::SqlitePrefBackend>(storePath(), options);
     tellMovedAside(name().substr(std::string("stuntway ").size()), *store);
     if (store->persistent()) return store;
-    fail(2, cannotOpenMessage(common_.profile, *store) + "; nothing was done");
+    openFailed_ = openFailureExit(*store);
+    fail(openFailed_, cannotOpenMessage(common_.profile, *store) + "; nothing was done");
     return nullptr;
   }
+  // The exit code of the last openStore() that failed.
+  mutable int openFailed_ = 2;
   // Says the write failed and gives its exit code.
   int notSaved(const sw::rt::SqlitePrefBackend& store) const {
     tellWriteFailure(name().substr(std::string("stuntway ").size()), store);
@@ -66,8 +93,8 @@ class PrefsListCommand : public PrefsCommand {
   int run() override {
     std::vector<std::pair<std::string, sw::PrefValue>> values;
     if (storeExists()) {
-      auto store = openStore();
-      if (!store) return 2;
+      auto store = openStore(true);
+      if (!store) return openFailed_;
       values = store->all();
     }
     if (json_) {
@@ -89,8 +116,8 @@ class PrefsGetCommand : public PrefsCommand {
   }
   int run() override {
     if (!storeExists()) return 1;
-    auto store = openStore();
-    if (!store) return 2;
+    auto store = openStore(true);
+    if (!store) return openFailed_;
     auto v = store->get(key_);
     if (!v) return 1;
     std::cout << (typed_ ? prefTypedLine(key_, *v) : prefValueText(*v)) << "\n";
@@ -107,6 +134,8 @@ class PrefsSetCommand : public PrefsCommand {
     sub.add_option("--type", type_, "Force the type")->check(CLI::IsMember({"int", "float", "string"}));
   }
   std::string validate() override {
+    if (!sw::rt::isUtf8(key_)) return "the key is not UTF-8 text";
+    if (!sw::rt::isUtf8(text_)) return "the value is not UTF-8 text";
     sw::PrefValue value;
     std::string error;
     return parsePrefValue(text_, type_, value, error) ? "" : error;
@@ -119,10 +148,10 @@ class PrefsSetCommand : public PrefsCommand {
     std::string error;
     parsePrefValue(text_, type_, value, error);  // validate() found it readable
     auto store = openStore();
-    if (!store) return 2;
+    if (!store) return openFailed_;
     // The value is printed only once it is on the disk.
     store->beginBatch(sw::PrefDurability::Synced);
-    const bool written = store->set(key_, value);
+    const bool written = setValue(*store, key_, value);
     if (!store->commitBatch() || !written) return notSaved(*store);
     std::cout << prefTypedLine(key_, value) << "\n";
     return 0;
@@ -135,7 +164,7 @@ class PrefsResetCommand : public PrefsCommand {
   int run() override {
     if (storeExists()) {
       auto store = openStore();
-      if (!store) return 2;
+      if (!store) return openFailed_;
       store->beginBatch(sw::PrefDurability::Synced);
       const bool cleared = store->clear();
       if (!store->commitBatch() || !cleared) return notSaved(*store);

@@ -55,16 +55,20 @@ class RunCommand : public Command {
     sub.add_option("SCRIPT", script_, "The script file; - reads standard input")->required();
     sub.add_option("--seed", seed_, "Seed of the random generator (0 or more)")->check(seedNumber())->capture_default_str();
     sub.add_flag("--verbose", verbose_, "Echo the debug log's information and warning lines too");
-    sub.add_flag("--temp-profile", tempProfile_, "Run on a fresh profile in a temp folder, removed afterwards");
-    addCommonOptions(sub, common_);
+    sub.add_flag("--temp-profile", tempProfile_,
+                 "Run on a fresh profile in a temp folder, removed afterwards (what a run without --profile does)");
+    profileOpt_ = addCommonOptions(sub, common_);
+    profileOpt_->description("Run on this player profile folder (default: a fresh one in a temp folder, removed afterwards)");
   }
+  std::string validate() override { return contentCheck(common_.content); }
   int run() override {
     std::string text, why;
     if (!readScript(script_, text, why)) return fail(2, "cannot read " + script_ + ": " + why);
     // Errors reach the terminal; warnings go to the debug log unless verbose.
     sw::rt::setLogEcho(verbose_, verbose_, true);
     std::optional<ScratchProfile> scratch;
-    if (tempProfile_) {
+    // A script edits the profile it runs on: a player's progress only when it is named.
+    if (tempProfile_ || !profileOpt_->count()) {
       scratch.emplace("stuntway-run");
       if (scratch->path.empty()) return fail(2, "cannot make a temp profile");
       common_.profile = scratch->path;
@@ -79,14 +83,15 @@ class RunCommand : public Command {
     sw::rt::setLogFile(common_.profile + "/debug.log");
     tellMovedAside("run", engine->prefs());
     // Its writes would live in memory only and be lost.
-    if (!engine->prefs().persistent()) return fail(2, cannotOpenMessage(common_.profile, engine->prefs()));
+    if (!engine->prefs().persistent())
+      return fail(openFailureExit(engine->prefs()), cannotOpenMessage(common_.profile, engine->prefs()));
     std::string out, failure;
     const std::string name = script_ == "-" ? "<stdin>" : script_;
     int code = engine->console().runScript(text, name, out, failure);
     std::cout << out << std::flush;
     std::cerr << failure;
     if (tellWriteFailure("run", engine->prefs()) && code == 0) code = kExitNotSaved;
-    if (code == 0) std::cout << "script " << name << ": ok\n";
+    if (code == 0) std::cerr << "script " << name << ": ok\n";
     if (const std::size_t warnings = sw::rt::warningCount(); warnings > 0 && !verbose_)
       std::cerr << "stuntway run: " << warnings << " warning" << (warnings == 1 ? "" : "s")
                 << (scratch ? std::string(" (not shown; --verbose shows them)") : " in " + common_.profile + "/debug.log")
@@ -101,6 +106,7 @@ class RunCommand : public Command {
   std::uint64_t seed_ = 1;
   bool verbose_ = false;
   bool tempProfile_ = false;
+  CLI::Option* profileOpt_ = nullptr;
 };
 
 }  // namespace

@@ -88,8 +88,7 @@ class WindowCommand : public Command {
     if (!parseWindowSize(size_, width_, height_)) return "--size takes WIDTHxHEIGHT, e.g. 1280x720 (160x90 to 8192x8192)";
     std::string error;
     if (!events_.empty() && !readWindowEvents(events_, script_, &error)) return error;
-    if (std::string why = contentProblem(common_.content); !why.empty())
-      return "the content folder " + common_.content + " cannot be used: " + why;
+    if (std::string why = contentCheck(common_.content); !why.empty()) return why;
     return "";
   }
 
@@ -106,7 +105,8 @@ class WindowCommand : public Command {
     if (!engine) return fail(2, error);
     sw::rt::setLogFile(common_.profile + "/debug.log");
     tellMovedAside("window", engine->prefs());
-    if (!engine->prefs().persistent()) return fail(2, cannotOpenMessage(common_.profile, engine->prefs()));
+    if (!engine->prefs().persistent())
+      return fail(openFailureExit(engine->prefs()), cannotOpenMessage(common_.profile, engine->prefs()));
 
     // The window first: without a display nothing of the profile is played.
     auto window = sw::view::DesktopWindow::open("stuntway", width_, height_, offscreen_, &error);

@@ -8,6 +8,7 @@
 #include "ingame_ui/in_game_ui_handler.h"
 #include "level/collision_handler.h"
 #include "level/game_manager.h"
+#include "platform/coin_ledger.h"
 #include "platform/movie.h"
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
@@ -427,9 +428,11 @@ bool AutoPlayer::run() {
     Keys::FirstTimerSet.set(1);
     Keys::TimeCounter.set("2000-01-01T00:00:00");
   }
+  if (options_.allLevels) StaticVariables::_iUnlockedLevels(kLevelCount);
   engine_.launch();
   coins_ = StaticVariables::_iTotalCoins();
   coinHistory_ = {{gameSeconds(), coins_}};
+  if (auto last = sw::CoinLedger::last()) ledgerFrom_ = last->id;
   unlocked_ = StaticVariables::_iUnlockedLevels();
   cars_ = Keys::UnlockedCars.get();
   observe();
@@ -449,6 +452,7 @@ bool AutoPlayer::run() {
     savePointsThisRun_ = 0;  // counted over all attempts of the level
     run.vehicle = GameManager::Instance->vehicleToDrive();
     run.coinsBefore = StaticVariables::_iTotalCoins();
+    if (auto lastEntry = sw::CoinLedger::last()) run.ledgerFrom = lastEntry->id;
     run.startedAt = gameSeconds();
     run.trace.level = level;
     LevelOutcome end = drive(run);

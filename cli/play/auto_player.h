@@ -4,6 +4,7 @@
 // double-reward offer, level complete) and carries on to the next level, writing a timeline.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ class AutoPlayer {
     int coins = 0;
   };
   const std::vector<CoinPoint>& coinHistory() const { return coinHistory_; }
+  // The play's coin changes by cause, from the coin ledger; each level's own go to its run
+  // (coin_tally.cpp). Called once the play is over.
+  void tallyCoins();
+  const std::map<std::string, coinledger::CauseTotal>& sessionCoins() const { return sessionCoins_; }
+  int coinEntries() const { return coinEntries_; }
   // Why the play stopped early ("" when it did not).
   const std::string& stopReason() const { return stopReason_; }
   sw::rt::Engine& engine() const { return engine_; }
@@ -101,6 +107,9 @@ class AutoPlayer {
   int currentLevel_ = 0;
   std::vector<int> notCompleted_;  // levels played but not completed (keep-going)
   std::vector<CoinPoint> coinHistory_;
+  std::int64_t ledgerFrom_ = 0;  // the newest coin ledger entry when the play began
+  std::map<std::string, coinledger::CauseTotal> sessionCoins_;
+  int coinEntries_ = 0;
   int traceFrame_ = 0;
   double stillSince_ = -1;   // game time the driven vehicle came to a stand, -1: moving
   bool holdMarked_ = false;  // this stand is marked

@@ -1,8 +1,11 @@
 #pragma once
 // What happened in one level, for the timeline and the report.
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "pictures/drive_trace.h"
+#include "state/coin_replay.h"
 
 // How a level's play ended.
 enum class LevelOutcome { NotPlayed, Completed, Failed, GaveUp };
@@ -32,6 +35,10 @@ struct LevelRun {
   float holdSeconds = 0;    // game time spent in those waits
   int coinsBefore = 0;
   int coinsAfter = 0;
+  std::int64_t ledgerFrom = 0;  // the newest coin ledger entry when the level started
+  // The coin changes from the level's start to the next level's (its payout and doubling come
+  // after its drive), by cause.
+  std::map<std::string, coinledger::CauseTotal> coinsByCause;
   double startedAt = 0;      // game time of the play when the level started
   double endedAt = 0;        // and when its drive ended
   sw::pic::DriveTrace trace;  // where the vehicle went, every attempt

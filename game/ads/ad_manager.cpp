@@ -10,6 +10,7 @@
 #include "platform/main_thread.h"
 #include "platform/services.h"
 #include "services/analytics_events.h"
+#include "state/coin_ledger.h"
 #include "state/scene_survivor.h"
 
 namespace {
@@ -193,6 +194,7 @@ void AdManager::RetryRewardBasedVideo() {
 void AdManager::ShowRewardedVideo(int index) {
   rewardtype = index;
   if (rewardedAd && rewardedAd->isLoaded()) {
+    coinledger::noteVideoShown();
     rewardedAd->show();
     setAdLoadingOverlay(false);
     return;
@@ -277,4 +279,15 @@ void AdManager::describe(sw::TypeBuilder<AdManager>& t) {
   t.op("ActivateBanner", &M::ActivateBanner);
   t.op("DeactivateBanner", &M::DeactivateBanner);
   t.op("closeYesRewardPannel", &M::closeYesRewardPannel);
+  t.op("HandleOnAdLoaded", &M::HandleOnAdLoaded);
+  t.op("HandleOnAdFailedToLoad", &M::HandleOnAdFailedToLoad);
+  t.op("HandleOnAdOpened", &M::HandleOnAdOpened);
+  t.op("HandleOnAdClosed", &M::HandleOnAdClosed);
+  t.op("HandleOnAdLeavingApplication", &M::HandleOnAdLeavingApplication);
+  t.op("HandleRewardedAdLoaded", &M::HandleRewardedAdLoaded);
+  t.op("HandleRewardedAdFailedToLoad", &M::HandleRewardedAdFailedToLoad);
+  t.op("HandleRewardedAdOpening", &M::HandleRewardedAdOpening);
+  t.op("HandleRewardedAdFailedToShow", &M::HandleRewardedAdFailedToShow);
+  t.op("HandleRewardedAdClosed", &M::HandleRewardedAdClosed);
+  t.op("BannerAdLoadedEvent_InGame", &M::BannerAdLoadedEvent_InGame);
 }

@@ -11,6 +11,7 @@
 #include "rewards/pop_up_handler.h"
 #include "services/analytics_events.h"
 #include "services/google_play_gamesmanager.h"
+#include "state/coin_ledger.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 #include "state/stored_time.h"
@@ -46,8 +47,11 @@ void BtnAct_AdsRelated::BtnAct_CallRewardVideo(int videoType) {
 
 void BtnAct_AdsRelated::onrewardthis(int videoType) {
   sw::log::info("reward of video type {}", videoType);
+  // What the video's reward pays, the handler names; the video is the one on screen last.
+  coinledger::Paying video({coinledger::kUnattributed, {}, {}, coinledger::shownVideo()});
   switch (videoType) {
-    case FreeCoinsMenu:
+    case FreeCoinsMenu: {
+      coinledger::Paying paying(coinledger::videoReward(videoType));
       if (MenuUIManager* menu = MenuUIManager::Instance) menu->UpdateScore(kVideoCoins);
       else return;
       Keys::BonusTaken.set("true");
@@ -56,6 +60,7 @@ void BtnAct_AdsRelated::onrewardthis(int videoType) {
       // The confirmation panel, shown here on the main thread rather than by the ads event.
       if (AdManager* ads = AdManager::Instance; ads && ads->_yesRewardedPannel) ads->_yesRewardedPannel->setActive(true);
       return;
+    }
     case Revive:
       if (GameManager* gm = GameManager::Instance) gm->Call_ResumeGameplay();
       return;
@@ -66,9 +71,11 @@ void BtnAct_AdsRelated::onrewardthis(int videoType) {
     case DailyBonusDouble:
       if (DailyBonusManager* bonus = DailyBonusManager::myScript) bonus->VideoSuccess2XDailyBonus();
       return;
-    case PlainCoins:
+    case PlainCoins: {
+      coinledger::Paying paying(coinledger::videoReward(videoType));
       if (MenuUIManager* menu = MenuUIManager::Instance) menu->UpdateScore(kVideoCoins);
       return;
+    }
     case GarageUnlock:
       if (UpgradeVechicle* garage = UpgradeVechicle::Instance) garage->VideoSuccess_CarUnlock();
       return;
@@ -92,7 +99,8 @@ void BtnAct_AdsRelated::ReviveWith500Coins() {
   {
     // The player paid: the charge is on the disk before play resumes.
     sw::Prefs::Batch batch(sw::PrefDurability::Synced);
-    StaticVariables::_iTotalCoins(coins - kRevivePrice);
+    coinledger::Paying paying(coinledger::revive(StaticVariables::_iSelectedLevel()));
+    StaticVariables::spendCoins(kRevivePrice);
   }
   if (GameManager* gm = GameManager::Instance) gm->Call_ResumeGameplay();
 }

@@ -9,6 +9,7 @@
 #include "platform/time.h"
 #include "platform/vehicle.h"
 #include "services/analytics_events.h"
+#include "state/game_bounds.h"
 #include "state/static_variables.h"
 
 using State = GameManager::GameState;
@@ -151,7 +152,7 @@ void InGameUIHandler::BtnAct_ResetCar() {
 }
 
 void InGameUIHandler::BtnAct_NextLevel() {
-  const int next = StaticVariables::_iSelectedLevel() + 1;
+  const int next = nextNumber(StaticVariables::_iSelectedLevel());
   if (next > StaticVariables::_iTotalLevels() || next > StaticVariables::_iUnlockedLevels()) {
     InGameUIAction("Home");
     return;

@@ -12,6 +12,7 @@
 #include "services/analytics_events.h"
 #include "services/google_play_gamesmanager.h"
 #include "services/leader_board_manager.h"
+#include "state/coin_ledger.h"
 #include "state/coin_math.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
@@ -55,6 +56,7 @@ void InGameUIHandler::LC() {
     sw::Prefs::Batch milestone(sw::PrefDurability::Synced);
     StaticVariables::markLevelCompleted(level);
   }
+  coinledger::completeLevel(level);
   ++LevelCompleteCount;
   VehicleSoundOff();
   LCEnable();
@@ -92,7 +94,19 @@ void InGameUIHandler::LCPage() {
   const int level = StaticVariables::_iSelectedLevel();
   tweenIn<Tween_LC>();
   if (!ingame::rateUsShown()) adsDo(&AdManager::IncreaseWinCounter);
-  StaticVariables::addCoins(coins::times(levelCoins(), LC2Xcoins));
+  {
+    // The payout, then what the doubling adds to it: two entries, one transaction.
+    const std::string offer = coinledger::levelCompletion(level);
+    const int payout = levelCoins();
+    {
+      coinledger::Paying paying(coinledger::levelPayout(level, offer));
+      StaticVariables::addCoins(payout);
+    }
+    if (const int extra = coins::times(payout, LC2Xcoins) - payout; extra != 0) {
+      coinledger::Paying paying(coinledger::doubling(offer));
+      StaticVariables::addCoins(extra);
+    }
+  }
   UpdateText();
   const int unlocked = StaticVariables::_iUnlockedLevels();
   if (level >= unlocked && unlocked < StaticVariables::_iTotalLevels()) StaticVariables::_iUnlockedLevels(unlocked + 1);

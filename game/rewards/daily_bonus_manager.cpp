@@ -10,6 +10,8 @@
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "rewards/daily_bonus_menu_manager.h"
+#include "state/coin_ledger.h"
+#include "state/game_bounds.h"
 #include "state/static_variables.h"
 #include "state/stored_time.h"
 
@@ -79,7 +81,7 @@ bool DailyBonusManager::CheckDailyBonus() {
   BonusAt_PreviousDay = Keys::PreviousBonus.get();
   if (days >= 1) {
     // A new day, whether or not the last one was collected.
-    BonusAt_Day = BonusAt_PreviousDay < kIntMax ? BonusAt_PreviousDay + 1 : kIntMax;
+    BonusAt_Day = nextNumber(BonusAt_PreviousDay);
     sw::Prefs::Batch batch;
     Keys::PreviousBonus.set(BonusAt_Day);
     Keys::BonusTaken.set("false");
@@ -118,10 +120,10 @@ void DailyBonusManager::showBonusFunction() {
   StaticVariables::_dailyBonusDiplayed = true;
   show(DailyBonusObj, true);
 
-  StaticVariables::daysPassed = Keys::DaysPassed.get() + 1;
+  StaticVariables::daysPassed = nextNumber(Keys::DaysPassed.get());
   Keys::DaysPassed.set(StaticVariables::daysPassed);
   if (SplashAd* splash = SplashAd::instance; splash && splash->_rateUsLaunchDisplay) {
-    StaticVariables::daysPassed_Launch = Keys::DaysPassedLaunch.get() + 1;
+    StaticVariables::daysPassed_Launch = nextNumber(Keys::DaysPassedLaunch.get());
     Keys::DaysPassedLaunch.set(StaticVariables::daysPassed_Launch);
   }
   if (StaticVariables::displayDate_Counter < StaticVariables::daysPassed) {
@@ -171,9 +173,12 @@ void DailyBonusManager::CollecctBonus() {
   const int amount = dayAmount(BonusAt_Day);
   {
     sw::Prefs::Batch batch(sw::PrefDurability::Synced);  // the payout and the stamps: together, on the disk
-    Keys::DayNumber.set(std::min(Keys::DayNumber.get() + 1, kDayNumberCap));
+    Keys::DayNumber.set(std::min(nextNumber(Keys::DayNumber.get()), kDayNumberCap));
     Keys::BonusTaken.set("true");
     Keys::LastDayTime.set(storedtime::packNow());
+    // A day's bonus is one offer; its doubling answers the same one.
+    collectOffer_ = "daily bonus " + sw::App::now().toString().substr(0, 10);
+    coinledger::Paying paying(coinledger::dailyBonus(BonusAt_Day, collectOffer_));
     MenuUIManager::addCoins(amount);
     Keys::DailyBonusButton.set(0);
   }
@@ -189,6 +194,7 @@ void DailyBonusManager::VideoSuccess2XDailyBonus() {
   if (doubleOpen_) {
     doubleOpen_ = false;
     const int amount = dayAmount(BonusAt_Day);
+    coinledger::Paying paying(coinledger::doubling(collectOffer_));
     MenuUIManager::addCoins(amount);
   } else {
     sw::log::info("daily bonus: no collect to double");

@@ -68,4 +68,5 @@ class DailyBonusManager final : public sw::Behaviour {
   static std::optional<sw::DateTime> lastStep();
   void scheduleShow();
   bool doubleOpen_ = false;  // a collect in this scene may still be doubled
+  std::string collectOffer_;  // the day's bonus that collect paid, which its doubling answers
 };

@@ -12,6 +12,7 @@
 #include "services/achievement_manager.h"
 #include "services/leader_board_manager.h"
 #include "state/pref_keys.h"
+#include "state/coin_ledger.h"
 #include "state/static_variables.h"
 
 namespace {
@@ -87,6 +88,8 @@ void DailyBonusMenuManager::onBonusButtonClick() {
     const int n = static_cast<int>(bonus->BtnCollect.size());
     const int d = bonus->BonusAt_Day;
     auto claim = [&](int slot) {
+      // A stored count below 0 (an edited store) has no button before the first.
+      slot = std::max(slot, 0);
       if (slot < n) show(bonus->BtnCollect[static_cast<std::size_t>(slot)], true);
       else show(bonus->sevenPlusButton, true);
       return slot < n ? slot : n - 1;
@@ -136,6 +139,7 @@ void DailyBonusMenuManager::AddingScoreEnCall() {
 sw::Routine DailyBonusMenuManager::addingScore(int coins) {
   for (int i = 0; i < coins; ++i) {
     co_await sw::waitSeconds(kCountStepSeconds);
+    coinledger::Paying paying({coinledger::kCountUp, {}, {}, {}});
     MenuUIManager::addCoins(1);
   }
 }

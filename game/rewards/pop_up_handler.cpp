@@ -7,6 +7,7 @@
 #include "frontend/menu_ui_manager.h"
 #include "ingame_ui/in_game_ui_handler.h"
 #include "rewards/daily_bonus_manager.h"
+#include "state/coin_ledger.h"
 #include "state/static_variables.h"
 #include "ui_anim/alpha_script.h"
 
@@ -56,6 +57,7 @@ void PopUpHandler::BtnAct_WelComeRewardCollect() {
   if (!Keys::WelcomeRewardTaken.present()) {
     sw::Prefs::Batch batch(sw::PrefDurability::Synced);
     Keys::WelcomeRewardTaken.set("true");
+    coinledger::Paying paying(coinledger::welcomeBonus());
     MenuUIManager::addCoins(kWelcomeBonus);
   } else {
     sw::log::info("welcome bonus: already collected");
@@ -75,8 +77,12 @@ void PopUpHandler::PopUpWelcome2_Out() {
 
 void PopUpHandler::DoubleRewardSuccess2XWC() {
   // The video doubles the welcome bonus: once per showing of the double popup.
-  if (welcomeDoubleOpen_) MenuUIManager::addCoins(kWelcomeBonus);
-  else sw::log::info("welcome double: no double popup up, nothing paid");
+  if (welcomeDoubleOpen_) {
+    coinledger::Paying paying(coinledger::doubling(coinledger::welcomeBonus().offer));
+    MenuUIManager::addCoins(kWelcomeBonus);
+  } else {
+    sw::log::info("welcome double: no double popup up, nothing paid");
+  }
   PopUpWelcome2_Out();
 }
 
@@ -84,7 +90,11 @@ void PopUpHandler::PopUp2XLCReward_In() { popupIn(PopUp_2XLCReward, &Btn_2XLCRew
 void PopUpHandler::PopUp2XLCReward_Out() { popupOut(PopUp_2XLCReward, &Btn_2XLCRewardClose); }
 
 void PopUpHandler::VideoSuccess2XLCReward() {
-  StaticVariables::addCoins(StaticVariables::levelScore(StaticVariables::_iSelectedLevel()));
+  const int level = StaticVariables::_iSelectedLevel();
+  {
+    coinledger::Paying paying(coinledger::doubling(coinledger::levelCompletion(level)));
+    StaticVariables::addCoins(StaticVariables::levelScore(level));
+  }
   if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->LevelDoubleReward();
   PopUp2XLCReward_Out();
 }

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "runtime/core/log_capture.h"
+#include "runtime/core/profile_file.h"
 #include "runtime/core/log_ring.h"
 
 namespace sw {
@@ -84,6 +85,15 @@ void setLogEcho(bool infoToo, bool warningsToo, bool errorsToo) {
   state().echoErrors = errorsToo;
 }
 void setLogFile(const std::string& path) {
+  // A pipe would stall every line written to it while nobody reads.
+  if (std::string problem = path.empty() ? std::string() : notAFileProblem(path); !problem.empty()) {
+    {
+      std::lock_guard lock(state().mutex);
+      state().file.reset();
+    }
+    log::error("cannot use the debug log file: {}; the debug log stays in memory", problem);
+    return;
+  }
   std::lock_guard lock(state().mutex);
   state().file.reset();
   if (path.empty()) return;

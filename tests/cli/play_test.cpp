@@ -184,4 +184,21 @@ TEST(Play, EntersThroughTheMenuAndStopsAtWhatThePlayerCannotReach) {
   EXPECT_NE(readJson(report)["stopReason"].get<std::string>().find("level 7 is locked"), std::string::npos);
 }
 
+// A level past the profile's progress is locked, and the reason names the way to a test profile
+// that has them all: --all-levels stores every level as unlocked before the play.
+TEST(Play, AllLevelsOpensALevelPastTheProfilesProgress) {
+  sw::test::TempDir dir;
+  const std::string profile = " --profile " + dir.file("p");
+  ProgramRun locked = stuntway("play --level 51 --quiet" + profile);
+  EXPECT_EQ(locked.code, 1) << locked.out;
+  EXPECT_NE(locked.out.find("level 51 is locked (only level 1 is unlocked; --all-levels unlocks every level"),
+            std::string::npos)
+      << locked.out;
+
+  ProgramRun open = stuntway("play --level 51 --quiet --all-levels --trace " + dir.file("trace") + profile);
+  ASSERT_EQ(open.code, 0) << open.out;
+  EXPECT_TRUE(std::ifstream(dir.file("trace/level_051.png")).good());
+  EXPECT_EQ(stuntway("prefs get UnlockedLevels" + profile).out, "100\n");
+}
+
 }  // namespace

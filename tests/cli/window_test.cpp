@@ -69,8 +69,10 @@ TEST(WindowCommand, ASessionOfKeysAndClicksDrivesAndPausesTheLevel) {
   const sw::pic::Rgb deck = drive->pixel(640, 560);
   EXPECT_LT(std::abs(deck.r - deck.b), 16) << "the grey deck under the vehicle " << show(deck);
   EXPECT_GT(deck.r, 90) << show(deck);
-  EXPECT_TRUE(near(drive->pixel(wx(860 - 40), wy(460 + 40)), sw::view::spriteColor("Btn_Pause")))
-      << "the HUD's pause button " << show(drive->pixel(wx(820), wy(500)));
+  // The HUD's pause button from the sprite sheet: the icon's left bar white, blue between the bars.
+  const sw::pic::Rgb bar = drive->pixel(wx(860 - 11.5f), wy(460)), gap = drive->pixel(wx(860), wy(460));
+  EXPECT_TRUE(bar.r > 220 && bar.g > 220 && bar.b > 220) << "the pause icon's bar " << show(bar);
+  EXPECT_GT(gap.b, gap.r + 60) << "the pause button's blue " << show(gap);
 
   // The arrow key drove: the world in the picture moved (the HUD alone stays).
   long changed = 0;
@@ -79,8 +81,10 @@ TEST(WindowCommand, ASessionOfKeysAndClicksDrivesAndPausesTheLevel) {
   EXPECT_GT(changed, 500) << "pixels of the view that changed while driving";
 
   // Escape opened the pause page: its Resume button where the page puts it, the sky dimmed.
-  EXPECT_TRUE(near(paused->pixel(wx(-200), wy(80 + 50)), sw::view::spriteColor("Btn_Resume")))
-      << show(paused->pixel(wx(-200), wy(130)));
+  // The Resume button: green, with the play icon's white triangle at its centre.
+  const sw::pic::Rgb resume = paused->pixel(wx(-150), wy(80)), play = paused->pixel(wx(0), wy(80));
+  EXPECT_GT(resume.g, resume.r + 60) << "the resume button's green " << show(resume);
+  EXPECT_TRUE(play.r > 220 && play.g > 220 && play.b > 220) << "the play icon " << show(play);
   EXPECT_LT(paused->pixel(640, 4).b, top.b / 2) << "the page's dimmer";
 }
 

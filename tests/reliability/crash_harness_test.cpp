@@ -123,7 +123,7 @@ void checkStore(const std::string& profile, Progress& seen, const std::string& w
     if (it == values.end()) continue;
     EXPECT_EQ(it->second.type, info.type) << info.key;
     if (info.asInt != nullptr && it->second.type == PrefType::Int) {
-      EXPECT_EQ(info.asInt->inRange(it->second.i), it->second.i) << info.key << " out of range";
+      EXPECT_TRUE(info.asInt->inRange(it->second.i)) << info.key << " holds " << it->second.i << ", which the game never writes";
     }
   }
   const int unlocked = values.count("UnlockedLevels") ? values["UnlockedLevels"].i : 1;

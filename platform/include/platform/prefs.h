@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/coin_ledger.h"
+
 namespace sw {
 
 enum class PrefType { Int, Float, String };
@@ -46,6 +48,18 @@ class PrefBackend {
   virtual std::vector<std::pair<std::string, PrefValue>> all() = 0;
   virtual void beginBatch(PrefDurability /*durability*/) {}
   virtual bool commitBatch() { return true; }
+  // The coin ledger (platform/coin_ledger.h), written like a value: inside a batch it is saved
+  // with the batch. clear() empties it too (a fresh install has no history). A backend without
+  // one keeps nothing.
+  virtual bool appendCoinEntry(const CoinEntry& entry) {
+    (void)entry;
+    return true;
+  }
+  virtual std::vector<CoinEntry> coinEntries(std::int64_t afterId) {
+    (void)afterId;
+    return {};
+  }
+  virtual std::optional<CoinEntry> lastCoinEntry() { return std::nullopt; }
 };
 
 // The backend is the one in sw::Services (platform/services.h). Without one, reads give

@@ -182,6 +182,7 @@ TEST_F(Launch, ADailyBonusCollectOnTheFifthCountedDayBringsUpThePrompt) {
   for (auto [countedBefore, shows] : {std::pair{3, false}, {4, true}}) {
     SCOPED_TRACE(countedBefore);
     start();
+    sw::Prefs::deleteAll();  // each pass on a fresh install: a day's bonus pays once
     sw::Prefs::setInt("daysPassed_Launch", countedBefore);
     sw::Prefs::setString("BonusTakenB", "false");
     launchToMenu();

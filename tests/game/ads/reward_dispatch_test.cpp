@@ -89,6 +89,13 @@ TEST_F(AdRewardDispatch, InTheLevelTheReviveAndTheDoubleRewardAreGrantedAndMenuR
   frames(1);
   EXPECT_FALSE(shown("/OurCanvas/Revive"));
   EXPECT_EQ(sink_.count("ReviveSuccess"), 1);
+  // Where the player fell back to, for the level designers: no save point touched yet.
+  ASSERT_EQ(sink_.count("lastfailedAt"), 1);
+  for (const auto& [name, parameter] : sink_.events) {
+    if (name == "lastfailedAt") {
+      EXPECT_EQ(parameter, "checpoint=Level_1_pos_(none)");
+    }
+  }
 }
 
 TEST_F(AdRewardDispatch, TheWatchButtonsPlayAVideoWhoseRewardArrivesFromTheAdsThread) {

@@ -53,13 +53,15 @@ TEST_F(State, CoinTableByLevel) {
   EXPECT_EQ(S::levelScore(101), 0);
 }
 
-TEST_F(State, SpendingWithoutACheckIsStoredAsWrittenAndReadsAsNoCoins) {
+TEST_F(State, SpendingWithoutACheckLeavesADebtThatIsReadAsWritten) {
   S::addCoins(300);
   S::addCoins(-500);
   EXPECT_EQ(sw::Prefs::getInt("TotalCoins"), -200) << "the store keeps what is written";
-  EXPECT_EQ(S::_iTotalCoins(), 0) << "a negative balance is outside the key's range";
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Error, "takes the balance 300 below zero", logStart_));
+  expectedBrokenCoinRules = 1;
+  EXPECT_EQ(S::_iTotalCoins(), -200) << "no clamping on read";
   S::addCoins(100);
-  EXPECT_EQ(S::_iTotalCoins(), 100) << "the next change starts from the balance read";
+  EXPECT_EQ(S::_iTotalCoins(), -100) << "the next change starts from the debt";
 }
 
 TEST_F(State, MarkingTheCompletionRecord) {

@@ -1,0 +1,166 @@
+// The program on a profile whose files are not what they should be, run as a user runs it: a
+// pipe, folder or socket where a file belongs is refused with a clear message and never waited
+// on; a damaged record is kept before it is replaced; a full disk is told as a failed save.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "support/runtime_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int code = -1;       // -1: killed (the alarm: it hung)
+  std::string out;     // standard output and error together
+};
+
+// Runs the program with `args`, killed after `seconds` (an alarm survives the exec). With
+// `maxFileBytes` > 0 no file may grow past that size, as on a full disk.
+ProgramRun stuntway(const std::vector<std::string>& args, unsigned seconds = 60, rlim_t maxFileBytes = 0) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipeFds[1], 1);
+    ::dup2(pipeFds[1], 2);
+    ::close(pipeFds[0]);
+    if (maxFileBytes > 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{maxFileBytes, maxFileBytes};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ::alarm(seconds);
+    std::vector<char*> argv{const_cast<char*>(STUNTWAY_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(STUNTWAY_EXE, argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeFds[1]);
+  ProgramRun r;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+bool has(const ProgramRun& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
+
+enum class Kind { Fifo, Folder, Socket };
+
+void makeInTheWay(const std::string& path, Kind kind) {
+  switch (kind) {
+    case Kind::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+    case Kind::Folder: fs::create_directories(path); break;
+    case Kind::Socket: {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      ASSERT_LT(path.size(), sizeof address.sun_path);
+      path.copy(address.sun_path, path.size());
+      ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      ::close(fd);
+      break;
+    }
+  }
+}
+
+const char* said(Kind kind) {
+  switch (kind) {
+    case Kind::Fifo: return "is a named pipe (FIFO), not a file";
+    case Kind::Folder: return "is a folder, not a file";
+    case Kind::Socket: return "is a socket, not a file";
+  }
+  return "";
+}
+
+struct InTheWay {
+  const char* file;
+  Kind kind;
+};
+void PrintTo(const InTheWay& c, std::ostream* os) { *os << c.file << " " << said(c.kind); }
+
+class ProfileFileInTheWay : public ::testing::TestWithParam<InTheWay> {};
+
+TEST_P(ProfileFileInTheWay, PlayAndRunTellItAndGoOnWithoutWaiting) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p");
+  fs::create_directories(profile);
+  const std::string path = profile + "/" + GetParam().file;
+  makeInTheWay(path, GetParam().kind);
+  const std::string script = dir.file("s.txt");
+  std::ofstream(script) << "launch\nframes 5\n";
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"play", "--level", "1", "--quiet", "--profile", profile},
+        std::vector<std::string>{"run", script, "--profile", profile}}) {
+    SCOPED_TRACE(args[0]);
+    const ProgramRun r = stuntway(args);
+    ASSERT_NE(r.code, -1) << "it hung:\n" << r.out;
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(has(r, path + " " + said(GetParam().kind))) << r.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProfileFileInTheWay,
+                         ::testing::Values(InTheWay{"analytics.jsonl", Kind::Fifo}, InTheWay{"debug.log", Kind::Fifo},
+                                           InTheWay{"analytics.jsonl", Kind::Socket},
+                                           InTheWay{"debug.log", Kind::Folder},
+                                           InTheWay{"game_services.json", Kind::Fifo},
+                                           InTheWay{"remote_config.json", Kind::Fifo}));
+
+TEST(ProfileFiles, AnalyticsTailOnAPipeIsRefused) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p");
+  fs::create_directories(profile);
+  ASSERT_EQ(::mkfifo((profile + "/analytics.jsonl").c_str(), 0600), 0);
+  const ProgramRun r = stuntway({"analytics", "tail", "--profile", profile}, 20);
+  ASSERT_NE(r.code, -1) << "it hung";
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(has(r, "analytics.jsonl is a named pipe (FIFO), not a file")) << r.out;
+}
+
+TEST(ProfileFiles, ADamagedGameServicesRecordIsKeptBeforeItIsReplaced) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p");
+  fs::create_directories(profile);
+  const std::string record = profile + "/game_services.json";
+  std::ofstream(record) << "{\"leaderboards\": {\"best\": 12";  // cut off
+  const ProgramRun r = stuntway({"play", "--level", "1", "--quiet", "--profile", profile});
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(profile))
+    if (entry.path().filename().string().rfind("game_services.json.damaged-", 0) == 0) kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u);
+  std::ifstream in(kept[0]);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "{\"leaderboards\": {\"best\": 12");
+}
+
+TEST(ProfileFiles, AFreshProfileOnAFullDiskIsAFailedSave) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p");
+  fs::create_directories(profile);
+  const ProgramRun r = stuntway({"prefs", "set", "TotalCoins", "5", "--profile", profile}, 20, 256);
+  EXPECT_EQ(r.code, 3) << r.out;
+  // The size limit fails the write as an I/O error; a full disk says "database or disk is full".
+  EXPECT_TRUE(has(r, "cannot be opened: creating the store: disk I/O error")) << r.out;
+}
+
+}  // namespace
