@@ -263,7 +263,7 @@ class PlayCommand : public Command {
       shots = levelShots(player.runs(), shotSeconds_, common_.content, &why);
       if (!why.empty()) std::cerr << name() << ": the report goes without some 3D pictures: " << why << "\n";
     }
-    return htmlFile_.finish(htmlReport(report, player.runs(), player.coinHistory(), common_.content, shots));
+    return htmlFile_.finish(htmlReport(report, player.runs(), player.coinHistory(), common_.content, shots, shotSeconds_));
   }
 
   CommonOptions common_;

@@ -91,6 +91,7 @@ std::string tracePicture(const std::string& contentDir, const LevelRun& run, int
   o.size = size;
   o.trace = &run.trace;
   o.title = fmt::format("Level {}: {}", run.level, outcomeText(run.outcome));
+  o.driveSeconds = run.gameSeconds;  // the time the report and the timeline give
   return sw::pic::drawMap(*map, o).pngBytes();
 }
 
@@ -132,7 +133,7 @@ std::string causesText(const std::map<std::string, coinledger::CauseTotal>& tota
 
 std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>& runs,
                        const std::vector<AutoPlayer::CoinPoint>& coins, const std::string& contentDir,
-                       const std::map<int, std::string>& shots) {
+                       const std::map<int, std::string>& shots, double shotSeconds) {
   const auto& p = report["progress"];
   const int completed = static_cast<int>(
       std::count_if(runs.begin(), runs.end(), [](const LevelRun& r) { return r.outcome == LevelOutcome::Completed; }));
@@ -152,15 +153,16 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
                    report["wallSeconds"].get<double>());
 
   h += "<h2>Levels</h2>\n<table id=\"levels\">\n<thead><tr><th>level</th><th>vehicle</th><th>outcome</th><th>reason</th>"
-       "<th>time (s)</th><th>save points</th><th>falls</th><th>revives</th><th>retries</th><th>coins before</th>"
-       "<th>coins after</th><th>coins by cause</th></tr></thead>\n<tbody>\n";
+       "<th>time (s)</th><th>save points</th><th>falls</th><th>revives</th><th>retries</th><th>holds</th>"
+       "<th>hold time (s)</th><th>coins before</th><th>coins after</th><th>coins by cause</th></tr></thead>\n<tbody>\n";
   for (const LevelRun& r : runs)
     h += fmt::format(
         "<tr class=\"{}\"><td><a href=\"#level-{}\">{}</a></td><td>{}</td><td class=\"text\">{}</td><td class=\"text\">{}</td>"
-        "<td>{:.1f}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td class=\"text\">{}</td></tr>\n",
+        "<td>{:.1f}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{:.1f}</td><td>{}</td><td>{}</td>"
+        "<td class=\"text\">{}</td></tr>\n",
         r.outcome == LevelOutcome::Completed ? "completed" : "failed", r.level, r.level, r.vehicle, escape(outcomeText(r.outcome)),
-        escape(r.reason), r.gameSeconds, r.savePoints, r.falls, r.revives, r.retries, r.coinsBefore, r.coinsAfter,
-        escape(causesText(r.coinsByCause)));
+        escape(r.reason), r.gameSeconds, r.savePoints, r.falls, r.revives, r.retries, r.holds, r.holdSeconds,
+        r.coinsBefore, r.coinsAfter, escape(causesText(r.coinsByCause)));
   h += "</tbody>\n</table>\n";
 
   h += "<h2>Coins by cause</h2>\n<table id=\"coins\">\n<thead><tr><th>cause</th><th>changes</th><th>coins</th></tr>"
@@ -185,9 +187,10 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
       h += fmt::format("<img alt=\"level {} drive\" width=\"900\" height=\"900\" src=\"data:image/png;base64,{}\">\n", r.level,
                        sw::pic::base64(png));
     if (auto shot = shots.find(r.level); shot != shots.end())
-      h += fmt::format("<p><img class=\"shot\" alt=\"level {} in 3D\" width=\"640\" height=\"360\" "
-                       "src=\"data:image/png;base64,{}\"></p>\n",
-                       r.level, sw::pic::base64(shot->second));
+      h += fmt::format("<figure><img class=\"shot\" alt=\"level {} in 3D\" width=\"640\" height=\"360\" "
+                       "src=\"data:image/png;base64,{}\">\n<figcaption>Level {} in 3D: vehicle {}, {:.1f} s into an "
+                       "autopilot drive (the end of a shorter one)</figcaption></figure>\n",
+                       r.level, sw::pic::base64(shot->second), r.level, r.vehicle, shotSeconds);
     h += "</section>\n";
   }
   h += "</body>\n</html>\n";

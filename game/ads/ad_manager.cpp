@@ -279,4 +279,15 @@ void AdManager::describe(sw::TypeBuilder<AdManager>& t) {
   t.op("ActivateBanner", &M::ActivateBanner);
   t.op("DeactivateBanner", &M::DeactivateBanner);
   t.op("closeYesRewardPannel", &M::closeYesRewardPannel);
+  t.op("HandleOnAdLoaded", &M::HandleOnAdLoaded);
+  t.op("HandleOnAdFailedToLoad", &M::HandleOnAdFailedToLoad);
+  t.op("HandleOnAdOpened", &M::HandleOnAdOpened);
+  t.op("HandleOnAdClosed", &M::HandleOnAdClosed);
+  t.op("HandleOnAdLeavingApplication", &M::HandleOnAdLeavingApplication);
+  t.op("HandleRewardedAdLoaded", &M::HandleRewardedAdLoaded);
+  t.op("HandleRewardedAdFailedToLoad", &M::HandleRewardedAdFailedToLoad);
+  t.op("HandleRewardedAdOpening", &M::HandleRewardedAdOpening);
+  t.op("HandleRewardedAdFailedToShow", &M::HandleRewardedAdFailedToShow);
+  t.op("HandleRewardedAdClosed", &M::HandleRewardedAdClosed);
+  t.op("BannerAdLoadedEvent_InGame", &M::BannerAdLoadedEvent_InGame);
 }

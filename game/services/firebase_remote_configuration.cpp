@@ -219,6 +219,8 @@ void FirebaseRemoteConfiguration::describe(sw::TypeBuilder<FirebaseRemoteConfigu
   t.field("BackButtonAd", &F::BackButtonAd);
   t.field("ExtraTwoX", &F::ExtraTwoX);
   t.op("FetchLibrary", &F::FetchLibrary);
+  t.op("remotejsondatainit", &F::remotejsondatainit);
+  t.op("FetchComplete", &F::FetchComplete);
   t.op("DefaultValues", &F::DefaultValues);
   t.op("RefillInGameValuesWithRemote", &F::RefillInGameValuesWithRemote);
   t.op("RefillRemoteValue", &F::RefillRemoteValue);

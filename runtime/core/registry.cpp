@@ -135,6 +135,10 @@ struct RegistryPart {
 
 Registry& registry() { return rt::context().part<RegistryPart>().registry; }
 
+void warnArgumentCount(std::string_view operation, std::size_t takes) {
+  log::warning("{} takes {} arguments; a call with fewer is not made", operation, takes);
+}
+
 bool callOperation(Component& c, std::string_view operation, const Arg& arg) {
   const TypeInfo* t = c.typeInfo();
   const OpInfo* op = t ? t->op(operation) : nullptr;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -135,7 +136,8 @@ void LocalAnalytics::checkDependencies(std::function<void(AnalyticsDependencies)
 }
 
 void LocalAnalytics::append(AnalyticsRecord r) {
-  if (std::this_thread::get_id() == mainThread_) r.gameTime = Time::time();
+  // The game clock is a float: kept to the millisecond, it reads 91.733, not 91.73333740234375.
+  if (std::this_thread::get_id() == mainThread_) r.gameTime = std::round(double(Time::time()) * 1000.0) / 1000.0;
   r.wallClock = App::now().toString();
   const std::string line = toJsonLine(r);
   std::lock_guard lock(mutex_);

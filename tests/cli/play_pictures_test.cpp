@@ -139,8 +139,10 @@ TEST_F(PlayPictures, TheHtmlReportParsesWithOneRowPerLevelAndItsPicturesInside) 
   EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[3]"), "completed");
   // The menu's welcome bonus and day 1 of the daily bonus, each doubled by video (2200), then
   // the levels' 100 and 300, doubled as well.
-  EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[10]"), "2400") << "coins before level 2";
-  EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[11]"), "3000") << "coins after level 2 (both double-reward videos watched)";
+  EXPECT_EQ(text("//table[@id='levels']/thead/tr/th[10]"), "holds");
+  EXPECT_EQ(text("//table[@id='levels']/thead/tr/th[11]"), "hold time (s)");
+  EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[12]"), "2400") << "coins before level 2";
+  EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[13]"), "3000") << "coins after level 2 (both double-reward videos watched)";
   EXPECT_EQ(count("//section/img[starts-with(@src, 'data:image/png;base64,')]"), 2);
   EXPECT_EQ(count("//*[local-name()='svg']//*[local-name()='path']"), 1) << "the coins line";
   EXPECT_NE(text("//ul[@id='summary']").find("2 of 2 levels completed"), std::string::npos);

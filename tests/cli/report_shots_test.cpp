@@ -53,6 +53,11 @@ TEST(ReportShots, EachLevelOfThePageHasItsPictureIn3D) {
     EXPECT_EQ(img->height(), 360);
   }
   EXPECT_EQ(levels, (std::vector<int>{1, 2}));
+  // Each picture says what it shows.
+  for (int level : {1, 2})
+    EXPECT_NE(page.find("<figcaption>Level " + std::to_string(level) + " in 3D: vehicle 0, 4.0 s into an autopilot drive"),
+              std::string::npos)
+        << level;
   EXPECT_EQ(r.out.find(" at 4.00 s: "), std::string::npos) << "the picture program's own lines stay out of the play's";
 }
 

@@ -154,7 +154,30 @@ std::optional<Resolved> lookUp(World& w, const Address& a, std::string& error) {
   return readProperty(r, target, a.property, owner, error);
 }
 
+namespace {
+
+// `/Path/To/Object.property`: a property of the object at that path (the last dot after the last
+// slash starts the property, so object names may hold dots).
+std::optional<Resolved> resolvePath(const std::string& text, std::string& error) {
+  const std::size_t slash = text.rfind('/');
+  const std::size_t dot = text.rfind('.');
+  if (dot == std::string::npos || dot < slash || dot + 1 == text.size() || dot == slash + 1) {
+    error = "a path address is /Path/To/Object.property";
+    return std::nullopt;
+  }
+  const std::string path = text.substr(0, dot);
+  GameObject* object = GameObject::findPath(path);
+  if (!object || object->destroyRequested()) {
+    error = "no object " + path;
+    return std::nullopt;
+  }
+  return readProperty(Resolved{}, object, text.substr(dot + 1), path, error);
+}
+
+}  // namespace
+
 std::optional<Resolved> resolve(World& w, const std::string& text, std::string& error) {
+  if (!text.empty() && text.front() == '/') return resolvePath(text, error);
   if (const Global* g = global(text)) {
     auto v = g->read ? g->read() : std::nullopt;
     if (!v) {

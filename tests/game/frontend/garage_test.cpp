@@ -3,7 +3,9 @@
 // vehicle, the showroom camera, videos towards a vehicle, damaged records, and the turntable.
 #include <gtest/gtest.h>
 
+#include "ads/ad_manager.h"
 #include "frontend/car_rotation.h"
+#include "frontend/level_selection_handler.h"
 #include "menu_fixture.h"
 #include "platform/prefs.h"
 #include "state/pref_keys.h"
@@ -194,6 +196,28 @@ TEST_F(Garage, PlayStoresTheShownVehicleAndOpensTheLevelMap) {
   EXPECT_EQ(menu().CurrentGameState, MenuUIManager::GameState::LevelSelection);
   EXPECT_TRUE(object("/Canvas/LevelSelection")->activeSelf());
   EXPECT_FALSE(object("/Canvas/Garage")->activeSelf());
+}
+
+// The main menu's and the garage's play buttons each ask for an interstitial exactly when their
+// own switch (a remote value) says so; the pages they open ask for none of their own here.
+TEST_F(Garage, ThePlayButtonsAskForAnInterstitialOnlyWhenTheirSwitchIsOn) {
+  Keys::FirstVisit.set(1);  // the main menu's play opens the garage
+  openGarage();
+  ASSERT_NE(AdManager::Instance, nullptr);
+  menu().playAdOnBackButton = 0;
+  if (LevelSelectionHandler* map = LevelSelectionHandler::Instance) map->LevelSelectionAd = false;
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    menu().playAdOnPlayButton = on;
+    int before = interstitialRequests();
+    menu().Playbtn();
+    EXPECT_EQ(interstitialRequests() - before, on ? 1 : 0) << "the main menu's play";
+    garage().carSelectPlayAd = on;
+    showVehicle(0);
+    before = interstitialRequests();
+    ASSERT_TRUE(garage().Btn_Play->getComponent<sw::Button>()->click());
+    EXPECT_EQ(interstitialRequests() - before, on ? 1 : 0) << "the garage's play";
+  }
 }
 
 TEST_F(Garage, AVerticalDragNeverTiltsTheTurntablePastItsLimits) {
