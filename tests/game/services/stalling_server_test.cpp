@@ -112,6 +112,7 @@ TEST_P(StallingRemoteServer, FramesKeepTheirPaceAndTheFetchFailsAtItsDeadline) {
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "remote config: fetch failed: no answer within 1 s", logStart_));
   EXPECT_GE(server_.connections(), 1) << "the fetch reached the server";
   EXPECT_LT(slowest, 50.0) << "a frame waited on the server";
+  RecordProperty("slowestFrameMs", std::to_string(slowest));
   EXPECT_GT(frames, 60) << "the game went on while the fetch was under way";
   EXPECT_EQ(sw::rt::LocalRemoteConfig::installed()->lastFetchStatus(), sw::RemoteFetchStatus::Failure);
 }
