@@ -145,6 +145,25 @@ TEST_F(Launch, TheMenuAsksForOneBannerPerProcessOnlyWhenSwitchedOnAndCanHideIt) 
   EXPECT_EQ(adsLogCount("create banner"), levelBanners + 1);
 }
 
+// The remote switch off reaches the menus loaded after the pass that read it: a return from a
+// level asks for no menu banner.
+TEST_F(Launch, TheBannerSwitchOffHoldsForMenusLoadedAfterThePass) {
+  run("remote set DisplayBannerAd 0");
+  launchToMenu();
+  run("wait 3\nremote wait\nframes 2");
+  ASSERT_NE(RequestBanner::_instance, nullptr);
+  ASSERT_FALSE(RequestBanner::_instance->_showBanner) << "the pass after the fetch switched it off";
+  enterLevel(1);
+  untilUncovered();
+  const int levelBanners = adsLogCount("create banner");
+  run("scene Scn_Menu");
+  frames(2);
+  ASSERT_NE(RequestBanner::_instance, nullptr);
+  EXPECT_FALSE(RequestBanner::_instance->_showBanner);
+  EXPECT_EQ(adsLogCount("create banner"), levelBanners) << "the menu asks for none";
+  EXPECT_TRUE(StaticVariables::showBanner) << "the process's one request is still unmade";
+}
+
 TEST_F(Launch, TheLaunchRateUsPromptNeedsItsSwitchAndEnoughCountedDays) {
   launchToMenu();
   untilUncovered();
