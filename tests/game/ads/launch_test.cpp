@@ -97,6 +97,9 @@ TEST_F(Launch, TheCrossPromotionPageOpensAfterTheLaunchScreenWhenSwitchedOnAndNo
   EXPECT_FALSE(shown("/Canvas/CrossPromo"));
   untilUncovered();
   EXPECT_TRUE(shown("/Canvas/CrossPromo"));
+  run("press /Canvas/CrossPromo/Close");
+  EXPECT_TRUE(shown("/Canvas/CrossPromo")) << "its close button is not seen before it grows";
+  seconds(1.0f);
   press("/Canvas/CrossPromo/Close");
   EXPECT_FALSE(shown("/Canvas/CrossPromo"));
   EXPECT_FALSE(manager().IsShowMenuAd);
