@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "prefs_value.h"
 #include "runtime/core/log_capture.h"
+#include "runtime/core/utf8_text.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "state/coin_ledger.h"
 #include "state/pref_keys.h"
@@ -133,6 +134,8 @@ class PrefsSetCommand : public PrefsCommand {
     sub.add_option("--type", type_, "Force the type")->check(CLI::IsMember({"int", "float", "string"}));
   }
   std::string validate() override {
+    if (!sw::rt::isUtf8(key_)) return "the key is not UTF-8 text";
+    if (!sw::rt::isUtf8(text_)) return "the value is not UTF-8 text";
     sw::PrefValue value;
     std::string error;
     return parsePrefValue(text_, type_, value, error) ? "" : error;

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/log_capture.h"
+#include "runtime/core/utf8_text.h"
 #include "runtime/services/http_get.h"
 #include "runtime/services/local_remote_config.h"
 
@@ -49,7 +50,7 @@ nlohmann::json fileValues(const std::string& path, std::string* note) {
 nlohmann::json publishedValues(const RemoteFiles& files, const std::string& source, std::string& note) {
   std::error_code ec;
   if (sw::rt::isHttpUrl(source)) {
-    note = "served by " + source + " (not read here)";
+    note = "served by " + sw::rt::redactUrl(source) + " (not read here)";
     return nlohmann::json::object();
   }
   if (!std::filesystem::exists(source, ec) && std::filesystem::exists(files.defaultsPath(), ec)) {
@@ -72,6 +73,8 @@ class RemotePublishCommand : public Command {
   }
   std::string validate() override {
     if (key_.empty() || key_.size() > kMaxKeyLength) return "a key is 1 to " + std::to_string(kMaxKeyLength) + " characters";
+    if (!sw::rt::isUtf8(key_)) return "the key is not UTF-8 text";
+    if (!sw::rt::isUtf8(value_)) return "the value is not UTF-8 text";
     return contentCheck(files_.common.content);
   }
   int run() override {
@@ -84,12 +87,12 @@ class RemotePublishCommand : public Command {
       std::string note;  // an unreadable file is left to the publish, which says so
       const bool present = publishedValues(files_, source, note).contains(key_);
       if (!present && note.rfind("not readable", 0) != 0)
-        return fail(1, key_ + " is not published in " + source + "; nothing was changed");
+        return fail(1, key_ + " is not published in " + sw::rt::redactUrl(source) + "; nothing was changed");
     }
     if (!sw::rt::LocalRemoteConfig::publishValue(source, key_, value, &error, files_.defaultsPath()))
       return fail(3, error + "; nothing was published");
     if (value) std::cout << key_ << " = " << *value << " (published in " << source << "; in force after the next fetch)\n";
-    else std::cout << key_ << " taken out of " << source << "\n";
+    else std::cout << key_ << " taken out of " << source << "\n";  // a file: a server is refused above
     return 0;
   }
 
@@ -112,7 +115,7 @@ class RemoteShowCommand : public Command {
     const std::string source = files_.publishedSource();
     const nlohmann::json published = publishedValues(files_, source, publishedNote);
     if (json_) {
-      nlohmann::json out = {{"active", active}, {"publishedSource", source}, {"published", published},
+      nlohmann::json out = {{"active", active}, {"publishedSource", sw::rt::redactUrl(source)}, {"published", published},
                             {"defaults", files_.defaultsPath()}};
       std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
       return 0;
@@ -122,7 +125,7 @@ class RemoteShowCommand : public Command {
     };
     std::cout << "in force (" << files_.activePath() << ")" << (activeNote.empty() ? "" : ": " + activeNote) << "\n";
     print(active);
-    std::cout << "published (" << source << ")" << (publishedNote.empty() ? "" : ": " + publishedNote) << "\n";
+    std::cout << "published (" << sw::rt::redactUrl(source) << ")" << (publishedNote.empty() ? "" : ": " + publishedNote) << "\n";
     print(published);
     return 0;
   }

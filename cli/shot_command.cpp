@@ -5,6 +5,7 @@
 #include <fstream>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -14,6 +15,8 @@
 #include "profile_dir.h"
 #include "scratch_profile.h"
 #include "render3d/picture.h"
+#include "runtime/boot/engine.h"
+#include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
 #include "state/game_bounds.h"
 
@@ -33,14 +36,24 @@ bool parseSize(const std::string& text, int& width, int& height) {
 class ShotCommand : public Command {
  public:
   void define(CLI::App& sub) override {
-    sub.add_option("--level", level_, fmt::format("The level (1..{})", kLevelCount))->required();
-    sub.add_option("--at", at_, "Seconds of game time after the drive began (0..600)")->required();
+    levelOpt_ = sub.add_option("--level", level_, fmt::format("The level (1..{})", kLevelCount));
+    atOpt_ = sub.add_option("--at", at_, "Seconds of game time after the drive began (0..600)");
+    scriptOpt_ = sub.add_option("--script", script_,
+                                "Console lines to run from the program's start instead of a drive (launch, wait, press, ...): "
+                                "the picture is where they leave the game");
     sub.add_option("--vehicle", vehicle_, fmt::format("The vehicle (0..{})", kVehicleCount - 1))->capture_default_str();
     sub.add_option("--size", size_, "Width x height in pixels, 16..4096 each")->capture_default_str();
     sub.add_option("--out", out_, "PNG file to write")->required();
     addContentOption(sub, content_);
   }
   std::string validate() override {
+    if (scriptOpt_->count() && (levelOpt_->count() || atOpt_->count())) return "--script goes without --level and --at";
+    if (!scriptOpt_->count() && !(levelOpt_->count() && atOpt_->count())) return "give --level and --at, or --script";
+    if (scriptOpt_->count()) {
+      std::ifstream in(script_);
+      if (!in) return "cannot read the script " + script_;
+      for (std::string line; std::getline(in, line);) lines_.push_back(line);
+    }
     if (level_ < 1 || level_ > kLevelCount) return fmt::format("levels are 1 to {}", kLevelCount);
     if (vehicle_ < 0 || vehicle_ >= kVehicleCount) return fmt::format("vehicles are 0 to {}", kVehicleCount - 1);
     if (!(at_ >= 0 && at_ <= 600)) return "--at is 0 to 600 seconds";
@@ -63,7 +76,16 @@ class ShotCommand : public Command {
     std::string error;
     auto engine = bootGame(eo, &error);
     if (!engine) return fail(2, error);
-    if (!driveToMoment(*engine, level_, vehicle_, at_, &error)) return fail(1, error);
+    if (scriptOpt_->count()) {
+      for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::string& line = lines_[i];
+        if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
+        auto r = engine->console().execute(line);
+        if (r.code != sw::rt::CommandResult::Ok) return fail(1, fmt::format("{}:{}: {}", script_, i + 1, r.message));
+      }
+    } else if (!driveToMoment(*engine, level_, vehicle_, at_, &error)) {
+      return fail(1, error);
+    }
     auto picture = sw::view::pictureOf(engine->world(), width_, height_, &error);
     if (!picture) {
       std::error_code ec;
@@ -71,14 +93,17 @@ class ShotCommand : public Command {
       return fail(1, error);
     }
     if (!picture->savePng(out_, &error)) return fail(1, error);
-    std::cout << fmt::format("level {} at {:.2f} s: {}\n", level_, at_, out_);
+    if (scriptOpt_->count()) std::cout << fmt::format("{}: {}\n", script_, out_);
+    else std::cout << fmt::format("level {} at {:.2f} s: {}\n", level_, at_, out_);
     return 0;
   }
 
  private:
   int level_ = 1, vehicle_ = 0;
   double at_ = 5;
-  std::string size_ = "1280x720", out_, content_;
+  std::string size_ = "1280x720", out_, content_, script_;
+  CLI::Option *levelOpt_ = nullptr, *atOpt_ = nullptr, *scriptOpt_ = nullptr;
+  std::vector<std::string> lines_;
   int width_ = 0, height_ = 0;
 };
 

@@ -171,3 +171,39 @@ TEST(Letterbox, TheScreenKeepsItsShapeInAnyFramebuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A vehicle is drawn as a car from its tuning: a body in its colour, a cabin, lights and four
+// wheels, all inside its chassis box and on its wheels; the garage's turntable shows the same
+// shapes for the selected vehicle, where the interface draws it.
+TEST_F(SceneViewTest, VehiclesAreDrawnAsCarsOnTheTrackAndOnTheTurntable) {
+  enterLevel(3);
+  run("wait 0.5");
+  const sw::VehicleController* v = sw::VehicleController::driven();
+  ASSERT_NE(v, nullptr);
+  SceneView view = capture();
+  int boxes = 0, wheels = 0, bodyColoured = 0;
+  for (const auto& s : view.solids) {
+    if (ownerOf(s) != v->gameObject()) continue;
+    if (s.kind == ShapeKind::Wheel) ++wheels;
+    if (s.kind == ShapeKind::Box) ++boxes, bodyColoured += s.color == sw::view::vehicleColor(v->tuning());
+  }
+  EXPECT_EQ(wheels, 4);
+  EXPECT_GE(boxes, 7) << "body, cabin, roof and four lights";
+  EXPECT_EQ(bodyColoured, 2) << "the body and the roof";
+  EXPECT_TRUE(view.showcase.empty());
+
+  run("prefs set Vehcicle 4\nprefs set firstvisit 1\nscene Scn_Menu\nwait 12\npress /Canvas/WelcomeReward/Collect\nwait 1.5\n"
+      "press /Canvas/WelcomeDouble/Close\nwait 1\npress /Canvas/DailyReward/Close\nwait 1\nclick /Canvas/MainMenu/Play\nwait 1.5");
+  view = capture();
+  ASSERT_FALSE(view.showcase.empty()) << "the garage's turntable";
+  EXPECT_TRUE(view.showcaseCamera.found);
+  EXPECT_TRUE(std::any_of(view.showcase.begin(), view.showcase.end(),
+                          [](const auto& s) { return s.color == sw::view::vehicleColor(4); }));
+  EXPECT_EQ(std::count_if(view.showcase.begin(), view.showcase.end(), [](const auto& s) { return s.kind == ShapeKind::Wheel; }),
+            4);
+  EXPECT_EQ(std::count_if(view.ui.begin(), view.ui.end(), [](const UiItem& u) { return u.kind == UiItem::Kind::Showcase; }), 1);
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 // Every text of every page of every scene, laid out as the renderer lays it out, at the scales
 // a 16:9, a 4:3 and a 19.5:9 window give the game's screen: a text with a rectangle fits inside
-// it (wrapped, then shrunk), one without stays on the screen and on the panel or button it is
-// written on. And the fitting itself: wrapping
+// it (wrapped, then shrunk), one without fits the panel or button it is written on, and none
+// leaves the screen. And the fitting itself: wrapping
 // before shrinking, the text's own line breaks kept, no shrinking below its floor.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "content_layout.h"
 #include "render3d/gl_renderer.h"
+#include "render3d/scene_view.h"
 #include "render3d/text_fit.h"
 
 namespace {
@@ -38,29 +39,29 @@ TEST_F(TextLayout, EveryTextOfEveryPageFitsAtEveryScreenShape) {
   for (const sw::test::LaidWidget& w : widgets) {
     if (w.text.empty()) continue;
     ++texts;
+    // A text with no rectangle of its own is fitted to the picture it is written on.
+    sw::Vec2 box = w.size;
+    if (box == sw::Vec2(0, 0) && w.frameSize != sw::Vec2(0, 0)) {
+      box = sw::view::boxOnFrame(w.centre, w.frameCentre, w.frameSize);
+      if (box == sw::Vec2(0, 0)) {
+        ADD_FAILURE() << w.scene << " " << w.path << " \"" << w.text << "\" is written off the " << w.frameSize.x << " x "
+                      << w.frameSize.y << " picture it is on";
+        continue;
+      }
+    }
     for (const Window& win : kWindows) {
       const float scale = sw::view::fitScreen(1920, 1080, win.width, win.height).scale;
       const int pixels = int(std::lround(w.fontSize * w.scale * scale));
-      const auto fitted = fitText(fonts_, w.text, pixels, std::abs(w.size.x) * scale, std::abs(w.size.y) * scale);
+      const auto fitted = fitText(fonts_, w.text, pixels, std::abs(box.x) * scale, std::abs(box.y) * scale);
       const float halfW = fitted.width / scale / 2, halfH = fitted.height / scale / 2;
       const std::string where = w.scene + " " + w.path + " \"" + w.text + "\" at " + win.shape + ": ";
       if (!fitted.fits) {
-        ADD_FAILURE() << where << "overflows its " << w.size.x << " x " << w.size.y << " box";
+        ADD_FAILURE() << where << "overflows its " << box.x << " x " << box.y << " box";
         break;
       }
       if (w.centre.x - halfW < 0 || w.centre.x + halfW > 1920 || w.centre.y - halfH < 0 || w.centre.y + halfH > 1080) {
         ADD_FAILURE() << where << "leaves the screen (" << w.centre.x - halfW << ".." << w.centre.x + halfW << " by "
                       << w.centre.y - halfH << ".." << w.centre.y + halfH << ")";
-        break;
-      }
-      // A text with no rectangle of its own stays inside the panel or button it is written on.
-      const sw::Vec2 fc = w.frameCentre, fh = glm::abs(w.frameSize) / 2.0f;
-      if (w.size == sw::Vec2(0, 0) && w.frameSize != sw::Vec2(0, 0) &&
-          (w.centre.x - halfW < fc.x - fh.x || w.centre.x + halfW > fc.x + fh.x || w.centre.y - halfH < fc.y - fh.y ||
-           w.centre.y + halfH > fc.y + fh.y)) {
-        ADD_FAILURE() << where << "runs past the " << w.frameSize.x << " x " << w.frameSize.y << " picture it is on ("
-                      << w.centre.x - halfW << ".." << w.centre.x + halfW << " by " << w.centre.y - halfH << ".."
-                      << w.centre.y + halfH << ")";
         break;
       }
     }

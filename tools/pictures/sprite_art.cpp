@@ -45,6 +45,9 @@ struct Art {
   Rgb3 colour;
 };
 
+// The thumbnails and new-vehicle pictures are in each vehicle's body colour, as the 3D view
+// paints it (by tuning: Runabout, Hatch, Pickup, Roadster, Coupe, Rally, Muscle, Van, Buggy,
+// Truck, Special).
 const std::map<std::string, Art>& table() {
   static const std::map<std::string, Art> t = {
       {"Btn_Achievements", {Look::Button, Icon::Trophy, kGold}},
@@ -133,19 +136,19 @@ const std::map<std::string, Art>& table() {
       {"Pedal_Gas", {Look::Badge, Icon::PedalGas, kGo}},
       {"Promo_Banner", {Look::Backdrop, Icon::None, {0.55, 0.25, 0.55}}},
       {"SteeringWheel", {Look::Badge, Icon::Wheel, {0.20, 0.22, 0.26}}},
-      {"Thumb_Buggy", {Look::Badge, Icon::Car, {0.95, 0.50, 0.10}}},
-      {"Thumb_Coupe", {Look::Badge, Icon::Car, {0.10, 0.35, 0.80}}},
-      {"Thumb_Hatch", {Look::Badge, Icon::Car, {0.95, 0.80, 0.10}}},
-      {"Thumb_Muscle", {Look::Badge, Icon::Car, {0.80, 0.10, 0.10}}},
-      {"Thumb_Pickup", {Look::Badge, Icon::Car, {0.10, 0.65, 0.30}}},
-      {"Thumb_Rally", {Look::Badge, Icon::Car, {0.15, 0.70, 0.75}}},
-      {"Thumb_Roadster", {Look::Badge, Icon::Car, {0.85, 0.35, 0.60}}},
-      {"Thumb_Runabout", {Look::Badge, Icon::Car, {0.90, 0.90, 0.92}}},
-      {"Thumb_Special", {Look::Badge, Icon::Car, kGold}},
-      {"Thumb_Truck", {Look::Badge, Icon::Car, {0.55, 0.40, 0.25}}},
-      {"Thumb_Van", {Look::Badge, Icon::Car, {0.55, 0.20, 0.70}}},
+      {"Thumb_Buggy", {Look::Badge, Icon::Car, {0.25, 0.25, 0.28}}},
+      {"Thumb_Coupe", {Look::Badge, Icon::Car, {0.55, 0.20, 0.70}}},
+      {"Thumb_Hatch", {Look::Badge, Icon::Car, {0.10, 0.35, 0.80}}},
+      {"Thumb_Muscle", {Look::Badge, Icon::Car, {0.15, 0.70, 0.75}}},
+      {"Thumb_Pickup", {Look::Badge, Icon::Car, {0.95, 0.80, 0.10}}},
+      {"Thumb_Rally", {Look::Badge, Icon::Car, {0.95, 0.50, 0.10}}},
+      {"Thumb_Roadster", {Look::Badge, Icon::Car, {0.10, 0.65, 0.30}}},
+      {"Thumb_Runabout", {Look::Badge, Icon::Car, {0.80, 0.10, 0.10}}},
+      {"Thumb_Special", {Look::Badge, Icon::Car, {0.55, 0.40, 0.25}}},
+      {"Thumb_Truck", {Look::Badge, Icon::Car, {0.85, 0.35, 0.60}}},
+      {"Thumb_Van", {Look::Badge, Icon::Car, {0.90, 0.90, 0.92}}},
       {"Vehicle_2", {Look::Badge, Icon::Car, {0.95, 0.80, 0.10}}},
-      {"Vehicle_4", {Look::Badge, Icon::Car, {0.95, 0.50, 0.10}}},
+      {"Vehicle_4", {Look::Badge, Icon::Car, {0.55, 0.20, 0.70}}},
       {"loading_bar_fill", {Look::BarFill, Icon::None, {0.30, 0.80, 0.40}}},
       {"loading_bar_frame", {Look::Bar, Icon::None, {0.10, 0.12, 0.18}}},
       {"loading_bg_bridge", {Look::Backdrop, Icon::None, {0.20, 0.40, 0.60}}},

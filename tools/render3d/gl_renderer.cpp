@@ -416,7 +416,7 @@ struct GlRenderer::Impl {
           if (pw <= 0 || ph <= 0) continue;
           sheetRect(xs[col], ys[row + 1], pw, ph, us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row], u.color);
         }
-      if (a.iconSize > 0 && fill >= 1) {
+      if (a.iconSize > 0 && u.icon && fill >= 1) {
         const float side = std::min(w, h) * 0.72f;
         sheetRect(u.centre.x - side / 2, u.centre.y - side / 2, side, side, a.iconX + 0.5f, a.iconY + 0.5f,
                   a.iconSize - 1.0f, a.iconSize - 1.0f, {1, 1, 1, u.color.a});
@@ -424,6 +424,43 @@ struct GlRenderer::Impl {
     }
     glUniform1i(uTextured, 0);
     glUniform4f(uUv, 0, 0, 1, 1);
+  }
+
+  // The solids from a camera: lit by one sun, fogged into the sky; leaves the depth test off.
+  void drawWorld(const std::vector<Solid>& list, const CameraView& c, const SceneView& view, Color sky) {
+    // The game's frame is left-handed (z forward); GL's looks down -z: flip z after the view.
+    const glm::mat4 camera = glm::translate(glm::mat4(1.0f), c.position) * glm::mat4_cast(c.rotation);
+    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1));
+    const float aspect = float(view.screenWidth) / float(std::max(1, view.screenHeight));
+    const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(c.fieldOfView, 1.0f, 170.0f)), aspect, 0.3f, 2000.0f);
+    const glm::mat4 viewProj = proj * flip * glm::inverse(camera);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(solid);
+    const Vec3 sun = glm::normalize(Vec3(0.35f, 0.85f, -0.4f));
+    glUniform3f(glGetUniformLocation(solid, "uSun"), sun.x, sun.y, sun.z);
+    glUniform3f(glGetUniformLocation(solid, "uSky"), sky.r, sky.g, sky.b);
+    glUniform3f(glGetUniformLocation(solid, "uEye"), c.position.x, c.position.y, c.position.z);
+    glUniform1f(glGetUniformLocation(solid, "uFogStart"), 150.0f);
+    glUniform1f(glGetUniformLocation(solid, "uFogEnd"), 900.0f);
+    glDisable(GL_BLEND);
+    drawSolids(list, viewProj);
+    glDisable(GL_DEPTH_TEST);
+  }
+
+  // The flat pass's state: the interface's program, blending, the quad.
+  void beginFlat(const SceneView& view) {
+    glUseProgram(flat);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(quadMesh.vao);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(flat, "uTexture"), 0);
+    glUniform1i(uTextured, 0);
+    glUniform4f(uUv, 0, 0, 1, 1);
+    glUniform2f(glGetUniformLocation(flat, "uScreen"), float(view.screenWidth), float(view.screenHeight));
   }
 
   void rect(float x, float y, float w, float h, Color c) {
@@ -501,50 +538,44 @@ void GlRenderer::draw(const SceneView& view, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  if (!view.movie && view.camera.found) {
-    // The game's frame is left-handed (z forward); GL's looks down -z: flip z after the view.
-    const CameraView& c = view.camera;
-    const glm::mat4 camera = glm::translate(glm::mat4(1.0f), c.position) * glm::mat4_cast(c.rotation);
-    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1));
-    const float aspect = float(view.screenWidth) / float(std::max(1, view.screenHeight));
-    const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(c.fieldOfView, 1.0f, 170.0f)), aspect, 0.3f, 2000.0f);
-    const glm::mat4 viewProj = proj * flip * glm::inverse(camera);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(d.solid);
-    const Vec3 sun = glm::normalize(Vec3(0.35f, 0.85f, -0.4f));
-    glUniform3f(glGetUniformLocation(d.solid, "uSun"), sun.x, sun.y, sun.z);
-    glUniform3f(glGetUniformLocation(d.solid, "uSky"), sky.r, sky.g, sky.b);
-    glUniform3f(glGetUniformLocation(d.solid, "uEye"), c.position.x, c.position.y, c.position.z);
-    glUniform1f(glGetUniformLocation(d.solid, "uFogStart"), 150.0f);
-    glUniform1f(glGetUniformLocation(d.solid, "uFogEnd"), 900.0f);
-    glDisable(GL_BLEND);
-    d.drawSolids(view.solids, viewProj);
-    glDisable(GL_DEPTH_TEST);
-  }
-
-  glUseProgram(d.flat);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(d.quadMesh.vao);
-  glActiveTexture(GL_TEXTURE0);
-  glUniform1i(glGetUniformLocation(d.flat, "uTexture"), 0);
-  glUniform1i(glGetUniformLocation(d.flat, "uTextured"), 0);
-  glUniform4f(d.uUv, 0, 0, 1, 1);
-  glUniform2f(glGetUniformLocation(d.flat, "uScreen"), float(view.screenWidth), float(view.screenHeight));
+  if (!view.movie && view.camera.found) d.drawWorld(view.solids, view.camera, view, sky);
+  d.beginFlat(view);
   if (view.movie) {
+    // A title card: the movie's name (its file's, without the folder and the ending), a bar
+    // filling as it plays, and how to skip it.
+    std::string title = view.movieName.substr(view.movieName.find_last_of('/') + 1);
+    title = title.substr(0, title.find_last_of('.'));
+    for (char& c : title)
+      if (c == '_' || c == '-') c = ' ';
+    const float w = float(view.screenWidth), h = float(view.screenHeight);
+    d.rect(0, 0, w, h, {0.06f, 0.08f, 0.14f, 1});
     UiItem t;
     t.kind = UiItem::Kind::Text;
-    t.centre = {view.screenWidth * 0.5f, view.screenHeight * 0.5f};
-    t.text = "movie " + view.movieName + " (click to skip)";
-    t.fontSize = 40;
-    t.color = {0.8f, 0.8f, 0.8f, 1};
+    t.centre = {w * 0.5f, h * 0.56f};
+    t.size = {w * 0.8f, h * 0.2f};
+    t.text = title.empty() ? "movie" : title;
+    t.fontSize = 84;
+    t.color = {1, 1, 1, 1};
+    d.drawText(t, box.scale);
+    const float barW = w * 0.5f, barH = 18, barX = (w - barW) / 2, barY = h * 0.38f;
+    d.rect(barX - 3, barY - 3, barW + 6, barH + 6, {0.85f, 0.88f, 0.95f, 1});
+    d.rect(barX, barY, barW, barH, {0.12f, 0.14f, 0.2f, 1});
+    d.rect(barX, barY, barW * std::clamp(view.movieProgress, 0.0f, 1.0f), barH, {0.98f, 0.76f, 0.12f, 1});
+    t.centre = {w * 0.5f, h * 0.28f};
+    t.size = {w * 0.8f, h * 0.08f};
+    t.text = "click to skip";
+    t.fontSize = 36;
+    t.color = {0.75f, 0.78f, 0.85f, 1};
     d.drawText(t, box.scale);
   } else {
     for (const UiItem& u : view.ui) {
       if (u.kind == UiItem::Kind::Text) {
         d.drawText(u, box.scale);
+        continue;
+      }
+      if (u.kind == UiItem::Kind::Showcase) {
+        if (view.showcaseCamera.found) d.drawWorld(view.showcase, view.showcaseCamera, view, {0.2f, 0.22f, 0.28f, 1});
+        d.beginFlat(view);
         continue;
       }
       if (u.sprite) {

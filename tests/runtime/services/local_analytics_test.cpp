@@ -210,7 +210,7 @@ TEST_F(AnalyticsLog, ManyThreadsCanLogAtOnce) {
   EXPECT_EQ(mainWithoutTime, 0u);
 }
 
-TEST_F(AnalyticsLog, TheDependencyCheckAnswersOnAThreadOfItsOwn) {
+TEST_F(AnalyticsLog, TheDependencyCheckAnswersOnTheThreadThatReleasesIt) {
   LocalAnalytics log(path());
   for (auto status : {sw::AnalyticsDependencies::Available, sw::AnalyticsDependencies::UnavailableMissing}) {
     log.setDependencyAnswer(status);
@@ -219,7 +219,7 @@ TEST_F(AnalyticsLog, TheDependencyCheckAnswersOnAThreadOfItsOwn) {
     log.answerChecks();
     auto [got, thread] = answer.get_future().get();
     EXPECT_EQ(got, status);
-    EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_EQ(thread, std::this_thread::get_id());
   }
   EXPECT_STREQ(sw::toString(sw::AnalyticsDependencies::UnavailableMissing), "UnavailableMissing");
 }

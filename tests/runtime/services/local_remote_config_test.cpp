@@ -29,7 +29,8 @@ class LocalRemoteConfigTest : public ::testing::Test {
   std::string active() const { return dir_.file("active.json"); }
   std::string published() const { return dir_.file("published.json"); }
   void publish(const std::string& text) { std::ofstream(published(), std::ios::trunc) << text; }
-  // Fetches and waits for the answer; the thread it came on.
+  // Fetches and waits for the answer; the thread it came on (the one that releases it: the work
+  // ran on a thread of its own, the answer runs in the frame).
   std::thread::id fetch(LocalRemoteConfig& s, double expiry = 0) {
     std::thread::id answeredOn;
     RemoteFetchOutcome got = RemoteFetchOutcome::Cancelled;
@@ -76,12 +77,12 @@ class LocalServer {
   std::thread thread_;
 };
 
-TEST_F(LocalRemoteConfigTest, FetchAnswersOnItsOwnThreadAndActivationLastsIntoTheNextRun) {
+TEST_F(LocalRemoteConfigTest, FetchAnswersOnTheThreadThatReleasesItAndActivationLastsIntoTheNextRun) {
   publish(R"({"MenuAd": "true", "RateUs_LevelCounter": 4, "Nothing": null})");
   {
     LocalRemoteConfig s(active(), published());
     EXPECT_EQ(s.activeValue("MenuAd"), std::nullopt);
-    EXPECT_NE(fetch(s), std::this_thread::get_id());
+    EXPECT_EQ(fetch(s), std::this_thread::get_id());
     EXPECT_EQ(outcome_, RemoteFetchOutcome::Completed);
     EXPECT_EQ(s.lastFetchStatus(), RemoteFetchStatus::Success);
     EXPECT_FALSE(s.lastFetchTime().empty());
@@ -150,7 +151,7 @@ TEST_F(LocalRemoteConfigTest, FetchesFromAServer) {
     res.set_content(R"({"MenuAd": "yes", "RateUs_LevelCounter": "4"})", "application/json");
   });
   LocalRemoteConfig s(active(), server.url("/values.json"));
-  EXPECT_NE(fetch(s), std::this_thread::get_id());
+  EXPECT_EQ(fetch(s), std::this_thread::get_id());
   EXPECT_EQ(outcome_, RemoteFetchOutcome::Completed);
   ASSERT_EQ(s.lastFetchStatus(), RemoteFetchStatus::Success);
   ASSERT_TRUE(s.activate());
