@@ -4,6 +4,7 @@
 // double-reward offer, level complete) and carries on to the next level, writing a timeline.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,8 +52,17 @@ class AutoPlayer {
   sw::rt::Engine& engine() const { return engine_; }
 
  private:
+  void prepareTestProfile();
+  bool start();
+  LevelOutcome playLevel(int level, LevelRun& run);
   void step();
+  // What the frame changed, to the timeline (auto_player_observe.cpp).
   void observe();
+  void observeEngine(double t);
+  void observeProgress(double t);
+  void observePages(double t);
+  void observeAnalytics(double t);
+  void observeLevel(double t);
   bool waitUntil(const std::function<bool()>& done, float seconds);
   // Through the menu's buttons (menu_entry.cpp).
   bool enterLevel(int level);
@@ -67,6 +77,12 @@ class AutoPlayer {
   bool pickLevel(int level);
   bool waitForLevelStart(int level);
   LevelOutcome drive(LevelRun& run);
+  struct Attempt;
+  void countHolds(Attempt& a);
+  void engage(Attempt& a);
+  void endAttempt(Attempt& a);
+  std::optional<LevelOutcome> afterFrame(Attempt& a);
+  std::optional<LevelOutcome> afterFall(Attempt& a);
   bool finishPages(LevelRun& run);
   bool handleRevive(LevelRun& run);
   // Presses a watch-video button and waits for what the reward does (`rewarded`); false when
