@@ -7,8 +7,8 @@
 // Like the locator, the context is emptied between tests and when a test restarts an engine as
 // a new process would (reset()): what belongs to one run starts afresh (the current world and
 // systems, the sky, the volume, input, content read from files, warnings already given), while
-// what belongs to the process is kept (the type registry, the console's tables, the object
-// handle table, memory pools). Install and reset on the game thread, with no world running.
+// what belongs to the process is kept (the type registry, the console's tables, scene settings,
+// prefab sources). Install and reset on the game thread, with no world running.
 #include <array>
 #include <atomic>
 #include <cstddef>
