@@ -391,7 +391,7 @@ bool AutoPlayer::start() {
   engine_.launch();
   coins_ = StaticVariables::_iTotalCoins();
   coinHistory_ = {{gameSeconds(), coins_}};
-  if (auto last = sw::CoinLedger::last()) ledgerFrom_ = last->id;
+  if (auto last = sw::CoinLedger::last()) ledgerFrom_ = coinsSeen_ = last->id;
   unlocked_ = StaticVariables::_iUnlockedLevels();
   cars_ = Keys::UnlockedCars.get();
   observe();

@@ -111,6 +111,7 @@ class AutoPlayer {
   // What the timeline last saw.
   std::string scene_;
   int coins_ = 0;
+  std::int64_t coinsSeen_ = 0;  // the last coin-ledger entry told
   int unlocked_ = 0;
   std::string cars_;
   std::vector<std::pair<std::string, bool>> pages_;
