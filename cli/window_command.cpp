@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "commands.h"
+#include "interrupts.h"
 #include "game_boot.h"
 #include "overlay_answerer.h"
 #include "profile_dir.h"
@@ -34,21 +35,6 @@ using Clock = std::chrono::steady_clock;
 // breakpoint): the game slows down instead of jumping.
 constexpr double kLongestFrame = 0.1;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-
-// Ctrl-C or a terminate request: the frame loop ends after the frame in hand, and the window
-// closes as if its close box had been pressed (progress is committed as it is made).
-std::atomic<bool> quitRequested{false};
-extern "C" void requestQuit(int) { quitRequested.store(true); }
-
-void catchQuitSignals() {
-  quitRequested.store(false);
-  struct sigaction a {};
-  a.sa_handler = requestQuit;
-  sigemptyset(&a.sa_mask);
-  // Installed even where the shell started the program with the interrupt ignored (in the
-  // background): a window is closed on purpose.
-  for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &a, nullptr);
-}
 
 bool parseWindowSize(const std::string& text, int& width, int& height) {
   int w = 0, h = 0;
@@ -119,15 +105,16 @@ class WindowCommand : public Command {
       if (r.code != sw::rt::CommandResult::Ok) return fail(1, "level " + std::to_string(level_) + ": " + r.message);
     }
     FrameTimes times;
-    catchQuitSignals();
+    // Ctrl-C, a terminate or hang-up request: the window closes as if its close box had been
+    // pressed (progress is committed as it is made).
+    interrupts::catchAll(true);
     int code = loop(*engine, *window, times);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    interrupts::restore();
     if (fps_ && times.drawn > 0) printFps(times, *window);
     window.reset();
     printProgress(times.drawn);
     if (tellWriteFailure("window", engine->prefs())) return kExitNotSaved;
-    return code;
+    return code;  // 128 + the signal when one closed the window
   }
 
  private:
@@ -166,8 +153,9 @@ class WindowCommand : public Command {
     auto due = last;  // when the next frame is to start
     int code = 0;
     for (long frame = 0; frames_ == 0 || frame < frames_; ++frame) {
-      if (quitRequested.load()) {
+      if (interrupts::exitCode() != 0) {
         std::cerr << name() << ": interrupted; closing the window\n";
+        code = interrupts::exitCode();
         break;
       }
       std::vector<std::string> shots;

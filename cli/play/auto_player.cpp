@@ -1,5 +1,7 @@
 #include "play/auto_player.h"
 
+#include "runtime/core/stop_request.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,9 +48,15 @@ AutoPlayer::AutoPlayer(sw::rt::Engine& engine, const PlayOptions& options, Timel
 
 double AutoPlayer::gameSeconds() const { return engine_.world().timePrecise(); }
 
+namespace {
+// Unwinds the play from the frame a stop request (a signal) came in.
+struct Interrupted {};
+}  // namespace
+
 void AutoPlayer::step() {
   engine_.world().step();
   observe();
+  if (sw::rt::stopSignal() != 0) throw Interrupted{};
 }
 
 bool AutoPlayer::waitUntil(const std::function<bool()>& done, float seconds) {
@@ -383,7 +391,7 @@ bool AutoPlayer::start() {
   engine_.launch();
   coins_ = StaticVariables::_iTotalCoins();
   coinHistory_ = {{gameSeconds(), coins_}};
-  if (auto last = sw::CoinLedger::last()) ledgerFrom_ = last->id;
+  if (auto last = sw::CoinLedger::last()) ledgerFrom_ = coinsSeen_ = last->id;
   unlocked_ = StaticVariables::_iUnlockedLevels();
   cars_ = Keys::UnlockedCars.get();
   observe();
@@ -422,6 +430,16 @@ LevelOutcome AutoPlayer::playLevel(int level, LevelRun& run) {
 }
 
 bool AutoPlayer::run() {
+  try {
+    return playLevels();
+  } catch (const Interrupted&) {
+    timeline_.event(gameSeconds(), "interrupted");
+    stopReason_ = "interrupted";
+    return false;
+  }
+}
+
+bool AutoPlayer::playLevels() {
   if (!start()) return false;
   bool entered = enterLevel(first_);
   for (int level = first_; entered && level <= last_; ++level) {

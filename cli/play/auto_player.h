@@ -27,7 +27,8 @@ class AutoPlayer {
  public:
   AutoPlayer(sw::rt::Engine& engine, const PlayOptions& options, Timeline& timeline);
 
-  // Plays the levels; true when every one was completed.
+  // Plays the levels; true when every one was completed. A stop request (a signal) ends the play
+  // at the next frame, with "interrupted" as the stop reason.
   bool run();
   const std::vector<LevelRun>& runs() const { return runs_; }
   int firstLevel() const { return first_; }
@@ -52,6 +53,7 @@ class AutoPlayer {
   sw::rt::Engine& engine() const { return engine_; }
 
  private:
+  bool playLevels();
   void prepareTestProfile();
   bool start();
   LevelOutcome playLevel(int level, LevelRun& run);
@@ -109,6 +111,7 @@ class AutoPlayer {
   // What the timeline last saw.
   std::string scene_;
   int coins_ = 0;
+  std::int64_t coinsSeen_ = 0;  // the last coin-ledger entry told
   int unlocked_ = 0;
   std::string cars_;
   std::vector<std::pair<std::string, bool>> pages_;

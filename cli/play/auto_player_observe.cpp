@@ -5,6 +5,7 @@
 
 #include "frontend/loading/scene_table.h"
 #include "level/game_manager.h"
+#include "platform/coin_ledger.h"
 #include "platform/movie.h"
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
@@ -51,11 +52,16 @@ void AutoPlayer::observeProgress(double t) {
   const std::uint64_t changes = sw::Prefs::changeCount();
   if (changes == storeChanges_) return;
   storeChanges_ = changes;
-  int coins = StaticVariables::_iTotalCoins();
-  if (coins != coins_) {
-    timeline_.event(t, "coins {:+} -> balance {}", static_cast<long long>(coins) - coins_, coins);
-    coins_ = coins;
-    coinHistory_.push_back({t, coins});
+  // The changes of the balance as the game enters them in the coin ledger, those of one frame
+  // (a level's reward and its double, say) told as one.
+  const std::vector<sw::CoinEntry> entered = sw::CoinLedger::entries(coinsSeen_);
+  if (!entered.empty()) {
+    long long added = 0;
+    for (const sw::CoinEntry& e : entered) added += e.amount;
+    coins_ = static_cast<int>(entered.back().balanceAfter);
+    coinsSeen_ = entered.back().id;
+    timeline_.event(t, "coins {:+} -> balance {}", added, coins_);
+    coinHistory_.push_back({t, coins_});
   }
   int unlocked = StaticVariables::_iUnlockedLevels();
   if (unlocked != unlocked_) {

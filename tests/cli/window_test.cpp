@@ -150,7 +150,7 @@ TEST(WindowCommand, AnInterruptClosesTheWindowAndSaysWhereThePlayerStands) {
   std::stringstream out, err;
   out << std::ifstream(dir.file("out.txt")).rdbuf();
   err << std::ifstream(dir.file("err.txt")).rdbuf();
-  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_EQ(code, 130) << "128 + SIGINT: " << err.str();
   EXPECT_NE(err.str().find("stuntway window: interrupted; closing the window"), std::string::npos) << err.str();
   EXPECT_NE(out.str().find("-- window closed after"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("coins 0, unlocked levels 1"), std::string::npos) << out.str();

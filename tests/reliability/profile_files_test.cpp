@@ -2,6 +2,7 @@
 // pipe, folder or socket where a file belongs is refused with a clear message and never waited
 // on; a damaged record is kept before it is replaced; a full disk is told as a failed save.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "support/runtime_fixture.h"
@@ -162,5 +164,127 @@ TEST(ProfileFiles, AFreshProfileOnAFullDiskIsAFailedSave) {
   // The size limit fails the write as an I/O error; a full disk says "database or disk is full".
   EXPECT_TRUE(has(r, "cannot be opened: creating the store: disk I/O error")) << r.out;
 }
+
+// Stored and published texts end up in JSON files and reports, which hold UTF-8 only.
+TEST(HostileInput, KeysAndValuesThatAreNotUtf8AreRefused) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p");
+  const std::string bad = "K\xff";
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"prefs", "set", bad, "1", "--profile", profile}, "the key is not UTF-8 text"},
+      {{"prefs", "set", "K", "a\xc3", "--profile", profile}, "the value is not UTF-8 text"},
+      {{"remote", "set", bad, "1", "--profile", profile}, "the key is not UTF-8 text"},
+      {{"remote", "set", "K", "\xed\xa0\x80", "--profile", profile}, "the value is not UTF-8 text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const ProgramRun r = stuntway(c.args, 20);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(has(r, c.said)) << r.out;
+  }
+  EXPECT_FALSE(fs::exists(profile + "/remote_published.json")) << "nothing was published";
+  // The console forms, in a script.
+  for (const char* line : {"prefs set \"K\xff\" 1", "remote set K \"\xff\""}) {
+    const std::string script = dir.file("s.txt");
+    std::ofstream(script) << line << "\n";
+    const ProgramRun r = stuntway({"run", script, "--profile", profile}, 20);
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_NE(r.code, 70) << "no internal error: " << r.out;
+    EXPECT_TRUE(has(r, "must be UTF-8 text")) << r.out;
+  }
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Starts the program with its output to `outPath`; the caller signals and reaps it.
+pid_t startStuntway(const std::vector<std::string>& args, const std::string& outPath) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, 1);
+    ::dup2(fd, 2);
+    ::alarm(120);
+    std::vector<char*> argv{const_cast<char*>(STUNTWAY_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(STUNTWAY_EXE, argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Waits (up to 60 s) until `path` holds `text`.
+bool waitForText(const std::string& path, const std::string& text) {
+  for (int i = 0; i < 3000; ++i) {
+    if (fileText(path).find(text) != std::string::npos) return true;
+    ::usleep(20000);
+  }
+  return false;
+}
+
+struct Interrupt {
+  int signal;
+  int code;
+};
+void PrintTo(const Interrupt& i, std::ostream* os) { *os << "signal " << i.signal; }
+
+class Interrupted : public ::testing::TestWithParam<Interrupt> {};
+
+TEST_P(Interrupted, APlayStopsAtTheNextFrameAndFinishesItsReport) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p"), report = dir.file("report.json");
+  std::ofstream(report) << "the report of an earlier play\n";
+  const pid_t pid = startStuntway({"play", "--levels", "1-100", "--quiet", "--profile", profile, "--report", report},
+                                  dir.file("out.txt"));
+  const bool started = waitForText(profile + "/analytics.jsonl", "\"level_end\"");
+  if (!started) ::kill(pid, SIGKILL);
+  ASSERT_TRUE(started) << fileText(dir.file("out.txt"));
+  EXPECT_EQ(fileText(report), "the report of an earlier play\n") << "the report is replaced whole, at the end";
+  ::kill(pid, GetParam().signal);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal itself";
+  EXPECT_EQ(WEXITSTATUS(status), GetParam().code) << fileText(dir.file("out.txt"));
+  EXPECT_NE(fileText(dir.file("out.txt")).find("reason: interrupted"), std::string::npos);
+
+  const nlohmann::json r = nlohmann::json::parse(fileText(report));
+  EXPECT_EQ(r["stopReason"], "interrupted");
+  EXPECT_EQ(r["completed"], false);
+  ASSERT_GE(r["levels"].size(), 1u) << "the levels played so far";
+  EXPECT_LT(r["levels"].size(), 100u);
+  EXPECT_EQ(r["levels"][0]["outcome"], "completed");
+  // Every level the report gives as done is saved and in the analytics log.
+  const std::string analytics = fileText(profile + "/analytics.jsonl");
+  for (const auto& level : r["levels"])
+    EXPECT_NE(analytics.find("\"level_name\":\"Level_" + std::to_string(level["level"].get<int>()) + "\"}"),
+              std::string::npos);
+  EXPECT_FALSE(fs::exists(report + ".part"));
+}
+
+TEST_P(Interrupted, AScriptStopsAtTheNextFrame) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p"), script = dir.file("s.txt");
+  std::ofstream(script) << "launch\nframes 10000000\nprefs set Never 1\n";
+  const pid_t pid = startStuntway({"run", script, "--profile", profile}, dir.file("out.txt"));
+  const bool started = waitForText(profile + "/analytics.jsonl", "\"kind\"");
+  if (!started) ::kill(pid, SIGKILL);
+  ASSERT_TRUE(started) << fileText(dir.file("out.txt"));
+  ::kill(pid, GetParam().signal);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), GetParam().code) << fileText(dir.file("out.txt"));
+  EXPECT_NE(fileText(dir.file("out.txt")).find(":2: interrupted"), std::string::npos) << fileText(dir.file("out.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
+                         ::testing::Values(Interrupt{SIGINT, 130}, Interrupt{SIGTERM, 143}, Interrupt{SIGHUP, 129}));
 
 }  // namespace

@@ -95,23 +95,41 @@ layout(location = 1) in vec2 aUv;
 uniform vec4 uRect;  // x, y, width, height in screen pixels
 uniform vec4 uUv;    // the texture's part drawn: left, top, width, height (0..1)
 uniform vec2 uScreen;
-out vec2 vUv;
+out vec2 vUv;    // where on the texture (flat quads, texts)
+out vec2 vQuad;  // where on the quad, 0..1 (sliced sprites)
 void main() {
   vec2 p = uRect.xy + aPos * uRect.zw;
   vUv = uUv.xy + aUv * uUv.zw;
+  vQuad = aUv;
   gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
 const char* kFlatFs = R"(#version 330 core
 in vec2 vUv;
+in vec2 vQuad;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uTextured;  // 0: flat colour; 1: the texture's alpha (texts); 2: its colours (sprites)
+// 0: flat colour; 1: the texture's alpha (texts); 2: its colours (sprites); 3: its colours, the
+// cell sliced in nine so its corners keep their size
+uniform int uTextured;
+uniform vec4 uRect;
+uniform vec4 uUv;
+uniform vec3 uSlice;  // the corners' size on screen (x, y pixels), the cell's inset (share of the cell)
 out vec4 oColor;
+float slice(float q, float size, float corner, float inset) {
+  float p = q * size;
+  if (p < corner) return p / corner * inset;
+  if (p > size - corner) return 1.0 - (size - p) / corner * inset;
+  return inset + (p - corner) / max(size - 2.0 * corner, 1e-3) * (1.0 - 2.0 * inset);
+}
 void main() {
   vec4 c = uColor;
   if (uTextured == 1) c.a *= texture(uTexture, vUv).a;
   else if (uTextured == 2) c *= texture(uTexture, vUv);
+  else if (uTextured == 3) {
+    vec2 t = vec2(slice(vQuad.x, uRect.z, uSlice.x, uSlice.z), slice(vQuad.y, uRect.w, uSlice.y, uSlice.z));
+    c *= texture(uTexture, uUv.xy + t * uUv.zw);
+  }
   oColor = c;
 })";
 
@@ -240,7 +258,8 @@ struct TextTexture {
 struct GlRenderer::Impl {
   GLuint solid = 0, flat = 0;
   // Uniform locations, looked up once.
-  GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1, uRect = -1, uUv = -1, uFlatColor = -1, uTextured = -1;
+  GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1, uRect = -1, uUv = -1, uSlice = -1, uFlatColor = -1,
+        uTextured = -1;
   GLuint sprites = 0;  // the sprite sheet
   float sheetWidth = 1, sheetHeight = 1;
   Mesh box, wheel, quadMesh;
@@ -369,7 +388,7 @@ struct GlRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, sprites);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -394,28 +413,25 @@ struct GlRenderer::Impl {
     const float fx = float(a.frameX), fy = float(a.frameY), fs = float(a.frameSize);
     glBindTexture(GL_TEXTURE_2D, sprites);
     glUniform1i(uTextured, 2);
-    if (a.fit == pic::SpriteFit::Stretch) {
+    if (std::strcmp(a.name, "Dimmer") == 0 || std::strcmp(a.name, "White") == 0) {
+      // Plain white: its own colour alone, no texture to read over the whole screen.
+      glUniform1i(uTextured, 0);
+      rect(x, y, w * fill, h, u.color);
+    } else if (a.fit == pic::SpriteFit::Stretch) {
       sheetRect(x, y, w * fill, h, fx + 0.5f, fy + 0.5f, (fs - 1) * fill, fs - 1, u.color);
     } else if (a.fit == pic::SpriteFit::Contain) {
       const float side = std::min(w, h);
       sheetRect(u.centre.x - side / 2, u.centre.y - side / 2, side * fill, side, fx + 0.5f, fy + 0.5f, (fs - 1) * fill,
                 fs - 1, u.color);
     } else {
-      // Nine pieces: corners kept, edges stretched along, the middle both ways. Screen y goes
-      // up, sheet y down.
+      // One quad, sliced by the shader: corners kept, edges stretched along, the middle both ways.
       const float inset = float(pic::kSpriteSliceInset);
-      const float corner = std::min({inset * 0.75f, w / 2, h / 2});
       const float dw = w * fill;
-      const float xs[4] = {x, x + std::min(corner, dw / 2), x + std::max(dw - corner, dw / 2), x + dw};
-      const float ys[4] = {y + h, y + h - corner, y + corner, y};
-      const float us[4] = {fx + 0.5f, fx + inset, fx + fs - inset, fx + fs - 0.5f};
-      const float vs[4] = {fy + 0.5f, fy + inset, fy + fs - inset, fy + fs - 0.5f};
-      for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-          const float pw = xs[col + 1] - xs[col], ph = ys[row] - ys[row + 1];
-          if (pw <= 0 || ph <= 0) continue;
-          sheetRect(xs[col], ys[row + 1], pw, ph, us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row], u.color);
-        }
+      const float corner = std::min({inset * 0.75f, dw / 2, h / 2});
+      glUniform1i(uTextured, 3);
+      glUniform3f(uSlice, corner, corner, (inset - 0.5f) / (fs - 1));
+      sheetRect(x, y, dw, h, fx + 0.5f, fy + 0.5f, fs - 1, fs - 1, u.color);
+      glUniform1i(uTextured, 2);
       if (a.iconSize > 0 && u.icon && fill >= 1) {
         const float side = std::min(w, h) * 0.72f;
         sheetRect(u.centre.x - side / 2, u.centre.y - side / 2, side, side, a.iconX + 0.5f, a.iconY + 0.5f,
@@ -500,6 +516,7 @@ bool GlRenderer::init(std::string* error) {
   d.uViewProj = glGetUniformLocation(d.solid, "uViewProj");
   d.uRect = glGetUniformLocation(d.flat, "uRect");
   d.uUv = glGetUniformLocation(d.flat, "uUv");
+  d.uSlice = glGetUniformLocation(d.flat, "uSlice");
   d.uFlatColor = glGetUniformLocation(d.flat, "uColor");
   d.uTextured = glGetUniformLocation(d.flat, "uTextured");
   d.box.upload(unitBox());
