@@ -379,6 +379,26 @@ TEST(OutsideServers, APlayWhoseRemoteSourceNeverAnswersExitsAtOnceAfterItsLastLe
                                      << " s";
 }
 
+TEST(OutsideServers, ASourcesCredentialsAndQueryAreNeverShown) {
+  sw::test::TempDir dir;
+  const std::string content = dir.file("content");
+  fs::copy(STUNTWAY_CONTENT_DIR, content, fs::copy_options::recursive);
+  const std::string source = "https://player:hunter2@127.0.0.1:9/remote.json?api_key=hunter2";
+  std::ofstream(content + "/app_settings.json", std::ios::trunc)
+      << "{\"identifier\": \"com.stuntway.game\", \"remoteConfigSource\": \"" << source << "\"}\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"remote", "show", "--json"}, std::vector<std::string>{"remote", "show"},
+        std::vector<std::string>{"remote", "set", "K", "1"}, std::vector<std::string>{"play", "--level", "1", "--verbose"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    std::vector<std::string> full = args;
+    for (const std::string& a : {std::string("--content"), content, std::string("--profile"), dir.file("p")}) full.push_back(a);
+    const ProgramRun r = stuntway(full, 30);
+    EXPECT_EQ(r.out.find("hunter2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("https://***@127.0.0.1:9/remote.json?***"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(fileText(dir.file("p/debug.log")).find("hunter2"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
                          ::testing::Values(Interrupt{SIGINT, 130}, Interrupt{SIGTERM, 143}, Interrupt{SIGHUP, 129}));
 
