@@ -272,7 +272,9 @@ TEST_P(Interrupted, APlayStopsAtTheNextFrameAndFinishesItsReport) {
   std::ofstream(report) << "the report of an earlier play\n";
   const pid_t pid = startStuntway({"play", "--levels", "1-100", "--quiet", "--profile", profile, "--report", report},
                                   dir.file("out.txt"));
-  const bool started = waitForText(profile + "/analytics.jsonl", "\"level_end\"");
+  // Level 2 started: level 1 and its pages are done.
+  const bool started =
+      waitForText(profile + "/analytics.jsonl", "\"name\":\"level_start\",\"parameters\":{\"level_name\":\"Level_2\"}");
   if (!started) ::kill(pid, SIGKILL);
   ASSERT_TRUE(started) << fileText(dir.file("out.txt"));
   EXPECT_EQ(fileText(report), "the report of an earlier play\n") << "the report is replaced whole, at the end";
