@@ -39,3 +39,11 @@ function(sw_install_debug target destination)
     endif()"
     COMPONENT debug EXCLUDE_FROM_ALL)
 endfunction()
+
+# Build folders configured before the split moved to install time still hold NAME.debug files
+# beside the programs (as large as the programs): they are no output any more.
+file(GLOB stale_debug_files ${CMAKE_BINARY_DIR}/cli/*.debug ${CMAKE_BINARY_DIR}/content/generator/*.debug
+     ${CMAKE_BINARY_DIR}/lib/*.debug)
+if(stale_debug_files)
+  file(REMOVE ${stale_debug_files})
+endif()

@@ -2,7 +2,8 @@
 // The runtime's process-wide state, in one place beside the service locator (platform/services.h):
 // the current world and the systems that the static facades (sw::Tween, sw::Physics, sw::Input,
 // sw::Movie) reach, the main-thread queue, the sky and the listener's volume, and each module's
-// tables (its parts, below).
+// tables (its parts, below). The allocators stay with their own code: the object handle table,
+// the routine frame pools, Bullet's memory pool and the debug log outlive every run.
 //
 // Like the locator, the context is emptied between tests and when a test restarts an engine as
 // a new process would (reset()): what belongs to one run starts afresh (the current world and

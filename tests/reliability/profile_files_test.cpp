@@ -7,13 +7,19 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -282,6 +288,72 @@ TEST_P(Interrupted, AScriptStopsAtTheNextFrame) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), GetParam().code) << fileText(dir.file("out.txt"));
   EXPECT_NE(fileText(dir.file("out.txt")).find(":2: interrupted"), std::string::npos) << fileText(dir.file("out.txt"));
+}
+
+// A server on 127.0.0.1 that accepts and never answers, for as long as it lives.
+class SilentServer {
+ public:
+  SilentServer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 8);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      while (!stopping_) {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0) {
+          const int fd = ::accept(listener_, nullptr, nullptr);
+          if (fd >= 0) {
+            clients_.push_back(fd);
+            ++accepted_;
+          }
+        }
+      }
+    });
+  }
+  ~SilentServer() {
+    stopping_ = true;
+    thread_.join();
+    for (int fd : clients_) ::close(fd);
+    ::close(listener_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/remote.json"; }
+  int connections() const { return accepted_.load(); }
+
+ private:
+  int listener_ = -1, port_ = 0;
+  std::vector<int> clients_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> accepted_{0};
+  std::thread thread_;
+};
+
+TEST(OutsideServers, APlayWhoseRemoteSourceNeverAnswersExitsAtOnceAfterItsLastLevel) {
+  sw::test::TempDir dir;
+  SilentServer server;
+  const std::string content = dir.file("content"), report = dir.file("report.json");
+  fs::copy(STUNTWAY_CONTENT_DIR, content, fs::copy_options::recursive);
+  std::ofstream(content + "/app_settings.json", std::ios::trunc)
+      << "{\"identifier\": \"com.stuntway.game\", \"remoteConfigSource\": \"" << server.url() << "\"}\n";
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramRun r = stuntway({"play", "--level", "1", "--quiet", "--content", content, "--profile", dir.file("p"),
+                                 "--report", report}, 30);
+  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_GE(server.connections(), 1) << "the menu's fetch reached the server";
+  const double played = nlohmann::json::parse(fileText(report))["wallSeconds"].get<double>();
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  constexpr double kAround = 5;  // boot and teardown, several times slower
+#else
+  constexpr double kAround = 1;
+#endif
+  EXPECT_LT(total - played, kAround) << "boot and exit took " << total - played << " s around a play of " << played
+                                     << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,

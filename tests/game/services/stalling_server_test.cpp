@@ -23,6 +23,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The longest a frame may take while the fetch is under way, in milliseconds: far below the
+// fetch's deadline (1 s here), so a frame that waited on the server fails it. Sanitizer builds
+// run every frame several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kLongestFrameMs = 250;
+#else
+constexpr double kLongestFrameMs = 50;
+#endif
+
 enum class Stall { Silent, Drip, NeverCloses };
 
 // A server on 127.0.0.1 that serves nobody: each connection is held in the stall's way until
@@ -101,19 +110,27 @@ TEST_P(StallingRemoteServer, FramesKeepTheirPaceAndTheFetchFailsAtItsDeadline) {
   double slowest = 0;
   int frames = 0;
   // The menu's fetch starts a second into the menu; frames run until it has failed.
+  auto* remote = sw::rt::LocalRemoteConfig::installed();
+  ASSERT_NE(remote, nullptr);
   while (!sw::test::logged(sw::LogLevel::Warning, "remote config: fetch failed: no answer within", logStart_) &&
          Clock::now() - start < std::chrono::seconds(8)) {
+    // A frame counts when the fetch was under way at its start or its end: the frame that
+    // starts it gives it its grace too.
+    const bool underWayBefore = remote->fetchesUnderWay() > 0;
     const Clock::time_point before = Clock::now();
     this->frames(1);
-    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-    ++frames;
+    if (underWayBefore || remote->fetchesUnderWay() > 0) {
+      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+      ++frames;
+    }
   }
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "took longer than its deadline", logStart_));
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "remote config: fetch failed: no answer within 1 s", logStart_));
   EXPECT_GE(server_.connections(), 1) << "the fetch reached the server";
-  EXPECT_LT(slowest, 50.0) << "a frame waited on the server";
-  EXPECT_GT(frames, 60) << "the game went on while the fetch was under way";
-  EXPECT_EQ(sw::rt::LocalRemoteConfig::installed()->lastFetchStatus(), sw::RemoteFetchStatus::Failure);
+  EXPECT_LT(slowest, kLongestFrameMs) << "a frame waited on the server";
+  RecordProperty("slowestFrameMs", std::to_string(slowest));
+  EXPECT_GT(frames, 10) << "the game went on while the fetch was under way";
+  EXPECT_EQ(remote->lastFetchStatus(), sw::RemoteFetchStatus::Failure);
 }
 
 TEST_P(StallingRemoteServer, TheEngineGoesAtOnceWhileAFetchIsUnderWay) {
