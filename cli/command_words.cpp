@@ -113,9 +113,11 @@ std::string wordsProblem(const CLI::App& app, const std::vector<std::string>& wo
     if (!sub) return notACommand(*at, w);
     at = sub;
   }
-  // A group of commands given none ("stuntway prefs"): which there are.
-  if (at->get_parent() && !help && at->get_require_subcommand_min() > 0)
-    return commandPath(*at) + ": a " + at->get_name() + " command is required: " + joined(commandNames(*at)) +
-           "; see stuntway help " + commandWords(*at);
+  // A group of commands given none ("stuntway prefs", "stuntway"): which there are.
+  const bool version = std::find(words.begin(), words.end(), "--version") != words.end();
+  if (!help && !version && at->get_require_subcommand_min() > 0)
+    return at->get_parent() ? commandPath(*at) + ": a " + at->get_name() + " command is required: " +
+                                  joined(commandNames(*at)) + "; see stuntway help " + commandWords(*at)
+                            : "stuntway: a command is required: " + joined(commandNames(*at)) + "; see stuntway help";
   return "";
 }

@@ -66,8 +66,13 @@ int runCommands(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return code == 0 ? 0 : 2;
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+    // The parser's message, under the command typed, with where its options are told.
+    const CLI::App* at = &app;
+    while (!at->get_subcommands().empty()) at = at->get_subcommands().front();
+    const std::string words = commandPath(*at).substr(std::string("stuntway").size());
+    std::cerr << commandPath(*at) << ": " << e.what() << "; see stuntway help" << words << "\n";
+    return 2;
   }
   return commands.exitCode();
 }

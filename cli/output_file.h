@@ -17,11 +17,13 @@ class OutputFile {
   std::string open(const std::string& path, char lead);
   bool isOpen() const { return file_ != nullptr || toStdout_; }
   bool toStdout() const { return toStdout_; }
-  // Writes `text` (which begins with the lead) and closes the file; "" or the system's reason.
+  // Writes `text` (which begins with the lead) and closes the file, which then replaces `path`
+  // whole; "" or the system's reason.
   std::string finish(const std::string& text);
 
  private:
   std::string path_;
+  std::string writing_;  // the file written: "<path>.part" until the rename, or path itself
   std::FILE* file_ = nullptr;
   bool toStdout_ = false;
   char lead_ = 0;

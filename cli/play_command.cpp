@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "commands.h"
+#include "interrupts.h"
 #include "output_file.h"
 #include "game_boot.h"
 #include "play/auto_player.h"
@@ -133,7 +134,9 @@ class PlayCommand : public Command {
     Timeline timeline(lines, !o_.quiet, !o_.quiet && ::isatty(::fileno(lines)));
     AutoPlayer player(*engine, o_, timeline);
     auto t0 = std::chrono::steady_clock::now();
+    interrupts::catchAll();
     bool ok = player.run();
+    interrupts::restore();
     player.tallyCoins();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     timeline.clearProgress();
@@ -142,6 +145,7 @@ class PlayCommand : public Command {
     printSummary(timeline, player, report, ok, wall);
     if (std::string e = writeOutputs(player, report); !e.empty()) return fail(2, e);
     if (tellWriteFailure("play", engine->prefs())) return kExitNotSaved;
+    if (const int code = interrupts::exitCode(); code != 0) return code;  // the analytics log is flushed as the engine goes
     return ok ? 0 : 1;
   }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "commands.h"
+#include "interrupts.h"
 #include "scratch_profile.h"
 #include "game_boot.h"
 #include "runtime/core/console.h"
@@ -87,7 +88,9 @@ class RunCommand : public Command {
       return fail(openFailureExit(engine->prefs()), cannotOpenMessage(common_.profile, engine->prefs()));
     std::string out, failure;
     const std::string name = script_ == "-" ? "<stdin>" : script_;
+    interrupts::catchAll();
     int code = engine->console().runScript(text, name, out, failure);
+    interrupts::restore();
     std::cout << out << std::flush;
     std::cerr << failure;
     if (tellWriteFailure("run", engine->prefs()) && code == 0) code = kExitNotSaved;

@@ -10,11 +10,13 @@
 #include <fmt/format.h>
 
 #include "commands.h"
+#include "interrupts.h"
 #include "game_boot.h"
 #include "overlay_answerer.h"
 #include "profile_dir.h"
 #include "render3d/desktop_window.h"
 #include "render3d/scene_view.h"
+#include "render3d/sound_mixer.h"
 #include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
@@ -34,21 +36,6 @@ using Clock = std::chrono::steady_clock;
 // breakpoint): the game slows down instead of jumping.
 constexpr double kLongestFrame = 0.1;
 constexpr double kFrameSeconds = 1.0 / 60.0;
-
-// Ctrl-C or a terminate request: the frame loop ends after the frame in hand, and the window
-// closes as if its close box had been pressed (progress is committed as it is made).
-std::atomic<bool> quitRequested{false};
-extern "C" void requestQuit(int) { quitRequested.store(true); }
-
-void catchQuitSignals() {
-  quitRequested.store(false);
-  struct sigaction a {};
-  a.sa_handler = requestQuit;
-  sigemptyset(&a.sa_mask);
-  // Installed even where the shell started the program with the interrupt ignored (in the
-  // background): a window is closed on purpose.
-  for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &a, nullptr);
-}
 
 bool parseWindowSize(const std::string& text, int& width, int& height) {
   int w = 0, h = 0;
@@ -78,6 +65,7 @@ class WindowCommand : public Command {
     sub.add_flag("--fixed-step", fixedStep_, "Every frame is 1/60 s of game time, whatever the clock (recorded sessions, tests)");
     sub.add_flag("--autopilot", autopilot_, "The autopilot drives every level (the keys and pedals still reach the vehicle)");
     sub.add_flag("--fps", fps_, "Print the frame rate and the time a frame takes when the window closes");
+    sub.add_flag("--mute", mute_, "No sound (the game's sounds are otherwise mixed to the audio output)");
     sub.add_flag("--offscreen", offscreen_, "Draw the window unseen, with no display (SDL's offscreen driver)");
     addCommonOptions(sub, common_);
   }
@@ -112,6 +100,10 @@ class WindowCommand : public Command {
     auto window = sw::view::DesktopWindow::open("stuntway", width_, height_, offscreen_, &error);
     if (!window) return fail(1, error);
     if (!window->warning().empty()) std::cerr << name() << ": " << window->warning() << "\n";
+    if (!mute_) {
+      mixer_ = sw::view::SoundMixer::open(&error);
+      if (!mixer_) std::cerr << name() << ": " << error << "; playing without sound\n";
+    }
 
     engine->launch();
     if (levelOpt_->count()) {
@@ -119,15 +111,17 @@ class WindowCommand : public Command {
       if (r.code != sw::rt::CommandResult::Ok) return fail(1, "level " + std::to_string(level_) + ": " + r.message);
     }
     FrameTimes times;
-    catchQuitSignals();
+    // Ctrl-C, a terminate or hang-up request: the window closes as if its close box had been
+    // pressed (progress is committed as it is made).
+    interrupts::catchAll(true);
     int code = loop(*engine, *window, times);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    interrupts::restore();
     if (fps_ && times.drawn > 0) printFps(times, *window);
+    mixer_.reset();
     window.reset();
     printProgress(times.drawn);
     if (tellWriteFailure("window", engine->prefs())) return kExitNotSaved;
-    return code;
+    return code;  // 128 + the signal when one closed the window
   }
 
  private:
@@ -166,8 +160,9 @@ class WindowCommand : public Command {
     auto due = last;  // when the next frame is to start
     int code = 0;
     for (long frame = 0; frames_ == 0 || frame < frames_; ++frame) {
-      if (quitRequested.load()) {
+      if (interrupts::exitCode() != 0) {
         std::cerr << name() << ": interrupted; closing the window\n";
+        code = interrupts::exitCode();
         break;
       }
       std::vector<std::string> shots;
@@ -182,6 +177,7 @@ class WindowCommand : public Command {
         engageAutopilot();
         answerer_.frame(engine);
       }
+      if (mixer_) mixer_->update(world);
       const auto t1 = Clock::now();
       sw::view::captureScene(world, view);
       window.draw(view);
@@ -230,7 +226,8 @@ class WindowCommand : public Command {
   int level_ = 0;
   long frames_ = 0;
   std::string size_ = "1280x720", events_;
-  bool fixedStep_ = false, fps_ = false, autopilot_ = false, offscreen_ = false;
+  bool fixedStep_ = false, fps_ = false, autopilot_ = false, offscreen_ = false, mute_ = false;
+  std::unique_ptr<sw::view::SoundMixer> mixer_;
   OverlayAnswerer answerer_;
   CLI::Option* levelOpt_ = nullptr;
   int width_ = 0, height_ = 0;

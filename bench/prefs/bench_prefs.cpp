@@ -200,6 +200,31 @@ void BM_SqlitePrefBackendMilestone(benchmark::State& state) {
 }
 BENCHMARK(BM_SqlitePrefBackendMilestone)->Iterations(kMilestones)->Unit(benchmark::kMicrosecond);
 
+// A change of the coin balance as the game commits it: the balance alone, and the balance with
+// its coin ledger entry in the same transaction (what a payout costs the store now).
+void balanceChange(benchmark::State& state, bool withEntry, const char* name) {
+  TempFolder folder;
+  sw::rt::SqlitePrefBackend store(folder.file().string());
+  std::vector<double> samples;
+  samples.reserve(kWrites);
+  int i = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    store.beginBatch(sw::PrefDurability::Committed);
+    store.set("TotalCoins", sw::PrefValue::ofInt(i * 100));
+    if (withEntry)
+      store.appendCoinEntry({0, i * 1.5, "2026-12-24 09:00:00", 100, i * 100, "level", "level 17", "run 1: level 17 completion 3"});
+    benchmark::DoNotOptimize(store.commitBatch());
+    samples.push_back(micros(start, Clock::now()));
+    ++i;
+  }
+  report(state, name, std::move(samples));
+}
+void BM_BalanceChange(benchmark::State& state) { balanceChange(state, false, "balance"); }
+BENCHMARK(BM_BalanceChange)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
+void BM_BalanceChangeWithLedgerEntry(benchmark::State& state) { balanceChange(state, true, "balance and entry"); }
+BENCHMARK(BM_BalanceChangeWithLedgerEntry)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
+
 void BM_SqlitePrefBackendGet(benchmark::State& state) {
   TempFolder folder;
   sw::rt::SqlitePrefBackend store(folder.file().string());
@@ -227,6 +252,11 @@ void printComparison() {
   row("SqlitePrefBackend::set", ours->second);
   std::printf("%-34s %9.2fx %9.2fx %9.2fx %9.2fx\n", "store / raw", ours->second.median / raw->second.median,
               ours->second.p99 / raw->second.p99, ours->second.p999 / raw->second.p999, ours->second.max / raw->second.max);
+  if (auto bare = s.find("balance"), entry = s.find("balance and entry"); bare != s.end() && entry != s.end()) {
+    std::printf("\nper change of the coin balance, %d each (microseconds)\n", kWrites);
+    row("balance alone", bare->second);
+    row("balance and its ledger entry", entry->second);
+  }
   auto rawMilestone = s.find("raw milestone");
   auto milestone = s.find("store milestone");
   if (rawMilestone == s.end() || milestone == s.end()) return;

@@ -4,6 +4,7 @@
 // double-reward offer, level complete) and carries on to the next level, writing a timeline.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ class AutoPlayer {
  public:
   AutoPlayer(sw::rt::Engine& engine, const PlayOptions& options, Timeline& timeline);
 
-  // Plays the levels; true when every one was completed.
+  // Plays the levels; true when every one was completed. A stop request (a signal) ends the play
+  // at the next frame, with "interrupted" as the stop reason.
   bool run();
   const std::vector<LevelRun>& runs() const { return runs_; }
   int firstLevel() const { return first_; }
@@ -51,8 +53,18 @@ class AutoPlayer {
   sw::rt::Engine& engine() const { return engine_; }
 
  private:
+  bool playLevels();
+  void prepareTestProfile();
+  bool start();
+  LevelOutcome playLevel(int level, LevelRun& run);
   void step();
+  // What the frame changed, to the timeline (auto_player_observe.cpp).
   void observe();
+  void observeEngine(double t);
+  void observeProgress(double t);
+  void observePages(double t);
+  void observeAnalytics(double t);
+  void observeLevel(double t);
   bool waitUntil(const std::function<bool()>& done, float seconds);
   // Through the menu's buttons (menu_entry.cpp).
   bool enterLevel(int level);
@@ -67,6 +79,12 @@ class AutoPlayer {
   bool pickLevel(int level);
   bool waitForLevelStart(int level);
   LevelOutcome drive(LevelRun& run);
+  struct Attempt;
+  void countHolds(Attempt& a);
+  void engage(Attempt& a);
+  void endAttempt(Attempt& a);
+  std::optional<LevelOutcome> afterFrame(Attempt& a);
+  std::optional<LevelOutcome> afterFall(Attempt& a);
   bool finishPages(LevelRun& run);
   bool handleRevive(LevelRun& run);
   // Presses a watch-video button and waits for what the reward does (`rewarded`); false when
@@ -93,6 +111,7 @@ class AutoPlayer {
   // What the timeline last saw.
   std::string scene_;
   int coins_ = 0;
+  std::int64_t coinsSeen_ = 0;  // the last coin-ledger entry told
   int unlocked_ = 0;
   std::string cars_;
   std::vector<std::pair<std::string, bool>> pages_;

@@ -155,13 +155,23 @@ void AdManager::RequestRewardBasedVideo() {
   e.opening = onMain([](AdManager& m) { m.HandleRewardedAdOpening(); });
   e.failedToShow = onMainWithError([](AdManager& m, const std::string& err) { m.HandleRewardedAdFailedToShow(err); });
   // The reward is only recorded here, on whatever thread the service uses.
-  e.earnedReward = [flag = doreward](const std::string&, double) { flag->store(true); };
+  auto shownType = std::make_shared<std::atomic<int>>(rewardtype);
+  e.earnedReward = [flag = doreward, earned = earnedType, shownType](const std::string&, double) {
+    earned->store(shownType->load());
+    flag->store(true);
+  };
   e.closed = onMain([](AdManager& m) { m.HandleRewardedAdClosed(); });
   rewardedAd = ads->createRewarded(testMode ? sw::Ads::kTestRewardedUnit : _rewardID, std::move(e));
+  rewardedAdType = std::move(shownType);
   rewardedAd->load();
 }
 
 void AdManager::HandleRewardedAdLoaded() { rewardLoadFailures = 0; }
+
+int AdManager::takeRewardType() {
+  const std::int64_t earned = earnedType->exchange(kNoEarnedType);
+  return earned == kNoEarnedType ? rewardtype : static_cast<int>(earned);
+}
 
 float AdManager::rewardRetryDelay(int failures) const {
   const float base = std::max(0.1f, _rewardRetrySeconds);
@@ -194,6 +204,7 @@ void AdManager::RetryRewardBasedVideo() {
 void AdManager::ShowRewardedVideo(int index) {
   rewardtype = index;
   if (rewardedAd && rewardedAd->isLoaded()) {
+    rewardedAdType->store(index);
     coinledger::noteVideoShown();
     rewardedAd->show();
     setAdLoadingOverlay(false);

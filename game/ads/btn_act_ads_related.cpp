@@ -37,7 +37,7 @@ void BtnAct_AdsRelated::update() {
   AdManager* ads = AdManager::Instance;
   // One exchange: of all instances polling, the first to see the flag dispatches.
   if (!ads || !ads->doreward->exchange(false)) return;
-  onrewardthis(ads->rewardtype);
+  onrewardthis(ads->takeRewardType());
 }
 
 void BtnAct_AdsRelated::BtnAct_CallRewardVideo(int videoType) {

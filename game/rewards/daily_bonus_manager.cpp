@@ -135,7 +135,12 @@ void DailyBonusManager::showBonusFunction() {
   if (BonusAt_Day < 1) sw::log::warning("daily bonus: the popup opened with no day on offer; it shows day 1");
   const int n = static_cast<int>(BtnCollect.size());
   if (BonusAt_Day > n) show(sevenPlusButton, true);
-  else showEntry(BtnCollect, slotOf(BonusAt_Day), true, "claim button");
+  else {
+    showEntry(BtnCollect, slotOf(BonusAt_Day), true, "claim button");
+    // The page may have shown this button as tomorrow's, not to be pressed.
+    if (const sw::Ref<sw::GameObject>* claim = entry(BtnCollect, slotOf(BonusAt_Day)); claim && *claim)
+      if (auto* b = (*claim)->getComponent<sw::Button>()) b->setInteractable(true);
+  }
   Set_BonuseText(BonusAt_Day > n ? n - 1 : slotOf(BonusAt_Day));
 }
 

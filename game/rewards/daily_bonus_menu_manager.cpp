@@ -87,17 +87,23 @@ void DailyBonusMenuManager::onBonusButtonClick() {
   if (DailyBonusManager* bonus = DailyBonusManager::myScript) {
     const int n = static_cast<int>(bonus->BtnCollect.size());
     const int d = bonus->BonusAt_Day;
-    auto claim = [&](int slot) {
+    // Today's claim takes the tap; after today's collect the next day's button is shown as
+    // tomorrow's, not to be pressed: it would pay nothing.
+    auto claim = [&](int slot, bool offered = true) {
       // A stored count below 0 (an edited store) has no button before the first.
       slot = std::max(slot, 0);
-      if (slot < n) show(bonus->BtnCollect[static_cast<std::size_t>(slot)], true);
+      if (slot < n) {
+        const sw::Ref<sw::GameObject>& button = bonus->BtnCollect[static_cast<std::size_t>(slot)];
+        show(button, true);
+        if (auto* b = button ? button->getComponent<sw::Button>() : nullptr) b->setInteractable(offered);
+      }
       else show(bonus->sevenPlusButton, true);
       return slot < n ? slot : n - 1;
     };
     int slot;
     if (d > n) slot = claim(n);
     else if (d >= 1) slot = claim(d - 1);
-    else slot = claim(Keys::DayNumber.get());  // collected today: the button of the next day
+    else slot = claim(Keys::DayNumber.get(), false);  // collected today: the button of the next day
     bonus->Set_BonuseText(slot);
   } else {
     sw::log::warning("daily-bonus page: no daily bonus manager in the scene");

@@ -86,10 +86,23 @@ void PopUpHandler::DoubleRewardSuccess2XWC() {
   PopUpWelcome2_Out();
 }
 
-void PopUpHandler::PopUp2XLCReward_In() { popupIn(PopUp_2XLCReward, &Btn_2XLCRewardClose); }
-void PopUpHandler::PopUp2XLCReward_Out() { popupOut(PopUp_2XLCReward, &Btn_2XLCRewardClose); }
+void PopUpHandler::PopUp2XLCReward_In() {
+  levelDoubleOpen_ = true;
+  popupIn(PopUp_2XLCReward, &Btn_2XLCRewardClose);
+}
+void PopUpHandler::PopUp2XLCReward_Out() {
+  levelDoubleOpen_ = false;
+  popupOut(PopUp_2XLCReward, &Btn_2XLCRewardClose);
+}
 
 void PopUpHandler::VideoSuccess2XLCReward() {
+  // The video doubles the level's reward once per showing of the popup: a video after it
+  // closed (its Watch pressed while shrunk away, a second video) pays nothing.
+  if (!levelDoubleOpen_) {
+    sw::log::info("level double: no double popup up, nothing paid");
+    PopUp2XLCReward_Out();
+    return;
+  }
   const int level = StaticVariables::_iSelectedLevel();
   {
     coinledger::Paying paying(coinledger::doubling(coinledger::levelCompletion(level)));
@@ -99,8 +112,21 @@ void PopUpHandler::VideoSuccess2XLCReward() {
   PopUp2XLCReward_Out();
 }
 
-void PopUpHandler::PopUp2XDailyBonus_In() { popupIn(PopUp_2XDailyBonus, &Btn_2XDailyBonusClose); }
-void PopUpHandler::PopUp2XDailyBonus_Out() { popupOut(PopUp_2XDailyBonus, nullptr); }
+void PopUpHandler::PopUp2XDailyBonus_In() {
+  dailyDoubleOpen_ = true;
+  popupIn(PopUp_2XDailyBonus, &Btn_2XDailyBonusClose);
+}
+void PopUpHandler::PopUp2XDailyBonus_Out() {
+  dailyDoubleOpen_ = false;
+  popupOut(PopUp_2XDailyBonus, nullptr);
+}
+
+void PopUpHandler::update() {
+  // The daily double's panel shows while a collect's flag is set; when the flag clears (the
+  // video doubled the bonus, the offer lapsed, or a claim paid nothing and never set it) the
+  // popup and the dark background in front of the menu go with it.
+  if (dailyDoubleOpen_ && !StaticVariables::_onClaimButtonClick) PopUp2XDailyBonus_Out();
+}
 
 void PopUpHandler::describe(sw::TypeBuilder<PopUpHandler>& t) {
   using P = PopUpHandler;

@@ -70,7 +70,10 @@ const Row kRows[] = {
     {"LeaderBoardDisplay", Kind::Bool, nullptr,
      [](const Read& v) { set(&LeaderBoardManager::_displayLeaderBoardButton, LeaderBoardManager::_instance, asBool(v)); }},
     {"DisplayBannerAd", Kind::Bool, nullptr,
-     [](const Read& v) { set(&RequestBanner::_showBanner, RequestBanner::_instance, asBool(v)); }},
+     [](const Read& v) {
+       RequestBanner::remoteShowBanner = asBool(v);
+       set(&RequestBanner::_showBanner, RequestBanner::_instance, asBool(v));
+     }},
     {"DisplayLevelEndBanner", Kind::Bool, nullptr,
      [](const Read& v) { StaticVariables::showGameEndBanner = asBool(v); }},
     {"MenuAd", Kind::Bool, nullptr, [](const Read& v) { set(&AdManager::IsShowMenuAd, AdManager::Instance, asBool(v)); }},

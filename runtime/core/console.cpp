@@ -1,4 +1,5 @@
 #include "runtime/core/console.h"
+#include "runtime/core/stop_request.h"
 
 #include <climits>
 #include <cstdint>
@@ -156,6 +157,10 @@ int Console::runScript(const std::string& text, const std::string& scriptName, s
     if (r.code != CommandResult::Ok) {
       failure += fmt::format("{}:{}: {}\n", scriptName, number, r.message);
       return r.code;
+    }
+    if (const int signal = stopSignal(); signal != 0) {
+      failure += fmt::format("{}:{}: interrupted (signal {})\n", scriptName, number, signal);
+      return 128 + signal;
     }
   }
   return 0;

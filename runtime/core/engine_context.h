@@ -2,13 +2,14 @@
 // The runtime's process-wide state, in one place beside the service locator (platform/services.h):
 // the current world and the systems that the static facades (sw::Tween, sw::Physics, sw::Input,
 // sw::Movie) reach, the main-thread queue, the sky and the listener's volume, and each module's
-// tables (its parts, below).
+// tables (its parts, below). The allocators stay with their own code: the object handle table,
+// the routine frame pools, Bullet's memory pool and the debug log outlive every run.
 //
 // Like the locator, the context is emptied between tests and when a test restarts an engine as
 // a new process would (reset()): what belongs to one run starts afresh (the current world and
 // systems, the sky, the volume, input, content read from files, warnings already given), while
-// what belongs to the process is kept (the type registry, the console's tables, the object
-// handle table, memory pools). Install and reset on the game thread, with no world running.
+// what belongs to the process is kept (the type registry, the console's tables, scene settings,
+// prefab sources). Install and reset on the game thread, with no world running.
 #include <array>
 #include <atomic>
 #include <cstddef>

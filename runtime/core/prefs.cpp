@@ -7,12 +7,26 @@
 
 #include "platform/log.h"
 #include "platform/services.h"
+#include "runtime/core/engine_context.h"
 
 namespace sw::Prefs {
 namespace {
 
-std::uint64_t g_changes = 0;
-const PrefBackend* g_countedBackend = nullptr;
+// The changes made through this facade, for readers that reread the store only when it has
+// changed. The count only grows, for the process: a reader's last count never comes round again.
+struct ChangeCount {
+  static constexpr rt::PartLifetime kLifetime = rt::PartLifetime::Process;
+  std::uint64_t changes = 0;
+  const PrefBackend* countedBackend = nullptr;  // a store installed anew counts as a change
+};
+ChangeCount& counted() { return rt::context().part<ChangeCount>(); }
+
+// The keys already told to hold a value of another type, and the store they were told of.
+struct TypeWarnings {
+  static constexpr rt::PartLifetime kLifetime = rt::PartLifetime::Run;
+  std::unordered_set<std::string> keys;
+  const PrefBackend* store = nullptr;
+};
 
 std::optional<PrefValue> read(std::string_view key) {
   PrefBackend* installed = Services::prefs();
@@ -46,17 +60,16 @@ std::optional<PrefValue> readAs(std::string_view key, PrefType wanted) {
   std::optional<PrefValue> v = read(key);
   if (!v || v->type == wanted) return v;
   // Once per key and store: a store installed anew (a new profile) is told again.
-  static std::unordered_set<std::string> warned;
-  static const PrefBackend* warnedFor = nullptr;
-  if (warnedFor != Services::prefs()) {
-    warned.clear();
-    warnedFor = Services::prefs();
+  TypeWarnings& warned = rt::context().part<TypeWarnings>();
+  if (warned.store != Services::prefs()) {
+    warned.keys.clear();
+    warned.store = Services::prefs();
   }
-  if (warned.emplace(key).second)
+  if (warned.keys.emplace(key).second)
     log::warning("prefs: '{}' holds the {} {} where a {} is read; the value is kept here and the key reset to its default",
                  key, typeWord(v->type), valueText(*v), typeWord(wanted));
   if (PrefBackend* installed = Services::prefs()) {
-    ++g_changes;
+    ++counted().changes;
     installed->remove(key);
   }
   return std::nullopt;
@@ -65,7 +78,7 @@ std::optional<PrefValue> readAs(std::string_view key, PrefType wanted) {
 // Without a backend a write has nowhere to go; it is dropped, loudly.
 PrefBackend* writer(std::string_view key) {
   if (PrefBackend* installed = Services::prefs()) {
-    ++g_changes;
+    ++counted().changes;
     return installed;
   }
   log::error("prefs: no preference store installed; the write of '{}' is dropped", key);
@@ -113,7 +126,7 @@ void deleteAll() {
     log::error("prefs: no preference store installed; deleting every key is dropped");
     return;
   }
-  ++g_changes;
+  ++counted().changes;
   installed->clear();
 }
 
@@ -128,11 +141,12 @@ Batch::~Batch() {
 }
 
 std::uint64_t changeCount() {
-  if (const PrefBackend* installed = Services::prefs(); installed != g_countedBackend) {
-    g_countedBackend = installed;
-    ++g_changes;
+  ChangeCount& c = counted();
+  if (const PrefBackend* installed = Services::prefs(); installed != c.countedBackend) {
+    c.countedBackend = installed;
+    ++c.changes;
   }
-  return g_changes;
+  return c.changes;
 }
 
 }  // namespace sw::Prefs

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/log.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/scene_program.h"
 #include "runtime/core/world.h"
 
@@ -20,11 +21,22 @@ struct CachedContent {
   std::shared_ptr<const SceneProgram> program;
 };
 
-// Parsed content files by path, shared so that a scene load holds its document without a copy.
-std::map<std::string, std::shared_ptr<CachedContent>>& cache() {
-  static std::map<std::string, std::shared_ptr<CachedContent>> c;
-  return c;
-}
+// The content files of this run.
+struct SceneFiles {
+  static constexpr PartLifetime kLifetime = PartLifetime::Run;
+  // Parsed files by path, shared so that a scene load holds its document without a copy.
+  std::map<std::string, std::shared_ptr<CachedContent>> cache;
+  // The files being compiled, innermost last: an include of one of them is a cycle.
+  std::vector<std::string> compiling;
+};
+
+// The settings scene files may name, registered with the types for the process.
+struct SceneSettings {
+  static constexpr PartLifetime kLifetime = PartLifetime::Process;
+  std::map<std::string, std::function<void(const Value&)>> byKey;
+};
+
+std::map<std::string, std::shared_ptr<CachedContent>>& cache() { return context().part<SceneFiles>().cache; }
 
 std::shared_ptr<CachedContent> cachedContent(const std::string& path) {
   auto& c = cache();
@@ -39,16 +51,9 @@ std::shared_ptr<CachedContent> cachedContent(const std::string& path) {
   return it->second;
 }
 
-// The content files being compiled, innermost last: an include of one of them is a cycle.
-std::vector<std::string>& compiling() {
-  static std::vector<std::string> paths;
-  return paths;
-}
+std::vector<std::string>& compiling() { return context().part<SceneFiles>().compiling; }
 
-std::map<std::string, std::function<void(const Value&)>>& settings() {
-  static std::map<std::string, std::function<void(const Value&)>> s;
-  return s;
-}
+std::map<std::string, std::function<void(const Value&)>>& settings() { return context().part<SceneSettings>().byKey; }
 
 template <class... F>
 struct Overloaded : F... {

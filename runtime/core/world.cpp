@@ -1,4 +1,5 @@
 #include "runtime/core/world.h"
+#include "runtime/core/stop_request.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +111,8 @@ void World::step(float dt) {
 }
 
 void World::runFrames(int n) {
-  for (int i = 0; i < n; ++i) step();
+  // A stop request (a signal) ends the run after the frame in hand.
+  for (int i = 0; i < n && stopSignal() == 0; ++i) step();
 }
 
 void World::runSeconds(float seconds) {

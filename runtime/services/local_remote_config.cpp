@@ -214,7 +214,8 @@ void LocalRemoteConfig::fetch(double cacheExpirySeconds, std::function<void(Remo
     log::warning("remote config: fetch failed: no answer within {} s", deadlineSeconds());
     finishFetch(RemoteFetchOutcome::Failed, RemoteFetchStatus::Failure, shared);
   };
-  answers_.start(std::move(work), delay, std::move(timedOut), "the remote configuration fetch");
+  const bool remote = isHttpUrl(source);
+  answers_.start(std::move(work), delay, std::move(timedOut), "the remote configuration fetch", remote);
 }
 
 void LocalRemoteConfig::finishFetch(RemoteFetchOutcome outcome, RemoteFetchStatus status,

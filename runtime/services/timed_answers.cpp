@@ -13,7 +13,8 @@ void TimedAnswers::setLimits(Limits limits) {
   limits_ = limits;
 }
 
-void TimedAnswers::start(Work work, double delaySeconds, std::function<void()> timedOut, std::string what) {
+void TimedAnswers::start(Work work, double delaySeconds, std::function<void()> timedOut, std::string what,
+                         bool remote) {
   auto entry = std::make_shared<Entry>();
   {
     std::lock_guard lock(mutex_);
@@ -21,6 +22,7 @@ void TimedAnswers::start(Work work, double delaySeconds, std::function<void()> t
     entry->deadline = std::chrono::steady_clock::now() + limits_.deadline;
     entry->timedOut = std::move(timedOut);
     entry->what = std::move(what);
+    entry->remote = remote;
     entries_.push_back(entry);
   }
   // Detached: the worker holds the entry, never this object, so nothing waits for it to end.
@@ -70,7 +72,8 @@ void TimedAnswers::advance(double seconds) {
   for (const auto& e : due) {
     const bool first = !std::exchange(e->graceGiven, true);
     const auto now = std::chrono::steady_clock::now();
-    if (!settle(e, first ? std::min(now + limits.grace, e->deadline) : now)) continue;
+    const auto waitUntil = !first ? now : e->remote ? std::min(now + limits.grace, e->deadline) : e->deadline;
+    if (!settle(e, waitUntil)) continue;
     std::lock_guard lock(mutex_);
     entries_.erase(std::remove(entries_.begin(), entries_.end(), e), entries_.end());
   }

@@ -42,7 +42,7 @@ TEST_P(ExitCodes, AsDocumented) {
 INSTANTIATE_TEST_SUITE_P(
     Program, ExitCodes,
     ::testing::Values(ExitCase{"bogus", 2, "'bogus' is not a command; the commands are play, run, prefs"},
-                      ExitCase{"", 2, "A subcommand is required"}, ExitCase{"--version", 0, ""},
+                      ExitCase{"", 2, "stuntway: a command is required: play, run, prefs"}, ExitCase{"--version", 0, ""},
                       ExitCase{"levels --content @D/none", 2, "the content folder @D/none cannot be used"},
                       ExitCase{"run @D/none.sw --profile @P", 2, "cannot read @D/none.sw"},
                       ExitCase{"run @D/none.sw --seed -1 --profile @P", 2, "a seed is a whole number"},
@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "stuntway play: --levle is not an option of play (did you mean '--level'?); see stuntway help play"},
         ExitCase{"remote show --jsno --profile @P", 2, "--jsno is not an option of remote show (did you mean '--json'?)"},
         ExitCase{"--bogus", 2, "stuntway: --bogus is not an option; see stuntway help"},
+        ExitCase{"play --level x --profile @P", 2, "stuntway play: Could not convert: --level = x; see stuntway help play"},
+        ExitCase{"prefs get --profile @P", 2, "stuntway prefs get: KEY is required; see stuntway help prefs get"},
         ExitCase{"help prefs lst", 2, "stuntway help: 'lst' is not a prefs command (did you mean 'list'?)"}));
 
 INSTANTIATE_TEST_SUITE_P(

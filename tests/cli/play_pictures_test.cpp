@@ -109,6 +109,33 @@ TEST_F(PlayPictures, EachLevelsDriveRunsFromTheStartToTheFinish) {
   }
 }
 
+// Over the drives as played, no label of the trace pictures covers another or a mark of the drive
+// (the finished square on the finish, the save points passed).
+TEST_F(PlayPictures, TheDrivesLabelsCoverNoLabelAndNoMark) {
+  ASSERT_EQ(run_->code, 0) << run_->out;
+  for (int level : {1, 2}) {
+    std::string header;
+    DriveTrace trace;
+    trace.level = level;
+    for (const auto& r : readCsv(dir_->file("trace/level_00" + std::to_string(level) + ".csv"), &header)) {
+      if (r.event.empty()) trace.samples.push_back({r.time, r.p, r.speed});
+      for (TraceEvent e : {TraceEvent::Fell, TraceEvent::Revived, TraceEvent::Held, TraceEvent::Finished})
+        if (r.event == traceEventName(e)) trace.marks.push_back({e, r.time, r.p});
+    }
+    ASSERT_FALSE(trace.marks.empty());
+    auto map = loadLevelMap(STUNTWAY_CONTENT_DIR, level);
+    ASSERT_TRUE(map);
+    MapOptions o;
+    o.trace = &trace;
+    const MapLabels m = mapLabels(*map, o);
+    for (std::size_t i = 0; i < m.labels.size(); ++i) {
+      for (std::size_t j = i + 1; j < m.labels.size(); ++j)
+        EXPECT_FALSE(m.labels[i].box.overlaps(m.labels[j].box)) << m.labels[i].text << " / " << m.labels[j].text;
+      for (const Box& mark : m.marks) EXPECT_FALSE(m.labels[i].box.overlaps(mark)) << m.labels[i].text << ", level " << level;
+    }
+  }
+}
+
 TEST_F(PlayPictures, TheHtmlReportParsesWithOneRowPerLevelAndItsPicturesInside) {
   ASSERT_EQ(run_->code, 0) << run_->out;
   const std::string html = slurp(dir_->file("report.html"));

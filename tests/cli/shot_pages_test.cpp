@@ -14,11 +14,12 @@ namespace {
 
 using sw::test::runStuntway;
 
-// The first start's covers answered: the welcome bonus, its double offer, the daily reward; the
-// player has vehicle 3 selected (the garage shows the selected one).
+// The first start's covers answered: the welcome bonus, its double offer (its close button comes
+// after three seconds), the daily reward; the player has vehicle 3 selected (the garage shows the
+// selected one).
 constexpr const char* kToTheMenu =
     "prefs set FirstTimeOpening 1\nprefs set introdone 1\nprefs set firstvisit 1\nprefs set Vehcicle 3\nlaunch\nwait 12\n"
-    "press /Canvas/WelcomeReward/Collect\nwait 1.5\npress /Canvas/WelcomeDouble/Close\nwait 1\n"
+    "press /Canvas/WelcomeReward/Collect\nwait 3.5\npress /Canvas/WelcomeDouble/Close\nwait 1\n"
     "press /Canvas/DailyReward/Close\nwait 2\n";
 
 enum class Want { White, Blue, Red, Green };

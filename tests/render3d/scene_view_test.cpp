@@ -194,7 +194,7 @@ TEST_F(SceneViewTest, VehiclesAreDrawnAsCarsOnTheTrackAndOnTheTurntable) {
   EXPECT_EQ(bodyColoured, 2) << "the body and the roof";
   EXPECT_TRUE(view.showcase.empty());
 
-  run("prefs set Vehcicle 4\nprefs set firstvisit 1\nscene Scn_Menu\nwait 12\npress /Canvas/WelcomeReward/Collect\nwait 1.5\n"
+  run("prefs set Vehcicle 4\nprefs set firstvisit 1\nscene Scn_Menu\nwait 12\npress /Canvas/WelcomeReward/Collect\nwait 3.5\n"
       "press /Canvas/WelcomeDouble/Close\nwait 1\npress /Canvas/DailyReward/Close\nwait 1\nclick /Canvas/MainMenu/Play\nwait 1.5");
   view = capture();
   ASSERT_FALSE(view.showcase.empty()) << "the garage's turntable";

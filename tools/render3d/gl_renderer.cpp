@@ -95,24 +95,51 @@ layout(location = 1) in vec2 aUv;
 uniform vec4 uRect;  // x, y, width, height in screen pixels
 uniform vec4 uUv;    // the texture's part drawn: left, top, width, height (0..1)
 uniform vec2 uScreen;
-out vec2 vUv;
+out vec2 vUv;    // where on the texture (flat quads, texts)
+out vec2 vQuad;  // where on the quad, 0..1 (sliced sprites)
 void main() {
   vec2 p = uRect.xy + aPos * uRect.zw;
   vUv = uUv.xy + aUv * uUv.zw;
+  vQuad = aUv;
   gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
 const char* kFlatFs = R"(#version 330 core
 in vec2 vUv;
+in vec2 vQuad;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uTextured;  // 0: flat colour; 1: the texture's alpha (texts); 2: its colours (sprites)
+uniform int uTextured;  // 0: flat colour; 1: the texture's alpha (texts)
 out vec4 oColor;
 void main() {
   vec4 c = uColor;
   if (uTextured == 1) c.a *= texture(uTexture, vUv).a;
-  else if (uTextured == 2) c *= texture(uTexture, vUv);
   oColor = c;
+})";
+
+// Sprites, in a program of their own so that flat quads and texts pay nothing for them.
+const char* kSpriteFs = R"(#version 330 core
+in vec2 vUv;
+in vec2 vQuad;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+// 2: the texture's colours; 3: the same, the cell sliced in nine so its corners keep their size
+uniform int uTextured;
+uniform vec4 uRect;
+uniform vec4 uUv;
+uniform vec3 uSlice;  // the corners' size on screen (x, y pixels), the cell's inset (share of the cell)
+out vec4 oColor;
+float slice(float q, float size, float corner, float inset) {
+  float p = q * size;
+  if (p < corner) return p / corner * inset;
+  if (p > size - corner) return 1.0 - (size - p) / corner * inset;
+  return inset + (p - corner) / max(size - 2.0 * corner, 1e-3) * (1.0 - 2.0 * inset);
+}
+void main() {
+  vec2 uv = vUv;
+  if (uTextured == 3)
+    uv = uUv.xy + vec2(slice(vQuad.x, uRect.z, uSlice.x, uSlice.z), slice(vQuad.y, uRect.w, uSlice.y, uSlice.z)) * uUv.zw;
+  oColor = uColor * texture(uTexture, uv);
 })";
 
 GLuint compile(GLenum kind, const char* source, std::string* error) {
@@ -229,6 +256,21 @@ std::vector<Vertex> hullVertices(const std::vector<Vec3>& tris) {
   return v;
 }
 
+// A program of the flat pass and its uniforms.
+struct FlatProgram {
+  GLuint id = 0;
+  GLint rect = -1, uv = -1, color = -1, mode = -1, slice = -1, screen = -1, texture = -1;
+  void locate() {
+    rect = glGetUniformLocation(id, "uRect");
+    uv = glGetUniformLocation(id, "uUv");
+    color = glGetUniformLocation(id, "uColor");
+    mode = glGetUniformLocation(id, "uTextured");
+    slice = glGetUniformLocation(id, "uSlice");
+    screen = glGetUniformLocation(id, "uScreen");
+    texture = glGetUniformLocation(id, "uTexture");
+  }
+};
+
 struct TextTexture {
   GLuint texture = 0;
   int width = 0, height = 0;
@@ -240,7 +282,9 @@ struct TextTexture {
 struct GlRenderer::Impl {
   GLuint solid = 0, flat = 0;
   // Uniform locations, looked up once.
-  GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1, uRect = -1, uUv = -1, uFlatColor = -1, uTextured = -1;
+  GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1;
+  FlatProgram flatProgram, spriteProgram;
+  FlatProgram* current = &flatProgram;
   GLuint sprites = 0;  // the sprite sheet
   float sheetWidth = 1, sheetHeight = 1;
   Mesh box, wheel, quadMesh;
@@ -259,6 +303,7 @@ struct GlRenderer::Impl {
     quadMesh.release();
     if (solid) glDeleteProgram(solid);
     if (flat) glDeleteProgram(flat);
+    if (spriteProgram.id) glDeleteProgram(spriteProgram.id);
   }
 
   const TextTexture* text(const std::string& s, int pixels, int boxWidth, int boxHeight) {
@@ -369,7 +414,7 @@ struct GlRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, sprites);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -380,7 +425,7 @@ struct GlRenderer::Impl {
 
   // One piece of the sheet (sheet pixels from its top-left) over a screen rectangle.
   void sheetRect(float x, float y, float w, float h, float sx, float sy, float sw, float sh, Color c) {
-    glUniform4f(uUv, sx / sheetWidth, sy / sheetHeight, sw / sheetWidth, sh / sheetHeight);
+    glUniform4f(current->uv, sx / sheetWidth, sy / sheetHeight, sw / sheetWidth, sh / sheetHeight);
     rect(x, y, w, h, c);
   }
 
@@ -392,8 +437,14 @@ struct GlRenderer::Impl {
     const float w = std::abs(u.size.x), h = std::abs(u.size.y);
     const float x = u.centre.x - w / 2, y = u.centre.y - h / 2;
     const float fx = float(a.frameX), fy = float(a.frameY), fs = float(a.frameSize);
+    if (std::strcmp(a.name, "Dimmer") == 0 || std::strcmp(a.name, "White") == 0) {
+      // Plain white: its own colour alone, no texture to read over the whole screen.
+      rect(x, y, w * fill, h, u.color);
+      return;
+    }
+    use(spriteProgram);
     glBindTexture(GL_TEXTURE_2D, sprites);
-    glUniform1i(uTextured, 2);
+    glUniform1i(current->mode, 2);
     if (a.fit == pic::SpriteFit::Stretch) {
       sheetRect(x, y, w * fill, h, fx + 0.5f, fy + 0.5f, (fs - 1) * fill, fs - 1, u.color);
     } else if (a.fit == pic::SpriteFit::Contain) {
@@ -401,40 +452,37 @@ struct GlRenderer::Impl {
       sheetRect(u.centre.x - side / 2, u.centre.y - side / 2, side * fill, side, fx + 0.5f, fy + 0.5f, (fs - 1) * fill,
                 fs - 1, u.color);
     } else {
-      // Nine pieces: corners kept, edges stretched along, the middle both ways. Screen y goes
-      // up, sheet y down.
+      // One quad, sliced by the shader: corners kept, edges stretched along, the middle both ways.
       const float inset = float(pic::kSpriteSliceInset);
-      const float corner = std::min({inset * 0.75f, w / 2, h / 2});
       const float dw = w * fill;
-      const float xs[4] = {x, x + std::min(corner, dw / 2), x + std::max(dw - corner, dw / 2), x + dw};
-      const float ys[4] = {y + h, y + h - corner, y + corner, y};
-      const float us[4] = {fx + 0.5f, fx + inset, fx + fs - inset, fx + fs - 0.5f};
-      const float vs[4] = {fy + 0.5f, fy + inset, fy + fs - inset, fy + fs - 0.5f};
-      for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-          const float pw = xs[col + 1] - xs[col], ph = ys[row] - ys[row + 1];
-          if (pw <= 0 || ph <= 0) continue;
-          sheetRect(xs[col], ys[row + 1], pw, ph, us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row], u.color);
-        }
+      const float corner = std::min({inset * 0.75f, dw / 2, h / 2});
+      glUniform1i(current->mode, 3);
+      glUniform3f(current->slice, corner, corner, (inset - 0.5f) / (fs - 1));
+      sheetRect(x, y, dw, h, fx + 0.5f, fy + 0.5f, fs - 1, fs - 1, u.color);
+      glUniform1i(current->mode, 2);
       if (a.iconSize > 0 && u.icon && fill >= 1) {
         const float side = std::min(w, h) * 0.72f;
         sheetRect(u.centre.x - side / 2, u.centre.y - side / 2, side, side, a.iconX + 0.5f, a.iconY + 0.5f,
                   a.iconSize - 1.0f, a.iconSize - 1.0f, {1, 1, 1, u.color.a});
       }
     }
-    glUniform1i(uTextured, 0);
-    glUniform4f(uUv, 0, 0, 1, 1);
+    use(flatProgram);
+  }
+
+  void use(FlatProgram& p) {
+    if (current != &p) glUseProgram(p.id);
+    current = &p;
   }
 
   // The solids from a camera: lit by one sun, fogged into the sky; leaves the depth test off.
-  void drawWorld(const std::vector<Solid>& list, const CameraView& c, const SceneView& view, Color sky) {
+  void drawWorld(const std::vector<Solid>& list, const CameraView& c, const SceneView& view, Color sky, bool clearDepth) {
     // The game's frame is left-handed (z forward); GL's looks down -z: flip z after the view.
     const glm::mat4 camera = glm::translate(glm::mat4(1.0f), c.position) * glm::mat4_cast(c.rotation);
     const glm::mat4 flip = glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1));
     const float aspect = float(view.screenWidth) / float(std::max(1, view.screenHeight));
     const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(c.fieldOfView, 1.0f, 170.0f)), aspect, 0.3f, 2000.0f);
     const glm::mat4 viewProj = proj * flip * glm::inverse(camera);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
@@ -452,20 +500,23 @@ struct GlRenderer::Impl {
 
   // The flat pass's state: the interface's program, blending, the quad.
   void beginFlat(const SceneView& view) {
-    glUseProgram(flat);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(quadMesh.vao);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(flat, "uTexture"), 0);
-    glUniform1i(uTextured, 0);
-    glUniform4f(uUv, 0, 0, 1, 1);
-    glUniform2f(glGetUniformLocation(flat, "uScreen"), float(view.screenWidth), float(view.screenHeight));
+    for (FlatProgram* p : {&spriteProgram, &flatProgram}) {
+      glUseProgram(p->id);
+      glUniform1i(p->texture, 0);
+      glUniform1i(p->mode, p == &flatProgram ? 0 : 2);
+      glUniform4f(p->uv, 0, 0, 1, 1);
+      glUniform2f(p->screen, float(view.screenWidth), float(view.screenHeight));
+    }
+    current = &flatProgram;
   }
 
   void rect(float x, float y, float w, float h, Color c) {
-    glUniform4f(uRect, x, y, w, h);
-    glUniform4f(uFlatColor, c.r, c.g, c.b, c.a);
+    glUniform4f(current->rect, x, y, w, h);
+    glUniform4f(current->color, c.r, c.g, c.b, c.a);
     glDrawArrays(GL_TRIANGLES, 0, 6);
   }
 
@@ -474,10 +525,10 @@ struct GlRenderer::Impl {
     const TextTexture* tex = text(t.text, pixels, int(std::abs(t.size.x) * scale), int(std::abs(t.size.y) * scale));
     if (!tex) return;
     glBindTexture(GL_TEXTURE_2D, tex->texture);
-    glUniform1i(uTextured, 1);
+    glUniform1i(current->mode, 1);
     const float w = tex->width / scale, h = tex->height / scale;
     rect(t.centre.x - w / 2, t.centre.y - h / 2, w, h, t.color);
-    glUniform1i(uTextured, 0);
+    glUniform1i(current->mode, 0);
   }
 };
 
@@ -493,15 +544,17 @@ bool GlRenderer::init(std::string* error) {
     return false;
   }
   Impl& d = *impl_;
-  if (!(d.solid = link(kSolidVs, kSolidFs, error)) || !(d.flat = link(kFlatVs, kFlatFs, error))) return false;
+  if (!(d.solid = link(kSolidVs, kSolidFs, error)) || !(d.flat = link(kFlatVs, kFlatFs, error)) ||
+      !(d.spriteProgram.id = link(kFlatVs, kSpriteFs, error)))
+    return false;
+  d.flatProgram.id = d.flat;
+  d.flatProgram.locate();
+  d.spriteProgram.locate();
   d.uModel = glGetUniformLocation(d.solid, "uModel");
   d.uNormal = glGetUniformLocation(d.solid, "uNormal");
   d.uColor = glGetUniformLocation(d.solid, "uColor");
   d.uViewProj = glGetUniformLocation(d.solid, "uViewProj");
-  d.uRect = glGetUniformLocation(d.flat, "uRect");
-  d.uUv = glGetUniformLocation(d.flat, "uUv");
-  d.uFlatColor = glGetUniformLocation(d.flat, "uColor");
-  d.uTextured = glGetUniformLocation(d.flat, "uTextured");
+
   d.box.upload(unitBox());
   d.wheel.upload(unitWheel());
   // The flat quad: 0..1 in both axes, texture rows from the top.
@@ -538,7 +591,7 @@ void GlRenderer::draw(const SceneView& view, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  if (!view.movie && view.camera.found) d.drawWorld(view.solids, view.camera, view, sky);
+  if (!view.movie && view.camera.found) d.drawWorld(view.solids, view.camera, view, sky, false);
   d.beginFlat(view);
   if (view.movie) {
     // A title card: the movie's name (its file's, without the folder and the ending), a bar
@@ -574,7 +627,7 @@ void GlRenderer::draw(const SceneView& view, int width, int height) {
         continue;
       }
       if (u.kind == UiItem::Kind::Showcase) {
-        if (view.showcaseCamera.found) d.drawWorld(view.showcase, view.showcaseCamera, view, {0.2f, 0.22f, 0.28f, 1});
+        if (view.showcaseCamera.found) d.drawWorld(view.showcase, view.showcaseCamera, view, {0.2f, 0.22f, 0.28f, 1}, true);
         d.beginFlat(view);
         continue;
       }

@@ -193,6 +193,39 @@ TEST_F(LocalRemoteConfigTest, AServerThatDoesNotAnswerWithValuesIsAFailedFetch) 
   }
 }
 
+// Credentials and query strings are secrets: a source is only ever shown with them as ***.
+TEST(RedactUrl, CredentialsAndQueriesAreStarredOut) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://user:secret@example.org/values.json", "http://***@example.org/values.json"},
+      {"https://example.org/v.json?api_key=k3y&x=1", "https://example.org/v.json?***"},
+      {"https://u:p@example.org:8443/v?token=t#part", "https://***@example.org:8443/v?***#part"},
+      {"http://example.org/a@b/values.json", "http://example.org/a@b/values.json"},
+      {"http://127.0.0.1:8080/values.json", "http://127.0.0.1:8080/values.json"},
+      {"/profiles/p/remote_published.json", "/profiles/p/remote_published.json"},
+  };
+  for (const auto& [url, shown] : cases) EXPECT_EQ(sw::rt::redactUrl(url), shown) << url;
+}
+
+TEST_F(LocalRemoteConfigTest, AFailedFetchNeverLogsTheSourcesSecrets) {
+  LocalServer server;
+  const std::string sources[] = {"http://user:s3cret@127.0.0.1/values.json",
+                                 server.url("/missing?api_key=s3cret"),
+                                 "http://127.0.0.1:" + std::to_string(closedPort()) + "/v.json?token=s3cret"};
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(sw::rt::redactUrl(source));
+    const std::size_t before = sw::rt::logRecordCount();
+    LocalRemoteConfig s(active(), source);
+    fetch(s);
+    EXPECT_EQ(outcome_, RemoteFetchOutcome::Failed);
+    bool told = false;
+    for (const sw::rt::LogRecord& r : sw::rt::logRecordsSince(before)) {
+      EXPECT_EQ(r.message.find("s3cret"), std::string::npos) << r.message;
+      told = told || r.message.find("***") != std::string::npos;
+    }
+    EXPECT_TRUE(told) << "the failure names the source, starred";
+  }
+}
+
 TEST_F(LocalRemoteConfigTest, PublishingChangesOneKeyAndLeavesAFileThatDoesNotReadAlone) {
   std::string error;
   ASSERT_TRUE(LocalRemoteConfig::publishValue(published(), "MenuAd", "1", &error)) << error;
