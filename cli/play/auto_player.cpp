@@ -443,9 +443,9 @@ bool AutoPlayer::playLevels() {
       continue;
     }
     run.outcome = LevelOutcome::Completed;
-    bool pagesOk = finishPages(run);
-    runs_.push_back(run);
-    if (!pagesOk) return false;
+    // In the runs before its pages: a play interrupted on them still reports the level done.
+    runs_.push_back(std::move(run));
+    if (!finishPages(runs_.back())) return false;
     if (level == last_) break;
     // Next leads to the following level once it is unlocked; otherwise enter it from the map.
     holdVehicle();
