@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 #include "raw_world.h"
+#include "support/goal_reporter.h"
 #include "runtime/core/world.h"
 #include "runtime/physics/physics_system.h"
 #include "track_layout.h"
@@ -145,4 +146,9 @@ BENCHMARK(BM_RawRayTest)->MinTime(1);
 }  // namespace
 }  // namespace sw::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The raw world with exact wheel rays is the peer: the same track and the same ray test. Its
+  // vehicle's tuning, Bullet's pools and the collision masks are still its own, not the runtime's.
+  return bench::runWithGoals(argc, argv,
+                             {{"physics step", "BM_RuntimeStep", "BM_RawStepTunedExactWheelRays", "", 1e-3, "us", 1.0}});
+}
