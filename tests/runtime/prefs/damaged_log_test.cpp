@@ -2,7 +2,10 @@
 // changes, an empty file beside a log, a header SQLite cannot write through, a log that is no
 // file; and a read-only open, which tells and leaves everything as it is.
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -200,12 +203,50 @@ TEST_F(DamagedLog, ALogThatIsNoFileIsRefusedWithoutOpeningIt) {
       << store.openFailure();
 }
 
+// What opening a store whose file its account cannot read says, as seen by a process of the
+// account "nobody" when the tests run as root (permissions do not bind root): the profile is
+// handed to that account and the store is opened in a child that has dropped to it.
+std::string openFailureAsUnprivileged(const TempFolder& profile, const std::string& path, std::string* skip) {
+  const passwd* pw = ::getpwnam("nobody");
+  if (!pw) {
+    *skip = "permissions do not bind root, and there is no account \"nobody\" to drop to";
+    return {};
+  }
+  for (const auto& p : {profile.path().string(), path}) ::lchown(p.c_str(), pw->pw_uid, pw->pw_gid);
+  int fds[2];
+  if (::pipe(fds) != 0) return "<no pipe>";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(pw->pw_gid) != 0 || ::setuid(pw->pw_uid) != 0) ::_exit(2);
+    SqlitePrefBackend store(path);
+    const std::string said = store.persistent() ? "<opened>" : store.openFailure();
+    (void)!::write(fds[1], said.data(), said.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<the child could not drop to nobody>";
+  return out;
+}
+
 TEST(UnreadableStore, AFileThatCannotBeReadIsToldAsSuch) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempFolder profile;
   const std::string path = (profile.path() / "prefs.db").string();
   { SqlitePrefBackend store(path); }
   ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+  if (::geteuid() == 0) {
+    std::string skip;
+    const std::string said = openFailureAsUnprivileged(profile, path, &skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    EXPECT_EQ(said, "the file cannot be read (permissions)");
+    return;
+  }
   SqlitePrefBackend store(path);
   EXPECT_FALSE(store.persistent());
   EXPECT_EQ(store.openFailure(), "the file cannot be read (permissions)");
