@@ -191,7 +191,9 @@ struct Painter {
     for (const Hazard& h : map.hazards) {
       glm::vec2 c = proj.toPixel(h.position);
       double r = std::max(double(h.sweepRadius * proj.pixelsPerMetre), 6 * u);
-      label(h.kind, c.x + r * 0.72 + 2 * u, c.y - r * 0.72, roleColour(h.role));
+      // A lane hazard's label carries its narrowest window: the time a careful driver gets to pass.
+      const std::string text = h.window > 0 ? fmt::format("{} {:.1f} s", h.kind, h.window) : h.kind;
+      label(text, c.x + r * 0.72 + 2 * u, c.y - r * 0.72, roleColour(h.role));
     }
   }
 
@@ -367,6 +369,9 @@ struct Painter {
     std::string facts = count(map.track.size(), "track piece") + ", " + count(map.savePoints.size(), "save point") +
                         ", " + count(hazards, "hazard") + ", " + count(props, "moving prop") + ", " +
                         count(traffic, "traffic loop");
+    if (map.recklessFinish >= 0)
+      facts += fmt::format(" | finished by the careful driver {:.0f} %, the reckless {:.0f} %", map.carefulFinish,
+                           map.recklessFinish);
     if (opt.trace && !opt.trace->empty())
       facts += fmt::format(" | drive {:.1f} s", opt.trace->samples.back().time - opt.trace->samples.front().time);
     font(band * 0.2);
