@@ -24,10 +24,10 @@ void addListed(CLI::App& app, const char* name, const char* description) {
 
 }  // namespace
 
-void addShotCommand(CLI::App& app, int&) {
+void addShotCommand(CLI::App& app, CommandSet&) {
   addListed(app, "shot", "Draw one moment of an autopilot drive in 3D as a PNG (no display needed)");
 }
-void addWindowCommand(CLI::App& app, int&) {
+void addWindowCommand(CLI::App& app, CommandSet&) {
   addListed(app, "window", "Play the game in a desktop window (keyboard and mouse)");
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -31,14 +32,15 @@ std::map<int, double> parTimes(const std::string& contentDir) {
 }
 
 // "sweep <label> level  N: 97.7 % finished (43 of 44)  fallbacks 0  longest hold  3.2 s  narrowest
-// window 1.25 s  lane hazards 3.0" lines of the report: per level, per label, the sweep's figures.
+// window 1.25 s  lane hazards 3.00" lines of the report: per level, per label, the sweep's figures.
 struct SweepFigures {
   double finishRate = 0, longestHold = 0, laneHazards = 0;
   int finished = 0, drives = 0, fallbacks = 0;
   nlohmann::json narrowestWindow;  // null: no lane hazard
 };
-std::map<int, std::map<std::string, SweepFigures>> sweepFigures(const std::string& contentDir) {
-  std::map<int, std::map<std::string, SweepFigures>> out;
+using LevelSweeps = std::map<std::string, SweepFigures>;  // by label: "careful", "reckless-revived"...
+std::map<int, LevelSweeps> sweepFigures(const std::string& contentDir) {
+  std::map<int, LevelSweeps> out;
   std::ifstream in(contentDir + "/levels/report.txt");
   std::string line;
   while (std::getline(in, line)) {
@@ -59,80 +61,107 @@ std::map<int, std::map<std::string, SweepFigures>> sweepFigures(const std::strin
   return out;
 }
 
+const SweepFigures* sweepOf(const LevelSweeps* s, const char* label) {
+  if (!s) return nullptr;
+  const auto f = s->find(label);
+  return f == s->end() ? nullptr : &f->second;
+}
+
 double pathLength(const std::vector<glm::vec3>& path) {
   double length = 0;
   for (std::size_t i = 1; i < path.size(); ++i) length += glm::distance(path[i - 1], path[i]);
   return length;
 }
 
-}  // namespace
+// The table's row of level `n`, or its JSON object.
+struct LevelRow {
+  int level = 0;
+  double length = 0;
+  std::size_t savePoints = 0;
+  int hazards = 0, props = 0, traffic = 0;
+  std::optional<double> par;
+};
 
-void addLevelsCommand(CLI::App& app, int& exitCode) {
-  auto* sub = app.add_subcommand("levels", "List the levels: length, save points, hazards and par time");
-  static std::string content = defaultContentDir();
-  static bool json = false;
-  sub->add_flag("--json", json, "One JSON array, an object per level");
-  sub->add_option("--content", content, "Content folder (scenes, levels)")->capture_default_str();
-  sub->callback([&exitCode] {
-    if (std::string why = contentProblem(content); !why.empty()) {
-      std::cerr << "stuntway levels: the content folder " << content << " cannot be used: " << why << "\n";
-      exitCode = 2;
-      return;
+LevelRow rowOf(int n, const sw::pic::LevelMap& map, const std::map<int, double>& par) {
+  LevelRow row;
+  row.level = n;
+  row.length = pathLength(map.path);
+  row.savePoints = map.savePoints.size();
+  for (const auto& h : map.hazards)
+    ++(h.role == sw::pic::HazardRole::Hazard ? row.hazards : h.role == sw::pic::HazardRole::MovingProp ? row.props : row.traffic);
+  if (auto p = par.find(n); p != par.end()) row.par = p->second;
+  return row;
+}
+
+nlohmann::json rowJson(const LevelRow& r, const LevelSweeps* sweeps) {
+  nlohmann::json j = {{"level", r.level},
+                      {"length", std::round(r.length * 10.0) / 10.0},
+                      {"savePoints", r.savePoints},
+                      {"hazards", r.hazards},
+                      {"movingProps", r.props},
+                      {"traffic", r.traffic},
+                      {"parSeconds", r.par ? nlohmann::json(*r.par) : nlohmann::json()}};
+  if (!sweeps) return j;
+  // The sweep's figures, by driver (and by driver from the save points).
+  for (const auto& [label, f] : *sweeps)
+    j["sweep"][label] = {{"finishRate", f.finishRate}, {"finished", f.finished},      {"drives", f.drives},
+                         {"fallbacks", f.fallbacks},   {"longestHold", f.longestHold}};
+  // The level's own figures, the same in every sweep: from the careful driver's if there is one.
+  for (const char* label : {"careful", "reckless", "careful-revived", "reckless-revived"})
+    if (const SweepFigures* f = sweepOf(sweeps, label)) {
+      j["laneHazards"] = f->laneHazards;
+      j["narrowestWindow"] = f->narrowestWindow;
+      break;
     }
-    const std::map<int, double> par = parTimes(content);
-    const auto sweeps = sweepFigures(content);
+  return j;
+}
+
+std::string rowText(const LevelRow& r, const LevelSweeps* sweeps) {
+  auto shown = [&](const char* label) {
+    const SweepFigures* f = sweepOf(sweeps, label);
+    return f ? fmt::format("{:5.1f} %", f->finishRate) : std::string("-");
+  };
+  return fmt::format("{:5}  {:4.0f} m  {:11}  {:7}  {:12}  {:7}  {:7}  {:>7}  {:>8}\n", r.level, r.length, r.savePoints,
+                     r.hazards, r.props, r.traffic, r.par ? fmt::format("{:.1f} s", *r.par) : std::string("-"),
+                     shown("careful"), shown("reckless"));
+}
+
+class LevelsCommand : public Command {
+ public:
+  void define(CLI::App& sub) override {
+    sub.add_flag("--json", json_, "One JSON array, an object per level");
+    addContentOption(sub, content_);
+  }
+  std::string validate() override {
+    if (std::string why = contentCheck(content_); !why.empty()) return why;
+    return "";
+  }
+  int run() override {
+    const std::map<int, double> par = parTimes(content_);
+    const std::map<int, LevelSweeps> sweeps = sweepFigures(content_);
     nlohmann::json all = nlohmann::json::array();
-    if (!json) std::cout << "level  length  save points  hazards  moving props  traffic   par      careful  reckless\n";
+    if (!json_) std::cout << "level  length  save points  hazards  moving props  traffic  par      careful  reckless\n";
     for (int n = 1; n <= 100; ++n) {
       std::string error;
-      auto map = sw::pic::loadLevelMap(content, n, &error);
-      if (!map) {
-        std::cerr << "stuntway levels: " << error << "\n";
-        exitCode = 1;
-        return;
-      }
-      int hazards = 0, props = 0, traffic = 0;
-      for (const auto& h : map->hazards)
-        ++(h.role == sw::pic::HazardRole::Hazard ? hazards : h.role == sw::pic::HazardRole::MovingProp ? props : traffic);
-      const double length = pathLength(map->path);
-      const auto p = par.find(n);
+      auto map = sw::pic::loadLevelMap(content_, n, &error);
+      if (!map) return fail(1, error);
+      const LevelRow row = rowOf(n, *map, par);
       const auto sw = sweeps.find(n);
-      auto rate = [&](const char* label) -> const SweepFigures* {
-        if (sw == sweeps.end()) return nullptr;
-        const auto f = sw->second.find(label);
-        return f == sw->second.end() ? nullptr : &f->second;
-      };
-      if (json) {
-        nlohmann::json level = {{"level", n},
-                                {"length", std::round(length * 10.0) / 10.0},
-                                {"savePoints", map->savePoints.size()},
-                                {"hazards", hazards},
-                                {"movingProps", props},
-                                {"traffic", traffic},
-                                {"parSeconds", p == par.end() ? nlohmann::json() : nlohmann::json(p->second)}};
-        // The sweep's figures, by driver (and by driver from the save points).
-        if (sw != sweeps.end())
-          for (const auto& [label, f] : sw->second) {
-            level["sweep"][label] = {{"finishRate", f.finishRate}, {"finished", f.finished},
-                                     {"drives", f.drives},         {"fallbacks", f.fallbacks},
-                                     {"longestHold", f.longestHold}};
-          }
-        // The level's own figures, the same in every sweep: from the careful driver's if there is one.
-        for (const char* label : {"careful", "reckless", "careful-revived", "reckless-revived"})
-          if (const SweepFigures* f = rate(label)) {
-            level["laneHazards"] = f->laneHazards;
-            level["narrowestWindow"] = f->narrowestWindow;
-            break;
-          }
-        all.push_back(level);
-        continue;
-      }
-      auto shown = [](const SweepFigures* f) { return f ? fmt::format("{:5.1f} %", f->finishRate) : std::string("-"); };
-      std::cout << fmt::format("{:5}  {:4.0f} m  {:11}  {:7}  {:12}  {:7}  {:7}  {:>7}  {:>8}\n", n, length,
-                               map->savePoints.size(), hazards, props, traffic,
-                               p == par.end() ? std::string("-") : fmt::format("{:.1f} s", p->second),
-                               shown(rate("careful")), shown(rate("reckless")));
+      const LevelSweeps* mine = sw == sweeps.end() ? nullptr : &sw->second;
+      if (json_) all.push_back(rowJson(row, mine));
+      else std::cout << rowText(row, mine);
     }
-    if (json) std::cout << all.dump(2) << "\n";
-  });
+    if (json_) std::cout << all.dump(2) << "\n";
+    return 0;
+  }
+
+ private:
+  std::string content_;
+  bool json_ = false;
+};
+
+}  // namespace
+
+void addLevelsCommand(CLI::App& app, CommandSet& set) {
+  set.add<LevelsCommand>(app, "levels", "List the levels: length, save points, hazards and par time");
 }

@@ -3,15 +3,26 @@
 
 #include <iostream>
 
+#include "command_words.h"
 #include "commands.h"
 #include "gl_launch.h"
 #include "profile_dir.h"
 
-void addCommonOptions(CLI::App& sub, CommonOptions& o) {
+CLI::Option* addCommonOptions(CLI::App& sub, CommonOptions& o) {
   o.profile = defaultProfileDir();
-  o.content = defaultContentDir();
-  sub.add_option("--profile", o.profile, "Player profile folder (progress, logs)")->capture_default_str();
-  sub.add_option("--content", o.content, "Content folder (scenes, levels)")->capture_default_str();
+  CLI::Option* profile = sub.add_option("--profile", o.profile, "Player profile folder (progress, logs)")->capture_default_str();
+  addContentOption(sub, o.content);
+  return profile;
+}
+
+std::string contentCheck(const std::string& content) {
+  const std::string why = contentProblem(content);
+  return why.empty() ? why : "the content folder " + content + " cannot be used: " + why;
+}
+
+void addContentOption(CLI::App& sub, std::string& content) {
+  content = defaultContentDir();
+  sub.add_option("--content", content, "Content folder (scenes, levels)")->capture_default_str();
 }
 
 CLI::Validator seedNumber() {
@@ -30,40 +41,40 @@ int runCommands(int argc, char** argv) {
 #ifndef STUNTWAY_GL_HOST
   if (isGlCommand(argc, argv)) return runGlHost(argc, argv);
 #endif
-  CLI::App app{"stuntway: a 3D car-stunt driving game, played by autopilot, by script or in a window"};
+  CLI::App app{"stuntway: a 3D car-stunt driving game, played by autopilot, by script or in a window", "stuntway"};
   app.set_version_flag("--version", "stuntway " STUNTWAY_VERSION);
   app.require_subcommand(1);
-  int exitCode = 0;
-  addPlayCommand(app, exitCode);
-  addRunCommand(app, exitCode);
-  addPrefsCommand(app, exitCode);
-  addMapCommand(app, exitCode);
-  addLevelsCommand(app, exitCode);
-  addShotCommand(app, exitCode);
-  addWindowCommand(app, exitCode);
-  addRemoteCommand(app, exitCode);
-  addAnalyticsCommand(app, exitCode);
-  addServicesCommand(app, exitCode);
-  // A first word that is no command: say which, and what the commands are.
-  if (argc > 1 && argv[1][0] != '-') {
-    std::string known;
-    bool found = false;
-    for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
-      known += (known.empty() ? "" : ", ") + sub->get_name();
-      found = found || sub->get_name() == argv[1];
-    }
-    if (!found) {
-      std::cerr << "stuntway: '" << argv[1] << "' is not a command; the commands are " << known << "\n";
-      return 2;
-    }
+  app.footer("See 'stuntway help COMMAND' for a command's options.");
+  CommandSet commands;
+  addPlayCommand(app, commands);
+  addRunCommand(app, commands);
+  addPrefsCommand(app, commands);
+  addMapCommand(app, commands);
+  addLevelsCommand(app, commands);
+  addShotCommand(app, commands);
+  addWindowCommand(app, commands);
+  addRemoteCommand(app, commands);
+  addAnalyticsCommand(app, commands);
+  addServicesCommand(app, commands);
+  addCoinsCommand(app, commands);
+  addHelpCommand(app, commands);
+  // A command or an option that does not exist is named, with the nearest one that does.
+  if (std::string why = wordsProblem(app, std::vector<std::string>(argv + 1, argv + argc)); !why.empty()) {
+    std::cerr << why << "\n";
+    return 2;
   }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return code == 0 ? 0 : 2;
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+    // The parser's message, under the command typed, with where its options are told.
+    const CLI::App* at = &app;
+    while (!at->get_subcommands().empty()) at = at->get_subcommands().front();
+    const std::string words = commandPath(*at).substr(std::string("stuntway").size());
+    std::cerr << commandPath(*at) << ": " << e.what() << "; see stuntway help" << words << "\n";
+    return 2;
   }
-  return exitCode;
+  return commands.exitCode();
 }
 
 }  // namespace

@@ -8,44 +8,29 @@
 #include "commands.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/log_capture.h"
+#include "runtime/core/utf8_text.h"
 #include "runtime/services/http_get.h"
 #include "runtime/services/local_remote_config.h"
 
 namespace {
 
-CommonOptions common;
-
-sw::rt::EngineOptions options() {
-  sw::rt::EngineOptions o;
-  o.profileDir = common.profile;
-  o.contentDir = common.content;
-  return o;
-}
-std::string publishedSource() { return sw::rt::remoteConfigSourceFor(options()); }
-std::string defaultsPath() { return sw::rt::remoteConfigDefaultsFor(options()); }
-
-std::string activePath() { return common.profile + "/remote_config.json"; }
-
 // Keys are short names; a value fits what a fetch reads (the service checks the whole file).
 constexpr std::size_t kMaxKeyLength = 256;
 
-int publish(const std::string& key, const std::optional<std::string>& value) {
-  if (key.empty() || key.size() > kMaxKeyLength) {
-    std::cerr << "stuntway remote: a key is 1 to " << kMaxKeyLength << " characters\n";
-    return 2;
+// Where one profile's remote values live: those in force, those published and the defaults.
+struct RemoteFiles {
+  CommonOptions common;
+
+  sw::rt::EngineOptions options() const {
+    sw::rt::EngineOptions o;
+    o.profileDir = common.profile;
+    o.contentDir = common.content;
+    return o;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(common.profile, ec);
-  const std::string source = publishedSource();
-  std::string error;
-  if (!sw::rt::LocalRemoteConfig::publishValue(source, key, value, &error, defaultsPath())) {
-    std::cerr << "stuntway remote: " << error << "; nothing was published\n";
-    return 3;
-  }
-  if (value) std::cout << key << " = " << *value << " (published in " << source << "; in force after the next fetch)\n";
-  else std::cout << key << " taken out of " << source << "\n";
-  return 0;
-}
+  std::string publishedSource() const { return sw::rt::remoteConfigSourceFor(options()); }
+  std::string defaultsPath() const { return sw::rt::remoteConfigDefaultsFor(options()); }
+  std::string activePath() const { return common.profile + "/remote_config.json"; }
+};
 
 // The values of one file, or none with the reason.
 nlohmann::json fileValues(const std::string& path, std::string* note) {
@@ -60,58 +45,103 @@ nlohmann::json fileValues(const std::string& path, std::string* note) {
   return nlohmann::json(values);
 }
 
-int show(bool json) {
-  std::string activeNote, publishedNote;
-  nlohmann::json active = fileValues(activePath(), &activeNote);
-  const std::string source = publishedSource();
-  nlohmann::json published = nlohmann::json::object();
+// The values a fetch would read now, with a note on where they come from: the published file,
+// else the content's defaults (which the first publish starts from).
+nlohmann::json publishedValues(const RemoteFiles& files, const std::string& source, std::string& note) {
   std::error_code ec;
   if (sw::rt::isHttpUrl(source)) {
-    publishedNote = "served by " + source + " (not read here)";
-  } else if (!std::filesystem::exists(source, ec) && std::filesystem::exists(defaultsPath(), ec)) {
-    published = fileValues(defaultsPath(), &publishedNote);
-    publishedNote = "none yet; the content's defaults, " + defaultsPath() + ", are published";
-  } else {
-    published = fileValues(source, &publishedNote);
+    note = "served by " + sw::rt::redactUrl(source) + " (not read here)";
+    return nlohmann::json::object();
   }
-  if (json) {
-    nlohmann::json out = {{"active", active}, {"publishedSource", source}, {"published", published},
-                          {"defaults", defaultsPath()}};
-    std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+  if (!std::filesystem::exists(source, ec) && std::filesystem::exists(files.defaultsPath(), ec)) {
+    nlohmann::json values = fileValues(files.defaultsPath(), &note);
+    note = "none yet; the content's defaults, " + files.defaultsPath() + ", are published";
+    return values;
+  }
+  return fileValues(source, &note);
+}
+
+// `remote set` and `remote unset`: one key published, or taken out.
+class RemotePublishCommand : public Command {
+ public:
+  explicit RemotePublishCommand(bool withValue) : withValue_(withValue) {}
+  void define(CLI::App& sub) override {
+    sub.add_option("KEY", key_, "Remote key")->required();
+    if (withValue_)
+      sub.add_option("VALUE", value_, "Its text (a record such as RemoteDataCarGame is its JSON text)")->required();
+    addCommonOptions(sub, files_.common);
+  }
+  std::string validate() override {
+    if (key_.empty() || key_.size() > kMaxKeyLength) return "a key is 1 to " + std::to_string(kMaxKeyLength) + " characters";
+    if (!sw::rt::isUtf8(key_)) return "the key is not UTF-8 text";
+    if (!sw::rt::isUtf8(value_)) return "the value is not UTF-8 text";
+    return contentCheck(files_.common.content);
+  }
+  int run() override {
+    std::error_code ec;
+    std::filesystem::create_directories(files_.common.profile, ec);
+    const std::string source = files_.publishedSource();
+    std::string error;
+    const auto value = withValue_ ? std::optional<std::string>(value_) : std::nullopt;
+    if (!value && !sw::rt::isHttpUrl(source)) {
+      std::string note;  // an unreadable file is left to the publish, which says so
+      const bool present = publishedValues(files_, source, note).contains(key_);
+      if (!present && note.rfind("not readable", 0) != 0)
+        return fail(1, key_ + " is not published in " + sw::rt::redactUrl(source) + "; nothing was changed");
+    }
+    if (!sw::rt::LocalRemoteConfig::publishValue(source, key_, value, &error, files_.defaultsPath()))
+      return fail(3, error + "; nothing was published");
+    if (value) std::cout << key_ << " = " << *value << " (published in " << source << "; in force after the next fetch)\n";
+    else std::cout << key_ << " taken out of " << source << "\n";  // a file: a server is refused above
     return 0;
   }
-  auto print = [](const nlohmann::json& values) {
-    for (auto& [k, v] : values.items()) std::cout << "  " << k << " = " << v.get<std::string>() << "\n";
-  };
-  std::cout << "in force (" << activePath() << ")" << (activeNote.empty() ? "" : ": " + activeNote) << "\n";
-  print(active);
-  std::cout << "published (" << source << ")" << (publishedNote.empty() ? "" : ": " + publishedNote) << "\n";
-  print(published);
-  return 0;
-}
+
+ private:
+  bool withValue_;
+  RemoteFiles files_;
+  std::string key_, value_;
+};
+
+class RemoteShowCommand : public Command {
+ public:
+  void define(CLI::App& sub) override {
+    sub.add_flag("--json", json_, "One JSON object: active, publishedSource, published");
+    addCommonOptions(sub, files_.common);
+  }
+  std::string validate() override { return contentCheck(files_.common.content); }
+  int run() override {
+    std::string activeNote, publishedNote;
+    nlohmann::json active = fileValues(files_.activePath(), &activeNote);
+    const std::string source = files_.publishedSource();
+    const nlohmann::json published = publishedValues(files_, source, publishedNote);
+    if (json_) {
+      nlohmann::json out = {{"active", active}, {"publishedSource", sw::rt::redactUrl(source)}, {"published", published},
+                            {"defaults", files_.defaultsPath()}};
+      std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+      return 0;
+    }
+    auto print = [](const nlohmann::json& values) {
+      for (auto& [k, v] : values.items()) std::cout << "  " << k << " = " << v.get<std::string>() << "\n";
+    };
+    std::cout << "in force (" << files_.activePath() << ")" << (activeNote.empty() ? "" : ": " + activeNote) << "\n";
+    print(active);
+    std::cout << "published (" << sw::rt::redactUrl(source) << ")" << (publishedNote.empty() ? "" : ": " + publishedNote) << "\n";
+    print(published);
+    return 0;
+  }
+
+ private:
+  RemoteFiles files_;
+  bool json_ = false;
+};
 
 }  // namespace
 
-void addRemoteCommand(CLI::App& app, int& exitCode) {
+void addRemoteCommand(CLI::App& app, CommandSet& set) {
   auto* remote = app.add_subcommand("remote", "Publish remote-configuration values and show those in force");
   remote->require_subcommand(1);
-  static std::string key, value;
-  static bool json = false;
   remote->preparse_callback([](std::size_t) { sw::rt::setLogEcho(false, false); });
-
-  auto* set = remote->add_subcommand("set", "Publish VALUE under KEY; a fetch of the game reads it");
-  set->add_option("KEY", key, "Remote key")->required();
-  set->add_option("VALUE", value, "Its text (a record such as RemoteDataCarGame is its JSON text)")->required();
-  addCommonOptions(*set, common);
-  set->callback([&exitCode] { exitCode = publish(key, value); });
-
-  auto* unset = remote->add_subcommand("unset", "Take KEY out of the published values");
-  unset->add_option("KEY", key, "Remote key")->required();
-  addCommonOptions(*unset, common);
-  unset->callback([&exitCode] { exitCode = publish(key, std::nullopt); });
-
-  auto* showCmd = remote->add_subcommand("show", "The values in force in the profile, and those published");
-  showCmd->add_flag("--json", json, "One JSON object: active, publishedSource, published");
-  addCommonOptions(*showCmd, common);
-  showCmd->callback([&exitCode] { exitCode = show(json); });
+  set.add<RemotePublishCommand>(*remote, "set", "Publish VALUE under KEY; a fetch of the game reads it", true);
+  set.add<RemotePublishCommand>(*remote, "unset", "Take KEY out of the published values", false);
+  set.add<RemoteShowCommand>(*remote, "show", "The values in force in the profile, and those published");
 }

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "commands.h"
+#include "interrupts.h"
+#include "scratch_profile.h"
 #include "game_boot.h"
 #include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
@@ -47,72 +50,70 @@ bool readScript(const std::string& path, std::string& text, std::string& why) {
   return true;
 }
 
-}  // namespace
-
-void addRunCommand(CLI::App& app, int& exitCode) {
-  auto* sub = app.add_subcommand("run", "Run a session script (one console command a line)");
-  static CommonOptions common;
-  static std::string script;
-  static std::uint64_t seed = 1;
-  static bool verbose = false;
-  static bool tempProfile = false;
-  sub->add_option("SCRIPT", script, "The script file; - reads standard input")->required();
-  sub->add_option("--seed", seed, "Seed of the random generator (0 or more)")
-      ->check(seedNumber())
-      ->capture_default_str();
-  sub->add_flag("--verbose", verbose, "Echo the debug log's information lines");
-  sub->add_flag("--temp-profile", tempProfile, "Run on a fresh profile in a temp folder, removed afterwards");
-  addCommonOptions(*sub, common);
-  sub->callback([&exitCode] {
+class RunCommand : public Command {
+ public:
+  void define(CLI::App& sub) override {
+    sub.add_option("SCRIPT", script_, "The script file; - reads standard input")->required();
+    sub.add_option("--seed", seed_, "Seed of the random generator (0 or more)")->check(seedNumber())->capture_default_str();
+    sub.add_flag("--verbose", verbose_, "Echo the debug log's information and warning lines too");
+    sub.add_flag("--temp-profile", tempProfile_,
+                 "Run on a fresh profile in a temp folder, removed afterwards (what a run without --profile does)");
+    profileOpt_ = addCommonOptions(sub, common_);
+    profileOpt_->description("Run on this player profile folder (default: a fresh one in a temp folder, removed afterwards)");
+  }
+  std::string validate() override { return contentCheck(common_.content); }
+  int run() override {
     std::string text, why;
-    if (!readScript(script, text, why)) {
-      std::cerr << "stuntway run: cannot read " << script << ": " << why << "\n";
-      exitCode = 2;
-      return;
+    if (!readScript(script_, text, why)) return fail(2, "cannot read " + script_ + ": " + why);
+    // Errors reach the terminal; warnings go to the debug log unless verbose.
+    sw::rt::setLogEcho(verbose_, verbose_, true);
+    std::optional<ScratchProfile> scratch;
+    // A script edits the profile it runs on: a player's progress only when it is named.
+    if (tempProfile_ || !profileOpt_->count()) {
+      scratch.emplace("stuntway-run");
+      if (scratch->path.empty()) return fail(2, "cannot make a temp profile");
+      common_.profile = scratch->path;
     }
-    sw::rt::setLogEcho(verbose, true);
-    std::string tempDir;
-    if (tempProfile) {
-      std::string pattern = (std::filesystem::temp_directory_path() / "stuntway-run-XXXXXX").string();
-      if (!mkdtemp(pattern.data())) {
-        std::cerr << "stuntway run: cannot make a temp profile\n";
-        exitCode = 2;
-        return;
-      }
-      tempDir = pattern;
-      common.profile = tempDir;
-    }
-    struct Cleanup {
-      std::string dir;
-      ~Cleanup() {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-      }
-    } cleanup{tempDir};
     sw::rt::EngineOptions o;
-    o.profileDir = common.profile;
-    o.contentDir = common.content;
-    o.seed = seed;
+    o.profileDir = common_.profile;
+    o.contentDir = common_.content;
+    o.seed = seed_;
     std::string error;
     auto engine = bootGame(o, &error);
-    if (!engine) {
-      std::cerr << "stuntway run: " << error << "\n";
-      exitCode = 2;
-      return;
-    }
+    if (!engine) return fail(2, error);
+    sw::rt::setLogFile(common_.profile + "/debug.log");
     tellMovedAside("run", engine->prefs());
-    if (!engine->prefs().persistent()) {
-      // Its writes would live in memory only and be lost.
-      std::cerr << "stuntway run: " << cannotOpenMessage(common.profile, engine->prefs()) << "\n";
-      exitCode = 2;
-      return;
-    }
+    // Its writes would live in memory only and be lost.
+    if (!engine->prefs().persistent())
+      return fail(openFailureExit(engine->prefs()), cannotOpenMessage(common_.profile, engine->prefs()));
     std::string out, failure;
-    const std::string name = script == "-" ? "<stdin>" : script;
-    exitCode = engine->console().runScript(text, name, out, failure);
+    const std::string name = script_ == "-" ? "<stdin>" : script_;
+    interrupts::catchAll();
+    int code = engine->console().runScript(text, name, out, failure);
+    interrupts::restore();
     std::cout << out << std::flush;
     std::cerr << failure;
-    if (tellWriteFailure("run", engine->prefs()) && exitCode == 0) exitCode = kExitNotSaved;
-    if (exitCode == 0) std::cout << "script " << name << ": ok\n";
-  });
+    if (tellWriteFailure("run", engine->prefs()) && code == 0) code = kExitNotSaved;
+    if (code == 0) std::cerr << "script " << name << ": ok\n";
+    if (const std::size_t warnings = sw::rt::warningCount(); warnings > 0 && !verbose_)
+      std::cerr << "stuntway run: " << warnings << " warning" << (warnings == 1 ? "" : "s")
+                << (scratch ? std::string(" (not shown; --verbose shows them)") : " in " + common_.profile + "/debug.log")
+                << "\n";
+    sw::rt::setLogFile("");
+    return code;
+  }
+
+ private:
+  CommonOptions common_;
+  std::string script_;
+  std::uint64_t seed_ = 1;
+  bool verbose_ = false;
+  bool tempProfile_ = false;
+  CLI::Option* profileOpt_ = nullptr;
+};
+
+}  // namespace
+
+void addRunCommand(CLI::App& app, CommandSet& set) {
+  set.add<RunCommand>(app, "run", "Run a session script (one console command a line)");
 }

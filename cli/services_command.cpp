@@ -11,37 +11,39 @@
 
 namespace {
 
-CommonOptions common;
-
-int show(bool json) {
-  const std::string path = common.profile + "/game_services.json";
-  std::string error;
-  auto record = sw::rt::LocalGameServices::readRecord(path, &error);
-  if (!error.empty()) {
-    std::cerr << "stuntway services: " << error << "\n";
-    return 2;
+class ServicesShowCommand : public Command {
+ public:
+  void define(CLI::App& sub) override {
+    sub.add_flag("--json", json_, "One JSON object: leaderboards, achievements");
+    addCommonOptions(sub, common_);
   }
-  if (json) {
-    nlohmann::json out = {{"leaderboards", record.leaderboards}, {"achievements", record.achievements}};
-    std::cout << out.dump(2) << "\n";
+  int run() override {
+    const std::string path = common_.profile + "/game_services.json";
+    std::string error;
+    auto record = sw::rt::LocalGameServices::readRecord(path, &error);
+    if (!error.empty()) return fail(2, error);
+    if (json_) {
+      nlohmann::json out = {{"leaderboards", record.leaderboards}, {"achievements", record.achievements}};
+      std::cout << out.dump(2) << "\n";
+      return 0;
+    }
+    std::cout << "leaderboards (best score)" << (record.leaderboards.empty() ? ": none" : "") << "\n";
+    for (auto& [id, score] : record.leaderboards) std::cout << "  " << id << " = " << score << "\n";
+    std::cout << "achievements (progress)" << (record.achievements.empty() ? ": none" : "") << "\n";
+    for (auto& [id, percent] : record.achievements) std::cout << fmt::format("  {} = {}%\n", id, percent);
     return 0;
   }
-  std::cout << "leaderboards (best score)" << (record.leaderboards.empty() ? ": none" : "") << "\n";
-  for (auto& [id, score] : record.leaderboards) std::cout << "  " << id << " = " << score << "\n";
-  std::cout << "achievements (progress)" << (record.achievements.empty() ? ": none" : "") << "\n";
-  for (auto& [id, percent] : record.achievements) std::cout << fmt::format("  {} = {}%\n", id, percent);
-  return 0;
-}
+
+ private:
+  CommonOptions common_;
+  bool json_ = false;
+};
 
 }  // namespace
 
-void addServicesCommand(CLI::App& app, int& exitCode) {
+void addServicesCommand(CLI::App& app, CommandSet& set) {
   auto* services = app.add_subcommand("services", "Read a profile's game services: leaderboards and achievements");
   services->require_subcommand(1);
-  static bool json = false;
   services->preparse_callback([](std::size_t) { sw::rt::setLogEcho(false, false); });
-  auto* showCmd = services->add_subcommand("show", "The best score of each leaderboard and each achievement's progress");
-  showCmd->add_flag("--json", json, "One JSON object: leaderboards, achievements");
-  addCommonOptions(*showCmd, common);
-  showCmd->callback([&exitCode] { exitCode = show(json); });
+  set.add<ServicesShowCommand>(*services, "show", "The best score of each leaderboard and each achievement's progress");
 }

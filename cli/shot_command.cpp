@@ -5,6 +5,7 @@
 #include <fstream>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -12,7 +13,10 @@
 #include "game_boot.h"
 #include "moment.h"
 #include "profile_dir.h"
+#include "scratch_profile.h"
 #include "render3d/picture.h"
+#include "runtime/boot/engine.h"
+#include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
 #include "state/game_bounds.h"
 
@@ -29,68 +33,82 @@ bool parseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
-// A fresh profile of its own in the temp folder, gone at the end: a picture changes no progress.
-struct ScratchProfile {
-  std::string path;
-  ScratchProfile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stuntway-shot-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path = pattern;
+class ShotCommand : public Command {
+ public:
+  void define(CLI::App& sub) override {
+    levelOpt_ = sub.add_option("--level", level_, fmt::format("The level (1..{})", kLevelCount));
+    atOpt_ = sub.add_option("--at", at_, "Seconds of game time after the drive began (0..600)");
+    scriptOpt_ = sub.add_option("--script", script_,
+                                "Console lines to run from the program's start instead of a drive (launch, wait, press, ...): "
+                                "the picture is where they leave the game");
+    sub.add_option("--vehicle", vehicle_, fmt::format("The vehicle (0..{})", kVehicleCount - 1))->capture_default_str();
+    sub.add_option("--size", size_, "Width x height in pixels, 16..4096 each")->capture_default_str();
+    sub.add_option("--out", out_, "PNG file to write")->required();
+    addContentOption(sub, content_);
   }
-  ~ScratchProfile() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  std::string validate() override {
+    if (scriptOpt_->count() && (levelOpt_->count() || atOpt_->count())) return "--script goes without --level and --at";
+    if (!scriptOpt_->count() && !(levelOpt_->count() && atOpt_->count())) return "give --level and --at, or --script";
+    if (scriptOpt_->count()) {
+      std::ifstream in(script_);
+      if (!in) return "cannot read the script " + script_;
+      for (std::string line; std::getline(in, line);) lines_.push_back(line);
+    }
+    if (level_ < 1 || level_ > kLevelCount) return fmt::format("levels are 1 to {}", kLevelCount);
+    if (vehicle_ < 0 || vehicle_ >= kVehicleCount) return fmt::format("vehicles are 0 to {}", kVehicleCount - 1);
+    if (!(at_ >= 0 && at_ <= 600)) return "--at is 0 to 600 seconds";
+    if (!parseSize(size_, width_, height_)) return "--size takes WIDTHxHEIGHT, e.g. 1280x720, 16 to 4096 each";
+    if (std::string why = contentCheck(content_); !why.empty()) return why;
+    return "";
   }
+  int run() override {
+    // The file is made now: a path that cannot be written fails before the drive.
+    if (!std::ofstream(out_, std::ios::binary | std::ios::trunc))
+      return fail(1, "cannot write " + out_ + ": " + std::strerror(errno));
+    // A picture changes no progress: the drive is on a profile of its own.
+    ScratchProfile profile("stuntway-shot");
+    if (profile.path.empty()) return fail(1, "cannot make a scratch profile in the temp folder");
+    sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
+    sw::rt::setLogFile(profile.path + "/debug.log");
+    sw::rt::EngineOptions eo;
+    eo.profileDir = profile.path;
+    eo.contentDir = content_;
+    std::string error;
+    auto engine = bootGame(eo, &error);
+    if (!engine) return fail(2, error);
+    if (scriptOpt_->count()) {
+      for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::string& line = lines_[i];
+        if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
+        auto r = engine->console().execute(line);
+        if (r.code != sw::rt::CommandResult::Ok) return fail(1, fmt::format("{}:{}: {}", script_, i + 1, r.message));
+      }
+    } else if (!driveToMoment(*engine, level_, vehicle_, at_, &error)) {
+      return fail(1, error);
+    }
+    auto picture = sw::view::pictureOf(engine->world(), width_, height_, &error);
+    if (!picture) {
+      std::error_code ec;
+      std::filesystem::remove(out_, ec);  // no empty file left behind as if it were a picture
+      return fail(1, error);
+    }
+    if (!picture->savePng(out_, &error)) return fail(1, error);
+    if (scriptOpt_->count()) std::cout << fmt::format("{}: {}\n", script_, out_);
+    else std::cout << fmt::format("level {} at {:.2f} s: {}\n", level_, at_, out_);
+    return 0;
+  }
+
+ private:
+  int level_ = 1, vehicle_ = 0;
+  double at_ = 5;
+  std::string size_ = "1280x720", out_, content_, script_;
+  CLI::Option *levelOpt_ = nullptr, *atOpt_ = nullptr, *scriptOpt_ = nullptr;
+  std::vector<std::string> lines_;
+  int width_ = 0, height_ = 0;
 };
 
 }  // namespace
 
-void addShotCommand(CLI::App& app, int& exitCode) {
-  auto* sub = app.add_subcommand("shot", "Draw one moment of an autopilot drive in 3D as a PNG (no display needed)");
-  static int level = 1, vehicle = 0;
-  static double at = 5;
-  static std::string size = "1280x720", out, content = defaultContentDir();
-  sub->add_option("--level", level, fmt::format("The level (1..{})", kLevelCount))->required();
-  sub->add_option("--at", at, "Seconds of game time after the drive began (0..600)")->required();
-  sub->add_option("--vehicle", vehicle, fmt::format("The vehicle (0..{})", kVehicleCount - 1))->capture_default_str();
-  sub->add_option("--size", size, "Width x height in pixels, 16..4096 each")->capture_default_str();
-  sub->add_option("--out", out, "PNG file to write")->required();
-  sub->add_option("--content", content, "Content folder (scenes, levels)")->capture_default_str();
-  sub->callback([&exitCode] {
-    exitCode = [&]() -> int {
-      auto fail = [](int code, const std::string& message) {
-        std::cerr << "stuntway shot: " << message << "\n";
-        return code;
-      };
-      if (level < 1 || level > kLevelCount) return fail(2, fmt::format("levels are 1 to {}", kLevelCount));
-      if (vehicle < 0 || vehicle >= kVehicleCount) return fail(2, fmt::format("vehicles are 0 to {}", kVehicleCount - 1));
-      if (!(at >= 0 && at <= 600)) return fail(2, "--at is 0 to 600 seconds");
-      int width = 0, height = 0;
-      if (!parseSize(size, width, height)) return fail(2, "--size takes WIDTHxHEIGHT, e.g. 1280x720, 16 to 4096 each");
-      if (std::string why = contentProblem(content); !why.empty())
-        return fail(2, "the content folder " + content + " cannot be used: " + why);
-      // The file is made now: a path that cannot be written fails before the drive.
-      if (!std::ofstream(out, std::ios::binary | std::ios::trunc))
-        return fail(1, "cannot write " + out + ": " + std::strerror(errno));
-      ScratchProfile profile;
-      if (profile.path.empty()) return fail(1, "cannot make a scratch profile in the temp folder");
-      sw::rt::setLogEcho(false, true);
-      sw::rt::setLogFile(profile.path + "/debug.log");
-      sw::rt::EngineOptions eo;
-      eo.profileDir = profile.path;
-      eo.contentDir = content;
-      std::string error;
-      auto engine = bootGame(eo, &error);
-      if (!engine) return fail(2, error);
-      if (!driveToMoment(*engine, level, vehicle, at, &error)) return fail(1, error);
-      auto picture = sw::view::pictureOf(engine->world(), width, height, &error);
-      if (!picture) {
-        std::error_code ec;
-        std::filesystem::remove(out, ec);  // no empty file left behind as if it were a picture
-        return fail(1, error);
-      }
-      if (!picture->savePng(out, &error)) return fail(1, error);
-      std::cout << fmt::format("level {} at {:.2f} s: {}\n", level, at, out);
-      return 0;
-    }();
-  });
+void addShotCommand(CLI::App& app, CommandSet& set) {
+  set.add<ShotCommand>(app, "shot", "Draw one moment of an autopilot drive in 3D as a PNG (no display needed)");
 }

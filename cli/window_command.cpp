@@ -1,6 +1,8 @@
 // stuntway window: the game in a desktop window, played with the keyboard and the mouse.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -8,7 +10,9 @@
 #include <fmt/format.h>
 
 #include "commands.h"
+#include "interrupts.h"
 #include "game_boot.h"
+#include "overlay_answerer.h"
 #include "profile_dir.h"
 #include "render3d/desktop_window.h"
 #include "render3d/scene_view.h"
@@ -18,6 +22,8 @@
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "platform/vehicle.h"
 #include "state/game_bounds.h"
+#include "state/levels_stamp.h"
+#include "state/static_variables.h"
 #include "store_messages.h"
 #include "window_events.h"
 
@@ -40,135 +46,189 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+// The frame loop's measures, for --fps.
+struct FrameTimes {
+  double logicSeconds = 0, drawSeconds = 0;
+  long drawn = 0;
+  Clock::time_point start = Clock::now();
+};
+
+class WindowCommand : public Command {
+ public:
+  void define(CLI::App& sub) override {
+    levelOpt_ = sub.add_option("--level", level_, fmt::format("Go straight to this level (1..{})", kLevelCount));
+    sub.add_option("--frames", frames_, "Close the window after this many frames (0: when it is closed)")->capture_default_str();
+    sub.add_option("--size", size_, "The window's first size, WIDTHxHEIGHT (it can be resized)")->capture_default_str();
+    sub.add_option("--events", events_,
+                   "Play a recorded session: FRAME key NAME down|up, FRAME mouse X Y down|up|move, FRAME screenshot FILE");
+    sub.add_flag("--fixed-step", fixedStep_, "Every frame is 1/60 s of game time, whatever the clock (recorded sessions, tests)");
+    sub.add_flag("--autopilot", autopilot_, "The autopilot drives every level (the keys and pedals still reach the vehicle)");
+    sub.add_flag("--fps", fps_, "Print the frame rate and the time a frame takes when the window closes");
+    sub.add_flag("--offscreen", offscreen_, "Draw the window unseen, with no display (SDL's offscreen driver)");
+    addCommonOptions(sub, common_);
+  }
+
+  std::string validate() override {
+    if (levelOpt_->count() && (level_ < 1 || level_ > kLevelCount)) return fmt::format("levels are 1 to {}", kLevelCount);
+    if (frames_ < 0) return "--frames is 0 or more";
+    if (!parseWindowSize(size_, width_, height_)) return "--size takes WIDTHxHEIGHT, e.g. 1280x720 (160x90 to 8192x8192)";
+    std::string error;
+    if (!events_.empty() && !readWindowEvents(events_, script_, &error)) return error;
+    if (std::string why = contentCheck(common_.content); !why.empty()) return why;
+    return "";
+  }
+
+  int run() override {
+    // Without a display nothing else is done: the answer comes at once.
+    if (std::string why = sw::view::DesktopWindow::noDisplay(offscreen_); !why.empty()) return fail(1, why);
+    sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
+    sw::rt::EngineOptions eo;
+    eo.profileDir = common_.profile;
+    eo.contentDir = common_.content;
+    eo.realClock = !fixedStep_;
+    std::string error;
+    auto engine = bootGame(eo, &error);
+    if (!engine) return fail(2, error);
+    sw::rt::setLogFile(common_.profile + "/debug.log");
+    tellMovedAside("window", engine->prefs());
+    if (!engine->prefs().persistent())
+      return fail(openFailureExit(engine->prefs()), cannotOpenMessage(common_.profile, engine->prefs()));
+
+    // The window first: without a display nothing of the profile is played.
+    auto window = sw::view::DesktopWindow::open("stuntway", width_, height_, offscreen_, &error);
+    if (!window) return fail(1, error);
+    if (!window->warning().empty()) std::cerr << name() << ": " << window->warning() << "\n";
+
+    engine->launch();
+    if (levelOpt_->count()) {
+      auto r = engine->console().execute("level " + std::to_string(level_));
+      if (r.code != sw::rt::CommandResult::Ok) return fail(1, "level " + std::to_string(level_) + ": " + r.message);
+    }
+    FrameTimes times;
+    // Ctrl-C, a terminate or hang-up request: the window closes as if its close box had been
+    // pressed (progress is committed as it is made).
+    interrupts::catchAll(true);
+    int code = loop(*engine, *window, times);
+    interrupts::restore();
+    if (fps_ && times.drawn > 0) printFps(times, *window);
+    window.reset();
+    printProgress(times.drawn);
+    if (tellWriteFailure("window", engine->prefs())) return kExitNotSaved;
+    return code;  // 128 + the signal when one closed the window
+  }
+
+ private:
+  // Plays the recorded events due at `frame`; the screenshots it asks for go in `shots`.
+  // False (and `code` 2) for a key the window does not know.
+  bool playEvents(long frame, sw::view::DesktopWindow& window, std::vector<std::string>& shots, int& code) {
+    for (; next_ < script_.size() && script_[next_].frame <= frame; ++next_) {
+      const WindowEvent& e = script_[next_];
+      if (e.kind == WindowEvent::Kind::Key && !window.pushKey(e.name, e.down)) {
+        code = fail(2, "no key is called " + e.name);
+        return false;
+      }
+      if (e.kind == WindowEvent::Kind::Mouse)
+        window.pushMouse(e.x, e.y,
+                         e.mouse == WindowEvent::Mouse::Down ? sw::view::DesktopWindow::MouseAction::Down
+                         : e.mouse == WindowEvent::Mouse::Up ? sw::view::DesktopWindow::MouseAction::Up
+                                                             : sw::view::DesktopWindow::MouseAction::Move);
+      if (e.kind == WindowEvent::Kind::Screenshot) shots.push_back(e.name);
+    }
+    return true;
+  }
+
+  // A vehicle that came into play since the last frame is given to the autopilot.
+  void engageAutopilot() {
+    if (sw::VehicleController* v = sw::VehicleController::driven(); v && v != piloted_.get()) {
+      piloted_ = v;
+      if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) pilot->engage();
+    }
+  }
+
+  int loop(sw::rt::Engine& engine, sw::view::DesktopWindow& window, FrameTimes& times) {
+    sw::rt::World& world = engine.world();
+    sw::view::HostInput input;
+    sw::view::SceneView view;
+    auto last = Clock::now();
+    auto due = last;  // when the next frame is to start
+    int code = 0;
+    for (long frame = 0; frames_ == 0 || frame < frames_; ++frame) {
+      if (interrupts::exitCode() != 0) {
+        std::cerr << name() << ": interrupted; closing the window\n";
+        code = interrupts::exitCode();
+        break;
+      }
+      std::vector<std::string> shots;
+      if (!playEvents(frame, window, shots, code)) return code;
+      if (!window.pumpEvents(input)) break;
+      const auto t0 = Clock::now();
+      const double elapsed = std::chrono::duration<double>(t0 - last).count();
+      last = t0;
+      if (fixedStep_) world.step();
+      else world.step(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame)));
+      if (autopilot_) {
+        engageAutopilot();
+        answerer_.frame(engine);
+      }
+      const auto t1 = Clock::now();
+      sw::view::captureScene(world, view);
+      window.draw(view);
+      std::string error;
+      for (const std::string& file : shots)
+        if (!window.readBack().savePng(file, &error)) code = fail(1, error);
+      window.present();
+      const auto t2 = Clock::now();
+      times.logicSeconds += std::chrono::duration<double>(t1 - t0).count();
+      times.drawSeconds += std::chrono::duration<double>(t2 - t1).count();
+      ++times.drawn;
+      // Where swaps do not wait for the display, the loop keeps to 60 frames a second itself,
+      // on a steady beat (a late frame is not made up for by the next ones).
+      if (!fixedStep_ && !window.vsync()) {
+        due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+        const auto now = Clock::now();
+        if (now < due) std::this_thread::sleep_until(due);
+        else due = now;
+      }
+    }
+    return code;
+  }
+
+  // Where the player stands, as `stuntway play` ends its timeline.
+  static void printProgress(long frames) {
+    const std::string stamp = levels_stamp::stored();
+    std::string done;
+    for (std::size_t i = 1; i < stamp.size(); ++i)
+      if (stamp[i] == '1') done += (done.empty() ? "" : ", ") + std::to_string(i);
+    std::cout << fmt::format("-- window closed after {} frames\n   coins {}, unlocked levels {}, completed [{}]\n", frames,
+                             StaticVariables::_iTotalCoins(), StaticVariables::_iUnlockedLevels(), done)
+              << std::flush;
+  }
+
+  static void printFps(const FrameTimes& t, const sw::view::DesktopWindow& window) {
+    const double wall = std::chrono::duration<double>(Clock::now() - t.start).count();
+    const double work = (t.logicSeconds + t.drawSeconds) / t.drawn;
+    std::cout << fmt::format(
+        "{} frames in {:.2f} s ({:.1f} a second); a frame takes {:.2f} ms: game logic {:.2f} ms, drawing {:.2f} ms "
+        "({:.0f} frames a second at most), {}x{} pixels\n",
+        t.drawn, wall, t.drawn / wall, work * 1000, t.logicSeconds / t.drawn * 1000, t.drawSeconds / t.drawn * 1000,
+        work > 0 ? 1 / work : 0.0, window.width(), window.height());
+  }
+
+  CommonOptions common_;
+  int level_ = 0;
+  long frames_ = 0;
+  std::string size_ = "1280x720", events_;
+  bool fixedStep_ = false, fps_ = false, autopilot_ = false, offscreen_ = false;
+  OverlayAnswerer answerer_;
+  CLI::Option* levelOpt_ = nullptr;
+  int width_ = 0, height_ = 0;
+  std::vector<WindowEvent> script_;
+  std::size_t next_ = 0;                    // the next recorded event to play
+  sw::Ref<sw::VehicleController> piloted_;  // the vehicle the autopilot was last given
+};
+
 }  // namespace
 
-void addWindowCommand(CLI::App& app, int& exitCode) {
-  auto* sub = app.add_subcommand("window", "Play the game in a desktop window (keyboard and mouse)");
-  static CommonOptions common;
-  static int level = 0;
-  static long frames = 0;
-  static std::string size = "1280x720", events;
-  static bool fixedStep = false, fps = false, autopilot = false;
-  static CLI::Option* levelOpt = sub->add_option("--level", level, fmt::format("Go straight to this level (1..{})", kLevelCount));
-  sub->add_option("--frames", frames, "Close the window after this many frames (0: when it is closed)")->capture_default_str();
-  sub->add_option("--size", size, "The window's first size, WIDTHxHEIGHT (it can be resized)")->capture_default_str();
-  sub->add_option("--events", events, "Play a recorded session: FRAME key NAME down|up, FRAME mouse X Y down|up|move, FRAME screenshot FILE");
-  sub->add_flag("--fixed-step", fixedStep, "Every frame is 1/60 s of game time, whatever the clock (recorded sessions, tests)");
-  sub->add_flag("--autopilot", autopilot, "The autopilot drives every level (the keys and pedals still reach the vehicle)");
-  sub->add_flag("--fps", fps, "Print the frame rate and the time a frame takes when the window closes");
-  addCommonOptions(*sub, common);
-  sub->callback([&exitCode] {
-    exitCode = [&]() -> int {
-      auto fail = [](int code, const std::string& message) {
-        std::cerr << "stuntway window: " << message << "\n";
-        return code;
-      };
-      if (levelOpt->count() && (level < 1 || level > kLevelCount)) return fail(2, fmt::format("levels are 1 to {}", kLevelCount));
-      if (frames < 0) return fail(2, "--frames is 0 or more");
-      int width = 0, height = 0;
-      if (!parseWindowSize(size, width, height)) return fail(2, "--size takes WIDTHxHEIGHT, e.g. 1280x720 (160x90 to 8192x8192)");
-      std::vector<WindowEvent> script;
-      std::string error;
-      if (!events.empty() && !readWindowEvents(events, script, &error)) return fail(2, error);
-      std::error_code ec;
-      if (std::filesystem::exists(common.profile, ec) && !std::filesystem::is_directory(common.profile, ec))
-        return fail(2, "the profile " + common.profile + " is not a folder");
-      std::filesystem::create_directories(common.profile, ec);
-      if (ec) return fail(2, "cannot create the profile " + common.profile + ": " + ec.message());
-      if (std::string why = contentProblem(common.content); !why.empty())
-        return fail(2, "the content folder " + common.content + " cannot be used: " + why);
-
-      sw::rt::setLogEcho(false, true);
-      sw::rt::setLogFile(common.profile + "/debug.log");
-      sw::rt::EngineOptions eo;
-      eo.profileDir = common.profile;
-      eo.contentDir = common.content;
-      eo.realClock = !fixedStep;
-      auto engine = bootGame(eo, &error);
-      if (!engine) return fail(2, error);
-      tellMovedAside("window", engine->prefs());
-      if (!engine->prefs().persistent()) return fail(2, cannotOpenMessage(common.profile, engine->prefs()));
-
-      // The window first: without a display nothing of the profile is played.
-      auto window = sw::view::DesktopWindow::open("stuntway", width, height, &error);
-      if (!window) return fail(1, error);
-      if (!window->warning().empty()) std::cerr << "stuntway window: " << window->warning() << "\n";
-
-      engine->launch();
-      if (levelOpt->count()) {
-        auto r = engine->console().execute("level " + std::to_string(level));
-        if (r.code != sw::rt::CommandResult::Ok) return fail(1, "level " + std::to_string(level) + ": " + r.message);
-      }
-
-      sw::rt::World& world = engine->world();
-      sw::Ref<sw::VehicleController> piloted;  // the vehicle the autopilot was last given
-      sw::view::HostInput input;
-      sw::view::SceneView view;
-      std::size_t next = 0;
-      double logicSeconds = 0, drawSeconds = 0;
-      long drawn = 0;
-      auto last = Clock::now();
-      const auto start = last;
-      auto due = start;  // when the next frame is to start
-      int code = 0;
-      for (long frame = 0; frames == 0 || frame < frames; ++frame) {
-        std::vector<std::string> shots;
-        for (; next < script.size() && script[next].frame <= frame; ++next) {
-          const WindowEvent& e = script[next];
-          if (e.kind == WindowEvent::Kind::Key && !window->pushKey(e.name, e.down))
-            return fail(2, "no key is called " + e.name);
-          if (e.kind == WindowEvent::Kind::Mouse)
-            window->pushMouse(e.x, e.y,
-                              e.mouse == WindowEvent::Mouse::Down ? sw::view::DesktopWindow::MouseAction::Down
-                              : e.mouse == WindowEvent::Mouse::Up ? sw::view::DesktopWindow::MouseAction::Up
-                                                                  : sw::view::DesktopWindow::MouseAction::Move);
-          if (e.kind == WindowEvent::Kind::Screenshot) shots.push_back(e.name);
-        }
-        if (!window->pumpEvents(input)) break;
-        const auto t0 = Clock::now();
-        const double elapsed = std::chrono::duration<double>(t0 - last).count();
-        last = t0;
-        if (fixedStep) world.step();
-        else world.step(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame)));
-        if (autopilot)
-          if (sw::VehicleController* v = sw::VehicleController::driven(); v && v != piloted.get()) {
-            piloted = v;
-            if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) pilot->engage();
-          }
-        const auto t1 = Clock::now();
-        sw::view::captureScene(world, view);
-        window->draw(view);
-        for (const std::string& file : shots)
-          if (!window->readBack().savePng(file, &error)) {
-            std::cerr << "stuntway window: " << error << "\n";
-            code = 1;
-          }
-        window->present();
-        const auto t2 = Clock::now();
-        logicSeconds += std::chrono::duration<double>(t1 - t0).count();
-        drawSeconds += std::chrono::duration<double>(t2 - t1).count();
-        ++drawn;
-        // Where swaps do not wait for the display, the loop keeps to 60 frames a second itself,
-        // on a steady beat (a late frame is not made up for by the next ones).
-        if (!fixedStep && !window->vsync()) {
-          due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
-          const auto now = Clock::now();
-          if (now < due) std::this_thread::sleep_until(due);
-          else due = now;
-        }
-      }
-      if (fps && drawn > 0) {
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        const double work = (logicSeconds + drawSeconds) / drawn;
-        std::cout << fmt::format(
-            "{} frames in {:.2f} s ({:.1f} a second); a frame takes {:.2f} ms: game logic {:.2f} ms, drawing {:.2f} ms "
-            "({:.0f} frames a second at most), {}x{} pixels\n",
-            drawn, wall, drawn / wall, work * 1000, logicSeconds / drawn * 1000, drawSeconds / drawn * 1000,
-            work > 0 ? 1 / work : 0.0, window->width(), window->height());
-      }
-      window.reset();
-      if (tellWriteFailure("window", engine->prefs())) return kExitNotSaved;
-      return code;
-    }();
-  });
+void addWindowCommand(CLI::App& app, CommandSet& set) {
+  set.add<WindowCommand>(app, "window", "Play the game in a desktop window (keyboard and mouse)");
 }

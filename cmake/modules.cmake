@@ -1,6 +1,6 @@
-# sw_module(NAME DIR [DEPS ...]): a static library from every .cpp under DIR.
-# Each runtime and game module is its own target, so a module only sees the
-# headers of what it declares it depends on.
+# sw_module(NAME DIR [DEPS ...] [PRIVATE_DEPS ...]): a static library from every .cpp under DIR.
+# Each runtime module is such a target with an include root of its own (runtime/CMakeLists.txt),
+# so it only sees the headers of the modules it declares; the game is one target.
 function(sw_module name dir)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")

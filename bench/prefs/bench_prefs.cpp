@@ -143,6 +143,88 @@ void BM_SqlitePrefBackendSet(benchmark::State& state) {
 }
 BENCHMARK(BM_SqlitePrefBackendSet)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
 
+// A milestone: a level's stamp, payout and unlock in one transaction that is on the disk when it
+// returns. The raw peer is SQLite in WAL with synchronous=FULL (it syncs the log at each commit),
+// the store a synced batch (a lazy commit, then one sync of the log).
+constexpr int kMilestones = 2000;
+
+void rawSqliteMilestone(benchmark::State& state) {
+  TempFolder folder;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(folder.file().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                  nullptr);
+  exec(db, "PRAGMA journal_mode = WAL");
+  exec(db, "PRAGMA synchronous = FULL");
+  exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, 'int', ?2)", -1, &insert,
+                     nullptr);
+  std::vector<double> samples;
+  samples.reserve(kMilestones);
+  int i = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    exec(db, "BEGIN");
+    for (const char* key : {"LevelsStamp", "TotalCoins", "UnlockedLevels"}) {
+      sqlite3_bind_text(insert, 1, key, -1, SQLITE_STATIC);
+      sqlite3_bind_int(insert, 2, i);
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    exec(db, "COMMIT");
+    samples.push_back(micros(start, Clock::now()));
+    ++i;
+  }
+  sqlite3_finalize(insert);
+  sqlite3_close(db);
+  report(state, "raw milestone", std::move(samples));
+}
+void BM_RawSqliteMilestoneFullSync(benchmark::State& state) { rawSqliteMilestone(state); }
+BENCHMARK(BM_RawSqliteMilestoneFullSync)->Iterations(kMilestones)->Unit(benchmark::kMicrosecond);
+
+void BM_SqlitePrefBackendMilestone(benchmark::State& state) {
+  TempFolder folder;
+  sw::rt::SqlitePrefBackend store(folder.file().string());
+  std::vector<double> samples;
+  samples.reserve(kMilestones);
+  int i = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    store.beginBatch(sw::PrefDurability::Synced);
+    for (const char* key : {"LevelsStamp", "TotalCoins", "UnlockedLevels"}) store.set(key, sw::PrefValue::ofInt(i));
+    benchmark::DoNotOptimize(store.commitBatch());
+    samples.push_back(micros(start, Clock::now()));
+    ++i;
+  }
+  report(state, "store milestone", std::move(samples));
+}
+BENCHMARK(BM_SqlitePrefBackendMilestone)->Iterations(kMilestones)->Unit(benchmark::kMicrosecond);
+
+// A change of the coin balance as the game commits it: the balance alone, and the balance with
+// its coin ledger entry in the same transaction (what a payout costs the store now).
+void balanceChange(benchmark::State& state, bool withEntry, const char* name) {
+  TempFolder folder;
+  sw::rt::SqlitePrefBackend store(folder.file().string());
+  std::vector<double> samples;
+  samples.reserve(kWrites);
+  int i = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    store.beginBatch(sw::PrefDurability::Committed);
+    store.set("TotalCoins", sw::PrefValue::ofInt(i * 100));
+    if (withEntry)
+      store.appendCoinEntry({0, i * 1.5, "2026-12-24 09:00:00", 100, i * 100, "level", "level 17", "run 1: level 17 completion 3"});
+    benchmark::DoNotOptimize(store.commitBatch());
+    samples.push_back(micros(start, Clock::now()));
+    ++i;
+  }
+  report(state, name, std::move(samples));
+}
+void BM_BalanceChange(benchmark::State& state) { balanceChange(state, false, "balance"); }
+BENCHMARK(BM_BalanceChange)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
+void BM_BalanceChangeWithLedgerEntry(benchmark::State& state) { balanceChange(state, true, "balance and entry"); }
+BENCHMARK(BM_BalanceChangeWithLedgerEntry)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
+
 void BM_SqlitePrefBackendGet(benchmark::State& state) {
   TempFolder folder;
   sw::rt::SqlitePrefBackend store(folder.file().string());
@@ -170,6 +252,17 @@ void printComparison() {
   row("SqlitePrefBackend::set", ours->second);
   std::printf("%-34s %9.2fx %9.2fx %9.2fx %9.2fx\n", "store / raw", ours->second.median / raw->second.median,
               ours->second.p99 / raw->second.p99, ours->second.p999 / raw->second.p999, ours->second.max / raw->second.max);
+  if (auto bare = s.find("balance"), entry = s.find("balance and entry"); bare != s.end() && entry != s.end()) {
+    std::printf("\nper change of the coin balance, %d each (microseconds)\n", kWrites);
+    row("balance alone", bare->second);
+    row("balance and its ledger entry", entry->second);
+  }
+  auto rawMilestone = s.find("raw milestone");
+  auto milestone = s.find("store milestone");
+  if (rawMilestone == s.end() || milestone == s.end()) return;
+  std::printf("\nper milestone (3 writes, synced), %d each (microseconds)\n", kMilestones);
+  row("raw SQLite, synchronous=FULL", rawMilestone->second);
+  row("store, synced batch", milestone->second);
 }
 
 }  // namespace

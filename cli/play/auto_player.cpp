@@ -1,5 +1,7 @@
 #include "play/auto_player.h"
 
+#include "runtime/core/stop_request.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,7 @@
 #include "ingame_ui/in_game_ui_handler.h"
 #include "level/collision_handler.h"
 #include "level/game_manager.h"
+#include "platform/coin_ledger.h"
 #include "platform/movie.h"
 #include "platform/prefs.h"
 #include "platform/scene_manager.h"
@@ -45,9 +48,15 @@ AutoPlayer::AutoPlayer(sw::rt::Engine& engine, const PlayOptions& options, Timel
 
 double AutoPlayer::gameSeconds() const { return engine_.world().timePrecise(); }
 
+namespace {
+// Unwinds the play from the frame a stop request (a signal) came in.
+struct Interrupted {};
+}  // namespace
+
 void AutoPlayer::step() {
   engine_.world().step();
   observe();
+  if (sw::rt::stopSignal() != 0) throw Interrupted{};
 }
 
 bool AutoPlayer::waitUntil(const std::function<bool()>& done, float seconds) {
@@ -83,91 +92,12 @@ bool AutoPlayer::press(const std::string& path) {
 
 void AutoPlayer::observe() {
   const double t = gameSeconds();
-  bool movie = sw::Movie::isPlaying();
-  if (movie != movie_) {
-    movie_ = movie;
-    timeline_.event(t, "intro movie {}", movie ? "playing" : "over");
-  }
-  if (!saveFailureSeen_ && !engine_.prefs().writeFailure().empty()) {
-    saveFailureSeen_ = true;
-    timeline_.event(t, "WARNING progress not saved from here on: {}", engine_.prefs().writeFailure());
-  }
-  std::string scene = sw::SceneManager::activeSceneName();
-  if (scene != scene_) {
-    scene_ = scene;
-    pages_.clear();
-    timeline_.event(t, "scene {}", scene);
-  }
-  // The stored progress, read again only when the store has changed.
-  if (const std::uint64_t changes = sw::Prefs::changeCount(); changes != storeChanges_) {
-    storeChanges_ = changes;
-    int coins = StaticVariables::_iTotalCoins();
-    if (coins != coins_) {
-      timeline_.event(t, "coins {:+} -> balance {}", static_cast<long long>(coins) - coins_, coins);
-      coins_ = coins;
-      coinHistory_.push_back({t, coins});
-    }
-    int unlocked = StaticVariables::_iUnlockedLevels();
-    if (unlocked != unlocked_) {
-      timeline_.event(t, "level {} unlocked", unlocked);
-      unlocked_ = unlocked;
-    }
-    std::string cars = Keys::UnlockedCars.get();
-    if (cars != cars_) {
-      for (std::size_t i = 0; i < cars.size(); ++i)
-        if (cars[i] == '1' && (i >= cars_.size() || cars_[i] != '1')) timeline_.event(t, "vehicle {} unlocked", i);
-      cars_ = cars;
-    }
-  }
-  // Pages: the direct children of the level's and the menu's canvas, as they open.
-  const bool menu = scene == SceneTable::kMenuScene;
-  for (const char* root : {"/OurCanvas", menu ? "/Canvas" : ""}) {
-    sw::GameObject* canvas = *root ? sw::GameObject::findPath(root) : nullptr;
-    if (!canvas) continue;
-    for (sw::GameObject* page : canvas->children()) {
-      const std::string& name = page->name();
-      // Not pages: the HUD, the menu's background, its sound switch, the gift page's frame and
-      // the popups' dimmed background.
-      if (name == "HUD" || name == "Background" || name == "Btn_Sound" || name == "Gift" || name == "PopUpBG") continue;
-      // A popup is hidden by its scale: open while active and not scaled down to nothing.
-      bool open = page->activeSelf() && page->transform().localScale().x > 0;
-      auto it = std::find_if(pages_.begin(), pages_.end(), [&](auto& p) { return p.first == page->name(); });
-      if (it == pages_.end()) {
-        pages_.emplace_back(page->name(), open);
-        if (open) timeline_.event(t, "page {} opened", page->name());
-      } else if (it->second != open) {
-        it->second = open;
-        if (open) timeline_.event(t, "page {} opened", page->name());
-      }
-    }
-  }
+  observeEngine(t);
+  observeProgress(t);
+  observePages(t);
   ads_.observe(t);
-  if (auto* log = sw::rt::LocalAnalytics::installed()) {
-    std::size_t n = log->count();
-    if (n > analyticsSeen_) {
-      for (const auto& r : log->records(analyticsSeen_)) {
-        std::string params;
-        for (const auto& p : r.parameters) params += " " + p.name + "=" + sw::rt::parameterText(p);
-        if (r.kind == sw::rt::AnalyticsRecord::Kind::Event) timeline_.event(t, "analytics event {}{}", r.name, params);
-        else if (r.kind == sw::rt::AnalyticsRecord::Kind::UserProperty)
-          timeline_.event(t, "analytics property {} = {}", r.name, r.value);
-      }
-      analyticsSeen_ = n;
-    }
-  }
-  GameManager* gm = GameManager::Instance;
-  if (gm && gm->CurrentLevel) {
-    const sw::GameObject* sp = gm->CurrentLevel->LastSavePointPos.get();
-    if (sp && sp != lastSavePoint_) {
-      sw::Vec3 p = sp->transform().position();
-      timeline_.event(t, "save point {} at ({:.1f}, {:.1f}, {:.1f})", sp->name(), p.x, p.y, p.z);
-      ++savePointsThisRun_;
-    }
-    lastSavePoint_ = sp;
-    if (driving_ && gm->CurrentVehile)
-      if (auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>())
-        timeline_.progress(t, currentLevel_, pilot->progress());
-  }
+  observeAnalytics(t);
+  observeLevel(t);
 }
 
 bool AutoPlayer::waitForLevelStart(int level) {
@@ -251,101 +181,125 @@ bool AutoPlayer::watchVideo(const std::string& button, const std::function<bool(
   return false;
 }
 
-AutoPlayer::LevelEnd AutoPlayer::drive(LevelRun& run) {
+// One attempt at a level, from the autopilot's engage to the attempt's end.
+struct AutoPlayer::Attempt {
+  LevelRun& run;
+  double start = 0;
+  State last = State::GamePlay;  // the game state the loop last saw
+  float stuckFor = 0;            // game seconds the autopilot has given up for
+  sw::Ref<sw::rt::Autopilot> counted;  // the autopilot whose holds are still to be counted
+};
+
+// The autopilot counts its holds from its last engage: they are added up before it starts again.
+void AutoPlayer::countHolds(Attempt& a) {
+  if (auto* pilot = a.counted.get()) {
+    a.run.holds += pilot->holds();
+    a.run.holdSeconds += pilot->holdSeconds();
+  }
+  a.counted = nullptr;
+}
+
+void AutoPlayer::engage(Attempt& a) {
+  countHolds(a);
   GameManager* gm = GameManager::Instance;
-  // The autopilot counts its holds from its last engage: add them up before it starts again.
-  sw::Ref<sw::rt::Autopilot> counted;
-  auto countHolds = [&] {
-    if (auto* pilot = counted.get()) {
-      run.holds += pilot->holds();
-      run.holdSeconds += pilot->holdSeconds();
-    }
-    counted = nullptr;
-  };
-  auto engage = [&] {
-    countHolds();
-    if (auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>()) {
-      pilot->engage();
-      counted = pilot;
-    }
-  };
-  engage();
+  if (!gm || !gm->CurrentVehile) return;
+  if (auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>()) {
+    pilot->engage();
+    a.counted = pilot;
+  }
+}
+
+// However the attempt ends: its game time, and the save points of all attempts so far.
+void AutoPlayer::endAttempt(Attempt& a) {
+  countHolds(a);
+  driving_ = false;
+  a.run.endedAt = gameSeconds();
+  a.run.gameSeconds = static_cast<float>(gameSeconds() - a.start);
+  a.run.savePoints = savePointsThisRun_;
+}
+
+LevelOutcome AutoPlayer::drive(LevelRun& run) {
+  GameManager* gm = GameManager::Instance;
+  Attempt a{run};
+  engage(a);
   driving_ = true;
-  const double start = gameSeconds();
-  State last = gm->CurrentGameState;
-  float stuckFor = 0;
+  a.start = gameSeconds();
+  a.last = gm->CurrentGameState;
   traceFrame_ = 0;
   stillSince_ = -1;
   holdMarked_ = false;
   lastGrounded_ = gm->CurrentVehile->transform().position();
-  // However the attempt ends: its game time, and the save points of all attempts so far.
-  auto endAttempt = [&] {
-    countHolds();
-    driving_ = false;
-    run.endedAt = gameSeconds();
-    run.gameSeconds = static_cast<float>(gameSeconds() - start);
-    run.savePoints = savePointsThisRun_;
-  };
-  while (gameSeconds() - start < kLevelTimeout) {
+  while (gameSeconds() - a.start < kLevelTimeout) {
     step();
     answerHelp();
-    gm = GameManager::Instance;
-    if (!gm) break;
+    if (!GameManager::Instance) break;
     recordTrace(run);
-    State s = gm->CurrentGameState;
-    if (s == State::LevelComplete) timeline_.progress(gameSeconds(), run.level, 1.0f);  // the whole path driven
-    if (s != last) {
-      timeline_.event(gameSeconds(), "state {}", stateName(s));
-      last = s;
-    }
-    if (s == State::LevelComplete) {
-      endAttempt();
-      markTrace(run, sw::pic::TraceEvent::Finished, gm->CurrentVehile->transform().position());
-      timeline_.event(gameSeconds(), "finish: level {} in {:.1f} s", run.level, run.gameSeconds);
-      return LevelEnd::Completed;
-    }
-    if (s == State::Revive) {
-      ++run.falls;
-      markTrace(run, sw::pic::TraceEvent::Fell, lastGrounded_);
-      timeline_.event(gameSeconds(), "fell after save point {}", run.savePoints);
-      if (!handleRevive(run)) {
-        endAttempt();
-        run.reason = "fell and was not revived (coins short, no video)";
-        return LevelEnd::Failed;
-      }
-      engage();
-      gm = GameManager::Instance;
-      if (gm && gm->CurrentVehile) {
-        lastGrounded_ = gm->CurrentVehile->transform().position();
-        markTrace(run, sw::pic::TraceEvent::Revived, lastGrounded_);
-      }
-      last = GameManager::Instance->CurrentGameState;
-      continue;
-    }
-    if (s == State::LevelFaild) {
-      ++run.falls;
-      markTrace(run, sw::pic::TraceEvent::Fell, lastGrounded_);
-      endAttempt();
-      run.reason = "fell before any save point";
-      return LevelEnd::Failed;
-    }
-    auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>();
-    if (pilot && pilot->state() == sw::rt::Autopilot::State::GaveUp) {
-      // A fall ends on the fail volume a moment later; anything else ends the run here.
-      stuckFor += sw::Time::deltaTime();
-      if (pilot->reason() != sw::rt::Autopilot::Reason::Fell || stuckFor > 10) {
-        endAttempt();
-        run.reason = "autopilot " + pilot->status();
-        return LevelEnd::GaveUp;
-      }
-    } else {
-      stuckFor = 0;
-    }
-    run.savePoints = savePointsThisRun_;
+    if (auto end = afterFrame(a)) return *end;
   }
-  endAttempt();
+  endAttempt(a);
   run.reason = "timeout after " + std::to_string(int(kLevelTimeout)) + " s";
-  return LevelEnd::GaveUp;
+  return LevelOutcome::GaveUp;
+}
+
+// What the frame's game state means for the attempt: its end, or nothing while it goes on.
+std::optional<LevelOutcome> AutoPlayer::afterFrame(Attempt& a) {
+  LevelRun& run = a.run;
+  GameManager* gm = GameManager::Instance;
+  State s = gm->CurrentGameState;
+  if (s == State::LevelComplete) timeline_.progress(gameSeconds(), run.level, 1.0f);  // the whole path driven
+  if (s != a.last) {
+    timeline_.event(gameSeconds(), "state {}", stateName(s));
+    a.last = s;
+  }
+  if (s == State::LevelComplete) {
+    endAttempt(a);
+    markTrace(run, sw::pic::TraceEvent::Finished, gm->CurrentVehile->transform().position());
+    timeline_.event(gameSeconds(), "finish: level {} in {:.1f} s", run.level, run.gameSeconds);
+    return LevelOutcome::Completed;
+  }
+  if (s == State::Revive) return afterFall(a);
+  if (s == State::LevelFaild) {
+    ++run.falls;
+    markTrace(run, sw::pic::TraceEvent::Fell, lastGrounded_);
+    endAttempt(a);
+    run.reason = "fell before any save point";
+    return LevelOutcome::Failed;
+  }
+  auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>();
+  if (pilot && pilot->state() == sw::rt::Autopilot::State::GaveUp) {
+    // A fall ends on the fail volume a moment later; anything else ends the run here.
+    a.stuckFor += sw::Time::deltaTime();
+    if (pilot->reason() != sw::rt::Autopilot::Reason::Fell || a.stuckFor > 10) {
+      endAttempt(a);
+      run.reason = "autopilot " + pilot->status();
+      return LevelOutcome::GaveUp;
+    }
+  } else {
+    a.stuckFor = 0;
+  }
+  run.savePoints = savePointsThisRun_;
+  return std::nullopt;
+}
+
+// A fall after a save point: revived and driving again, or the attempt's end.
+std::optional<LevelOutcome> AutoPlayer::afterFall(Attempt& a) {
+  LevelRun& run = a.run;
+  ++run.falls;
+  markTrace(run, sw::pic::TraceEvent::Fell, lastGrounded_);
+  timeline_.event(gameSeconds(), "fell after save point {}", run.savePoints);
+  if (!handleRevive(run)) {
+    endAttempt(a);
+    run.reason = "fell and was not revived (coins short, no video)";
+    return LevelOutcome::Failed;
+  }
+  engage(a);
+  GameManager* gm = GameManager::Instance;
+  if (gm && gm->CurrentVehile) {
+    lastGrounded_ = gm->CurrentVehile->transform().position();
+    markTrace(run, sw::pic::TraceEvent::Revived, lastGrounded_);
+  }
+  if (gm) a.last = gm->CurrentGameState;
+  return std::nullopt;
 }
 
 void AutoPlayer::recordTrace(LevelRun& run) {
@@ -417,19 +371,27 @@ bool AutoPlayer::finishPages(LevelRun& run) {
   return true;
 }
 
-bool AutoPlayer::run() {
-  // Earlier runs' analytics records are in the log already; only this run's are shown.
-  if (auto* log = sw::rt::LocalAnalytics::installed()) analyticsSeen_ = log->count();
-  ads_.skipSeen();
+// A test profile, as asked: every garage vehicle bought and the special vehicle's timer run out
+// long ago; every level unlocked.
+void AutoPlayer::prepareTestProfile() {
   if (options_.allVehicles) {
-    // Every garage vehicle bought, and the special vehicle's timer run out long ago.
     Keys::UnlockedCars.set(std::string(kVehicleCount - 1, '1'));
     Keys::FirstTimerSet.set(1);
     Keys::TimeCounter.set("2000-01-01T00:00:00");
   }
+  if (options_.allLevels) StaticVariables::_iUnlockedLevels(kLevelCount);
+}
+
+// The game launched and its menu open, the levels to play chosen; false with the reason.
+bool AutoPlayer::start() {
+  // Earlier runs' analytics records are in the log already; only this run's are shown.
+  if (auto* log = sw::rt::LocalAnalytics::installed()) analyticsSeen_ = log->count();
+  ads_.skipSeen();
+  prepareTestProfile();
   engine_.launch();
   coins_ = StaticVariables::_iTotalCoins();
   coinHistory_ = {{gameSeconds(), coins_}};
+  if (auto last = sw::CoinLedger::last()) ledgerFrom_ = coinsSeen_ = last->id;
   unlocked_ = StaticVariables::_iUnlockedLevels();
   cars_ = Keys::UnlockedCars.get();
   observe();
@@ -440,32 +402,52 @@ bool AutoPlayer::run() {
   first_ = options_.first ? options_.first : std::clamp(StaticVariables::_iUnlockedLevels(), 1, kLevelCount);
   last_ = options_.first ? options_.last : std::min(first_ + 2, kLevelCount);
   timeline_.event(gameSeconds(), "playing levels {} to {}", first_, last_);
+  return true;
+}
 
+// One level entered: driven, and retried once from the level-failed page when it fails.
+LevelOutcome AutoPlayer::playLevel(int level, LevelRun& run) {
+  currentLevel_ = level;
+  run.level = level;
+  savePointsThisRun_ = 0;  // counted over all attempts of the level
+  run.vehicle = GameManager::Instance->vehicleToDrive();
+  run.coinsBefore = StaticVariables::_iTotalCoins();
+  if (auto lastEntry = sw::CoinLedger::last()) run.ledgerFrom = lastEntry->id;
+  run.startedAt = gameSeconds();
+  run.trace.level = level;
+  LevelOutcome end = drive(run);
+  while (end == LevelOutcome::Failed && run.retries == 0) {
+    if (!waitUntil([this] { return pageOpen("LevelFailed"); }, 5)) break;
+    waitUntil([] { return false; }, 0.6f);
+    ++run.retries;
+    timeline_.event(gameSeconds(), "retry level {} ({})", level, run.reason);
+    holdVehicle();
+    press("/OurCanvas/LevelFailed/Panel/Retry");
+    if (!waitForLevelStart(level)) break;
+    end = drive(run);
+  }
+  return end;
+}
+
+bool AutoPlayer::run() {
+  try {
+    return playLevels();
+  } catch (const Interrupted&) {
+    timeline_.event(gameSeconds(), "interrupted");
+    stopReason_ = "interrupted";
+    return false;
+  }
+}
+
+bool AutoPlayer::playLevels() {
+  if (!start()) return false;
   bool entered = enterLevel(first_);
   for (int level = first_; entered && level <= last_; ++level) {
-    currentLevel_ = level;
     LevelRun run;
-    run.level = level;
-    savePointsThisRun_ = 0;  // counted over all attempts of the level
-    run.vehicle = GameManager::Instance->vehicleToDrive();
-    run.coinsBefore = StaticVariables::_iTotalCoins();
-    run.startedAt = gameSeconds();
-    run.trace.level = level;
-    LevelEnd end = drive(run);
-    while (end == LevelEnd::Failed && run.retries == 0) {
-      // The level-failed page: retry once.
-      if (!waitUntil([this] { return pageOpen("LevelFailed"); }, 5)) break;
-      waitUntil([] { return false; }, 0.6f);
-      ++run.retries;
-      timeline_.event(gameSeconds(), "retry level {} ({})", level, run.reason);
-      holdVehicle();
-      press("/OurCanvas/LevelFailed/Panel/Retry");
-      if (!waitForLevelStart(level)) break;
-      end = drive(run);
-    }
+    LevelOutcome end = playLevel(level, run);
     run.coinsAfter = StaticVariables::_iTotalCoins();
-    if (end != LevelEnd::Completed) {
-      run.outcome = end == LevelEnd::Failed ? "failed" : "gave up";
+    if (end != LevelOutcome::Completed) {
+      run.outcome = end;
       timeline_.event(gameSeconds(), "level {} not completed: {}", level, run.reason);
       runs_.push_back(run);
       if (!options_.keepGoing || level == last_) {
@@ -479,7 +461,7 @@ bool AutoPlayer::run() {
       entered = leaveLevel() && enterLevel(level + 1);
       continue;
     }
-    run.outcome = "completed";
+    run.outcome = LevelOutcome::Completed;
     bool pagesOk = finishPages(run);
     runs_.push_back(run);
     if (!pagesOk) return false;

@@ -4,6 +4,8 @@
 // double-reward offer, level complete) and carries on to the next level, writing a timeline.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,8 @@ class AutoPlayer {
  public:
   AutoPlayer(sw::rt::Engine& engine, const PlayOptions& options, Timeline& timeline);
 
-  // Plays the levels; true when every one was completed.
+  // Plays the levels; true when every one was completed. A stop request (a signal) ends the play
+  // at the next frame, with "interrupted" as the stop reason.
   bool run();
   const std::vector<LevelRun>& runs() const { return runs_; }
   int firstLevel() const { return first_; }
@@ -40,15 +43,28 @@ class AutoPlayer {
     int coins = 0;
   };
   const std::vector<CoinPoint>& coinHistory() const { return coinHistory_; }
+  // The play's coin changes by cause, from the coin ledger; each level's own go to its run
+  // (coin_tally.cpp). Called once the play is over.
+  void tallyCoins();
+  const std::map<std::string, coinledger::CauseTotal>& sessionCoins() const { return sessionCoins_; }
+  int coinEntries() const { return coinEntries_; }
   // Why the play stopped early ("" when it did not).
   const std::string& stopReason() const { return stopReason_; }
   sw::rt::Engine& engine() const { return engine_; }
 
  private:
-  enum class LevelEnd { Completed, Failed, GaveUp };
-
+  bool playLevels();
+  void prepareTestProfile();
+  bool start();
+  LevelOutcome playLevel(int level, LevelRun& run);
   void step();
+  // What the frame changed, to the timeline (auto_player_observe.cpp).
   void observe();
+  void observeEngine(double t);
+  void observeProgress(double t);
+  void observePages(double t);
+  void observeAnalytics(double t);
+  void observeLevel(double t);
   bool waitUntil(const std::function<bool()>& done, float seconds);
   // Through the menu's buttons (menu_entry.cpp).
   bool enterLevel(int level);
@@ -62,7 +78,13 @@ class AutoPlayer {
   bool chooseVehicle(int vehicle);
   bool pickLevel(int level);
   bool waitForLevelStart(int level);
-  LevelEnd drive(LevelRun& run);
+  LevelOutcome drive(LevelRun& run);
+  struct Attempt;
+  void countHolds(Attempt& a);
+  void engage(Attempt& a);
+  void endAttempt(Attempt& a);
+  std::optional<LevelOutcome> afterFrame(Attempt& a);
+  std::optional<LevelOutcome> afterFall(Attempt& a);
   bool finishPages(LevelRun& run);
   bool handleRevive(LevelRun& run);
   // Presses a watch-video button and waits for what the reward does (`rewarded`); false when
@@ -89,6 +111,7 @@ class AutoPlayer {
   // What the timeline last saw.
   std::string scene_;
   int coins_ = 0;
+  std::int64_t coinsSeen_ = 0;  // the last coin-ledger entry told
   int unlocked_ = 0;
   std::string cars_;
   std::vector<std::pair<std::string, bool>> pages_;
@@ -103,6 +126,9 @@ class AutoPlayer {
   int currentLevel_ = 0;
   std::vector<int> notCompleted_;  // levels played but not completed (keep-going)
   std::vector<CoinPoint> coinHistory_;
+  std::int64_t ledgerFrom_ = 0;  // the newest coin ledger entry when the play began
+  std::map<std::string, coinledger::CauseTotal> sessionCoins_;
+  int coinEntries_ = 0;
   int traceFrame_ = 0;
   double stillSince_ = -1;   // game time the driven vehicle came to a stand, -1: moving
   bool holdMarked_ = false;  // this stand is marked

@@ -129,8 +129,10 @@ bool AutoPlayer::pickLevel(int level) {
   waitUntil([] { return false; }, LevelSelectionHandler::kSetScaleSeconds);
   press("/Canvas/LevelSelection/LevelMap/Sets/Set_" + std::to_string(set) + "/Level_" + std::to_string(level));
   if (!waitUntil([] { return inScene(SceneTable::kLoadingScene); }, 1)) {
-    stopReason_ = "level " + std::to_string(level) + " is locked (" + std::to_string(StaticVariables::_iUnlockedLevels()) +
-                  " levels unlocked)";
+    const int open = StaticVariables::_iUnlockedLevels();
+    stopReason_ = "level " + std::to_string(level) + " is locked (" +
+                  (open == 1 ? std::string("only level 1 is unlocked") : "levels 1 to " + std::to_string(open) + " are unlocked") +
+                  "; --all-levels unlocks every level of a test profile)";
     timeline_.event(gameSeconds(), "{}", stopReason_);
     return false;
   }

@@ -19,6 +19,7 @@ struct PlayOptions {
   sw::rt::AdsSettings ads;  // the ads stand-in: fill rate, load and play times
   bool keepGoing = false;    // on to the next level after one that was not completed
   bool allVehicles = false;  // a test profile: every vehicle unlocked before the play
+  bool allLevels = false;    // a test profile: every level unlocked before the play
 };
 
 // Parses "A-B" (or "N") into first and last; false when it is not a range of numbers.

@@ -58,7 +58,7 @@ std::string coinChart(const std::vector<LevelRun>& runs, const std::vector<AutoP
     const LevelRun& r = runs[i];
     double a = x(r.startedAt), b = x(std::max(r.endedAt, r.startedAt));
     s += fmt::format("<rect x=\"{:.1f}\" y=\"{}\" width=\"{:.1f}\" height=\"{}\" fill=\"{}\"/>\n", a, top,
-                     std::max(1.0, b - a), H - top - bottom, r.outcome == "completed" ? "#e6f2f7" : "#fbe3d3");
+                     std::max(1.0, b - a), H - top - bottom, r.outcome == LevelOutcome::Completed ? "#e6f2f7" : "#fbe3d3");
     s += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", (a + b) / 2, top + 14, r.level);
   }
   // Axes with a few ticks.
@@ -130,7 +130,8 @@ std::string tracePicture(const std::string& contentDir, const LevelRun& run, int
   sw::pic::MapOptions o;
   o.size = size;
   o.trace = &run.trace;
-  o.title = fmt::format("Level {}: {}", run.level, run.outcome);
+  o.title = fmt::format("Level {}: {}", run.level, outcomeText(run.outcome));
+  o.driveSeconds = run.gameSeconds;  // the time the report and the timeline give
   return sw::pic::drawMap(*map, o).pngBytes();
 }
 
@@ -163,12 +164,19 @@ bool writeTraces(const std::string& dir, const std::string& contentDir, const st
   return true;
 }
 
+// "level +100, double +100": the coins of each cause, in the ledger's words.
+std::string causesText(const std::map<std::string, coinledger::CauseTotal>& totals) {
+  std::string s;
+  for (const auto& [cause, t] : totals) s += fmt::format("{}{} {:+}", s.empty() ? "" : ", ", cause, t.coins);
+  return s;
+}
+
 std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>& runs,
                        const std::vector<AutoPlayer::CoinPoint>& coins, const std::string& contentDir,
-                       const std::map<int, std::string>& shots) {
+                       const std::map<int, std::string>& shots, double shotSeconds) {
   const auto& p = report["progress"];
   const int completed = static_cast<int>(
-      std::count_if(runs.begin(), runs.end(), [](const LevelRun& r) { return r.outcome == "completed"; }));
+      std::count_if(runs.begin(), runs.end(), [](const LevelRun& r) { return r.outcome == LevelOutcome::Completed; }));
   std::string h = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>stuntway play report</title>\n";
   h += "<style>\nbody{font-family:sans-serif;margin:2em;color:#222;max-width:1100px}\n"
        "table{border-collapse:collapse;margin:1em 0}th,td{border:1px solid #bbb;padding:4px 10px;text-align:right}\n"
@@ -185,14 +193,24 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
                    report["wallSeconds"].get<double>());
 
   h += "<h2>Levels</h2>\n<table id=\"levels\">\n<thead><tr><th>level</th><th>vehicle</th><th>outcome</th><th>reason</th>"
-       "<th>time (s)</th><th>save points</th><th>falls</th><th>revives</th><th>retries</th><th>coins before</th>"
-       "<th>coins after</th></tr></thead>\n<tbody>\n";
+       "<th>time (s)</th><th>save points</th><th>falls</th><th>revives</th><th>retries</th><th>holds</th>"
+       "<th>hold time (s)</th><th>coins before</th><th>coins after</th><th>coins by cause</th></tr></thead>\n<tbody>\n";
   for (const LevelRun& r : runs)
     h += fmt::format(
         "<tr class=\"{}\"><td><a href=\"#level-{}\">{}</a></td><td>{}</td><td class=\"text\">{}</td><td class=\"text\">{}</td>"
-        "<td>{:.1f}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>\n",
-        r.outcome == "completed" ? "completed" : "failed", r.level, r.level, r.vehicle, escape(r.outcome),
-        escape(r.reason), r.gameSeconds, r.savePoints, r.falls, r.revives, r.retries, r.coinsBefore, r.coinsAfter);
+        "<td>{:.1f}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{:.1f}</td><td>{}</td><td>{}</td>"
+        "<td class=\"text\">{}</td></tr>\n",
+        r.outcome == LevelOutcome::Completed ? "completed" : "failed", r.level, r.level, r.vehicle, escape(outcomeText(r.outcome)),
+        escape(r.reason), r.gameSeconds, r.savePoints, r.falls, r.revives, r.retries, r.holds, r.holdSeconds,
+        r.coinsBefore, r.coinsAfter, escape(causesText(r.coinsByCause)));
+  h += "</tbody>\n</table>\n";
+
+  h += "<h2>Coins by cause</h2>\n<table id=\"coins\">\n<thead><tr><th>cause</th><th>changes</th><th>coins</th></tr>"
+       "</thead>\n<tbody>\n";
+  if (const auto& coins = report["coins"]; coins.is_object())
+    for (const auto& [cause, t] : coins["byCause"].items())
+      h += fmt::format("<tr><td class=\"text\">{}</td><td>{}</td><td>{:+}</td></tr>\n", escape(cause),
+                       t["entries"].get<int>(), t["coins"].get<std::int64_t>());
   h += "</tbody>\n</table>\n";
 
   h += "<h2>Coins over the play</h2>\n" + coinChart(runs, coins, report["gameSeconds"].get<double>());
@@ -208,7 +226,7 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
        "fell, a triangle where it was revived, a yellow square where it stood still for a hazard, an open square "
        "where it finished.</p>\n";
   for (const LevelRun& r : runs) {
-    h += fmt::format("<section id=\"level-{}\">\n<h3>Level {}: {}</h3>\n", r.level, r.level, escape(r.outcome));
+    h += fmt::format("<section id=\"level-{}\">\n<h3>Level {}: {}</h3>\n", r.level, r.level, escape(outcomeText(r.outcome)));
     std::string png = tracePicture(contentDir, r, 900);
     if (png.empty())
       h += "<p>No map: the level's template cannot be read.</p>\n";
@@ -216,9 +234,10 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
       h += fmt::format("<img alt=\"level {} drive\" width=\"900\" height=\"900\" src=\"data:image/png;base64,{}\">\n", r.level,
                        sw::pic::base64(png));
     if (auto shot = shots.find(r.level); shot != shots.end())
-      h += fmt::format("<p><img class=\"shot\" alt=\"level {} in 3D\" width=\"640\" height=\"360\" "
-                       "src=\"data:image/png;base64,{}\"></p>\n",
-                       r.level, sw::pic::base64(shot->second));
+      h += fmt::format("<figure><img class=\"shot\" alt=\"level {} in 3D\" width=\"640\" height=\"360\" "
+                       "src=\"data:image/png;base64,{}\">\n<figcaption>Level {} in 3D: vehicle {}, {:.1f} s into an "
+                       "autopilot drive (the end of a shorter one)</figcaption></figure>\n",
+                       r.level, sw::pic::base64(shot->second), r.level, r.vehicle, shotSeconds);
     h += "</section>\n";
   }
   h += "</body>\n</html>\n";

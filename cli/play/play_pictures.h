@@ -22,4 +22,4 @@ bool writeTraces(const std::string& dir, const std::string& contentDir, const st
 // `shots`: a 3D picture (PNG bytes) by level, shown beside the level's drive when given.
 std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>& runs,
                        const std::vector<AutoPlayer::CoinPoint>& coins, const std::string& contentDir,
-                       const std::map<int, std::string>& shots = {});
+                       const std::map<int, std::string>& shots = {}, double shotSeconds = 0);

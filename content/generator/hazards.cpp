@@ -11,7 +11,7 @@
 #include "platform/physics.h"
 #include "runtime/core/world.h"
 #include "runtime/vehicle/autopilot/autopilot_path.h"
-#include "runtime/vehicle/track/track_builder.h"
+#include "track/track_builder.h"
 
 namespace levelgen {
 
@@ -72,7 +72,7 @@ struct Deck {
   float along = 0;
 };
 
-std::vector<Deck> decksOf(const sw::rt::TrackBuilder& track, const sw::rt::PathLine& path) {
+std::vector<Deck> decksOf(const sw::track::TrackBuilder& track, const sw::rt::PathLine& path) {
   std::vector<Deck> out;
   for (GameObject* o : track.pieces()) {
     auto* box = o->getComponent<sw::BoxCollider>();
@@ -170,7 +170,7 @@ struct Accepted {
 
 class Placer {
  public:
-  Placer(int level, const HazardTuning& tuning, GameObject* root, const sw::rt::TrackBuilder& track)
+  Placer(int level, const HazardTuning& tuning, GameObject* root, const sw::track::TrackBuilder& track)
       : level_(level),
         tuning_(tuning),
         root_(root),
@@ -246,7 +246,7 @@ class Placer {
   }
 
  private:
-  static sw::rt::PathLine pathOf(const sw::rt::TrackBuilder& track) {
+  static sw::rt::PathLine pathOf(const sw::track::TrackBuilder& track) {
     std::vector<Vec3> points;
     std::vector<float> speeds;
     for (const auto& p : track.path()) {
@@ -394,7 +394,7 @@ class Placer {
 
 }  // namespace
 
-HazardLayout placeHazards(int level, const HazardTuning& tuning, GameObject* root, const sw::rt::TrackBuilder& track) {
+HazardLayout placeHazards(int level, const HazardTuning& tuning, GameObject* root, const sw::track::TrackBuilder& track) {
   if (tuning.none || !root || track.path().size() < 2) return {};
   return Placer(level, tuning, root, track).place();
 }

@@ -15,7 +15,7 @@
 
 #include "platform/scene.h"
 
-namespace sw::rt {
+namespace sw::track {
 class TrackBuilder;
 }
 
@@ -58,7 +58,7 @@ using HazardLayout = std::vector<PlacedHazard>;
 // Places the level's hazards under `root` along the track `track` built there. Save points (every
 // volume whose tag contains "SavePoint") stay clear of every hazard's sweep.
 HazardLayout placeHazards(int level, const HazardTuning& tuning, sw::GameObject* root,
-                          const sw::rt::TrackBuilder& track);
+                          const sw::track::TrackBuilder& track);
 
 // The margin kept between a save point and the reach of any hazard, in metres.
 inline constexpr float kSavePointClearance = 8;

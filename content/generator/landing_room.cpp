@@ -6,7 +6,7 @@
 #include "platform/physics.h"
 #include "runtime/vehicle/autopilot/autopilot_path.h"
 #include "runtime/vehicle/autopilot/lane_forecast.h"
-#include "runtime/vehicle/track/jump.h"
+#include "track/jump.h"
 #include "runtime/vehicle/vehicle_tuning.h"
 
 namespace levelgen {
@@ -43,7 +43,7 @@ std::vector<Landing> landingsOf(const std::vector<sw::GameObject*>& pieces, cons
     const float deckAlong = path.closest(deckStart, 0, path.size()).along;
     const float speed = path.plannedSpeed(std::max(0.0f, lipAlong - 0.5f));
     const float angle = std::asin(std::clamp(kicker.forward.y, -1.0f, 1.0f)) * kRadToDeg;
-    const float flight = sw::rt::jumpDistance(speed, angle, lip.y - deckStart.y);
+    const float flight = sw::track::jumpDistance(speed, angle, lip.y - deckStart.y);
     out.push_back({std::max(deckAlong, lipAlong + flight), speed});
   }
   return out;

@@ -6,7 +6,7 @@
 #include "level/save_point_manager.h"
 #include "rng.h"
 #include "platform/render.h"
-#include "runtime/vehicle/track/track_builder.h"
+#include "track/track_builder.h"
 #include "state/game_bounds.h"
 
 namespace levelgen {
@@ -73,7 +73,7 @@ LevelPlan planLevel(int n, int attempt) {
 sw::Vec3 startPosition() {
   sw::GameObject* probe = sw::GameObject::create("probe");
   probe->setActive(false);
-  sw::rt::TrackBuilder b(probe);
+  sw::track::TrackBuilder b(probe);
   b.straight(30);
   sw::Vec3 p = b.startPosition();
   sw::Component::destroy(probe);
@@ -85,7 +85,7 @@ sw::GameObject* buildLevel(const LevelPlan& plan, HazardLayout* placed) {
   // Built inactive: a template never simulates; the level manager activates its copy.
   root->setActive(false);
   auto* spm = root->addComponent<SavePointManager>();
-  sw::rt::TrackBuilder b(root);
+  sw::track::TrackBuilder b(root);
   b.straight(plan.runUp);
   bool runUpAdded = false;  // the save point just before gave the next gap its run-up
   for (std::size_t i = 0; i < plan.pieces.size(); ++i) {

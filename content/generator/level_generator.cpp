@@ -15,6 +15,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "content_dir.h"
 #include "game_boot.h"
 #include "game_types.h"
 #include "level_check.h"
@@ -144,11 +145,14 @@ int sweepCommand(const levelgen::SweepOptions& o, bool json, bool report) {
 
 int main(int argc, char** argv) {
   CLI::App app{"stuntway-levelgen: writes the level templates and the level scene, and proves them"};
-  std::string out = "content";
+  std::string out, content;
   bool check = true;
   int attempts = 6;
   int first = 1, last = 100;
-  app.add_option("--out", out, "Content folder to write into")->capture_default_str();
+  app.add_option("--out", out, "Content folder to write the levels into (required to write them)");
+  app.add_option("--content", content,
+                 "Content folder that --atlas and --sweep read (default: the --out folder, else this program's own: " +
+                     defaultContentDir() + ")");
   app.add_flag("!--no-check", check, "Skip driving the levels (and place only hazards that need no timing)");
   app.add_option("--attempts", attempts, "Layouts to try per level")->capture_default_str();
   int proofJobs = std::clamp(int(std::thread::hardware_concurrency()), 1, 10);
@@ -173,7 +177,7 @@ int main(int argc, char** argv) {
 
   std::string atlas;
   app.add_option("--atlas", atlas,
-                 "Only draw the 100 level maps of the --out folder as one numbered contact sheet (PNG)");
+                 "Only draw the 100 level maps of the content folder as one numbered contact sheet (PNG)");
   app.set_version_flag("--version", "stuntway-levelgen " STUNTWAY_VERSION);
   try {
     app.parse(argc, argv);
@@ -181,9 +185,22 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;  // --help and --version are not errors; bad arguments are 2
   }
 
+  // What is read: the folder named, else the one written, else the content beside the program.
+  const std::string read = !content.empty() ? content : !out.empty() ? out : defaultContentDir();
+  if (!atlas.empty() || sweep) {
+    if (std::string why = contentProblem(read); !why.empty()) {
+      std::cerr << "stuntway-levelgen: the content folder " << read << " cannot be used: " << why << "\n";
+      return 2;
+    }
+  } else if (out.empty()) {
+    // Writing is never done into the current folder unless asked for.
+    std::cerr << "stuntway-levelgen: say which content folder to write the levels into: --out DIR "
+                 "(--atlas FILE and --sweep write none)\n";
+    return 2;
+  }
   if (!atlas.empty()) {
     std::vector<std::string> problems;
-    sw::pic::Image sheet = sw::pic::drawAtlas(out, 240, &problems);
+    sw::pic::Image sheet = sw::pic::drawAtlas(read, 240, &problems);
     for (const auto& p : problems) std::cerr << p << "\n";
     std::string error;
     if (!sheet.savePng(atlas, &error)) {
@@ -201,7 +218,7 @@ int main(int argc, char** argv) {
   sw::rt::registerRuntimeTypes();
   registerGameTypes();
   if (sweep) {
-    so.content = out;
+    so.content = read;
     so.jobs = proofJobs;
     so.first = std::max(1, first);
     so.last = std::min(100, last);

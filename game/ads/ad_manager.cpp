@@ -4,15 +4,22 @@
 #include <cmath>
 
 #include "ads/btn_act_ads_related.h"
+#include "level/game_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
 #include "platform/services.h"
 #include "services/analytics_events.h"
-#include "state/managers.h"
+#include "state/coin_ledger.h"
 #include "state/scene_survivor.h"
 
 namespace {
+
+// The level's "ad loading" overlay, shown while a rewarded video is not ready yet.
+sw::GameObject* adLoadingOverlay() {
+  GameManager* gm = GameManager::Instance;
+  return gm ? gm->_adLoading.get() : nullptr;
+}
 
 // Hands an event to the main thread, where the manager of that moment (if any) handles it.
 template <class F>
@@ -148,13 +155,23 @@ void AdManager::RequestRewardBasedVideo() {
   e.opening = onMain([](AdManager& m) { m.HandleRewardedAdOpening(); });
   e.failedToShow = onMainWithError([](AdManager& m, const std::string& err) { m.HandleRewardedAdFailedToShow(err); });
   // The reward is only recorded here, on whatever thread the service uses.
-  e.earnedReward = [flag = doreward](const std::string&, double) { flag->store(true); };
+  auto shownType = std::make_shared<std::atomic<int>>(rewardtype);
+  e.earnedReward = [flag = doreward, earned = earnedType, shownType](const std::string&, double) {
+    earned->store(shownType->load());
+    flag->store(true);
+  };
   e.closed = onMain([](AdManager& m) { m.HandleRewardedAdClosed(); });
   rewardedAd = ads->createRewarded(testMode ? sw::Ads::kTestRewardedUnit : _rewardID, std::move(e));
+  rewardedAdType = std::move(shownType);
   rewardedAd->load();
 }
 
 void AdManager::HandleRewardedAdLoaded() { rewardLoadFailures = 0; }
+
+int AdManager::takeRewardType() {
+  const std::int64_t earned = earnedType->exchange(kNoEarnedType);
+  return earned == kNoEarnedType ? rewardtype : static_cast<int>(earned);
+}
 
 float AdManager::rewardRetryDelay(int failures) const {
   const float base = std::max(0.1f, _rewardRetrySeconds);
@@ -187,11 +204,13 @@ void AdManager::RetryRewardBasedVideo() {
 void AdManager::ShowRewardedVideo(int index) {
   rewardtype = index;
   if (rewardedAd && rewardedAd->isLoaded()) {
+    rewardedAdType->store(index);
+    coinledger::noteVideoShown();
     rewardedAd->show();
     setAdLoadingOverlay(false);
     return;
   }
-  sw::GameObject* overlay = managers::objectField(calls::GameManager::_adLoading);
+  sw::GameObject* overlay = adLoadingOverlay();
   if (!overlay) return;
   overlay->setActive(true);
   invoke("InvokeClose", 3.0f);
@@ -200,7 +219,7 @@ void AdManager::ShowRewardedVideo(int index) {
 void AdManager::InvokeClose() { setAdLoadingOverlay(false); }
 
 void AdManager::setAdLoadingOverlay(bool shown) {
-  if (sw::GameObject* overlay = managers::objectField(calls::GameManager::_adLoading)) overlay->setActive(shown);
+  if (sw::GameObject* overlay = adLoadingOverlay()) overlay->setActive(shown);
 }
 
 void AdManager::HandleRewardedAdOpening() {
@@ -271,4 +290,15 @@ void AdManager::describe(sw::TypeBuilder<AdManager>& t) {
   t.op("ActivateBanner", &M::ActivateBanner);
   t.op("DeactivateBanner", &M::DeactivateBanner);
   t.op("closeYesRewardPannel", &M::closeYesRewardPannel);
+  t.op("HandleOnAdLoaded", &M::HandleOnAdLoaded);
+  t.op("HandleOnAdFailedToLoad", &M::HandleOnAdFailedToLoad);
+  t.op("HandleOnAdOpened", &M::HandleOnAdOpened);
+  t.op("HandleOnAdClosed", &M::HandleOnAdClosed);
+  t.op("HandleOnAdLeavingApplication", &M::HandleOnAdLeavingApplication);
+  t.op("HandleRewardedAdLoaded", &M::HandleRewardedAdLoaded);
+  t.op("HandleRewardedAdFailedToLoad", &M::HandleRewardedAdFailedToLoad);
+  t.op("HandleRewardedAdOpening", &M::HandleRewardedAdOpening);
+  t.op("HandleRewardedAdFailedToShow", &M::HandleRewardedAdFailedToShow);
+  t.op("HandleRewardedAdClosed", &M::HandleRewardedAdClosed);
+  t.op("BannerAdLoadedEvent_InGame", &M::BannerAdLoadedEvent_InGame);
 }

@@ -9,6 +9,8 @@
 // in the next frame, so scene objects, analytics and new load requests are touched on the main
 // thread only.
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,11 +36,19 @@ class AdManager final : public sw::Behaviour {
   std::shared_ptr<sw::BannerView> bannerView_inGame;
   std::shared_ptr<sw::FullScreenAd> interstitialAd;
   std::shared_ptr<sw::FullScreenAd> rewardedAd;
+  // The video type the loaded `rewardedAd` is shown for; its reward carries this type.
+  std::shared_ptr<std::atomic<int>> rewardedAdType = std::make_shared<std::atomic<int>>(0);
   bool IsShowMenuAd = false;
   int rewardtype = 0;
   // Set by the earned-reward event (any thread), consumed by the reward poll. Shared with the
   // event handlers so that a late event never touches a destroyed manager.
   std::shared_ptr<std::atomic<bool>> doreward = std::make_shared<std::atomic<bool>>(false);
+  // The video type of the video whose reward was earned, written with `doreward` on the ads
+  // thread: a second video asked for while the first plays does not take the first's reward.
+  static constexpr std::int64_t kNoEarnedType = std::numeric_limits<std::int64_t>::min();
+  std::shared_ptr<std::atomic<std::int64_t>> earnedType = std::make_shared<std::atomic<std::int64_t>>(kNoEarnedType);
+  // The type of the reward just earned (taken once), else `rewardtype`.
+  int takeRewardType();
 
   // The values sent to the mediation networks at start, in order: "Network.key=value".
   std::vector<std::string> _mediationValues = {

@@ -1,10 +1,17 @@
 #include "ads/btn_act_ads_related.h"
 
 #include "ads/ad_manager.h"
+#include "frontend/menu_ui_manager.h"
+#include "frontend/upgrade_vechicle.h"
+#include "ingame_ui/in_game_ui_handler.h"
+#include "level/game_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "rewards/daily_bonus_manager.h"
+#include "rewards/pop_up_handler.h"
 #include "services/analytics_events.h"
-#include "state/managers.h"
+#include "services/google_play_gamesmanager.h"
+#include "state/coin_ledger.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 #include "state/stored_time.h"
@@ -30,7 +37,7 @@ void BtnAct_AdsRelated::update() {
   AdManager* ads = AdManager::Instance;
   // One exchange: of all instances polling, the first to see the flag dispatches.
   if (!ads || !ads->doreward->exchange(false)) return;
-  onrewardthis(ads->rewardtype);
+  onrewardthis(ads->takeRewardType());
 }
 
 void BtnAct_AdsRelated::BtnAct_CallRewardVideo(int videoType) {
@@ -40,36 +47,43 @@ void BtnAct_AdsRelated::BtnAct_CallRewardVideo(int videoType) {
 
 void BtnAct_AdsRelated::onrewardthis(int videoType) {
   sw::log::info("reward of video type {}", videoType);
+  // What the video's reward pays, the handler names; the video is the one on screen last.
+  coinledger::Paying video({coinledger::kUnattributed, {}, {}, coinledger::shownVideo()});
   switch (videoType) {
-    case FreeCoinsMenu:
-      if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(kVideoCoins))) return;
+    case FreeCoinsMenu: {
+      coinledger::Paying paying(coinledger::videoReward(videoType));
+      if (MenuUIManager* menu = MenuUIManager::Instance) menu->UpdateScore(kVideoCoins);
+      else return;
       Keys::BonusTaken.set("true");
       Keys::LastDayTime.set(storedtime::packNow());
       analytics::logEvent("Added500C", "OnrewardSuccess", selectedLevelName());
       // The confirmation panel, shown here on the main thread rather than by the ads event.
       if (AdManager* ads = AdManager::Instance; ads && ads->_yesRewardedPannel) ads->_yesRewardedPannel->setActive(true);
       return;
+    }
     case Revive:
-      managers::call(calls::GameManager::Call_ResumeGameplay);
+      if (GameManager* gm = GameManager::Instance) gm->Call_ResumeGameplay();
       return;
     case LevelCompleteDouble:
-      managers::call(calls::InGameUIHandler::Success_2XLCCoins);
+      if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->Success_2XLCCoins();
       analytics::logEvent("Success_2XLCCoins", "OnrewardSuccess", selectedLevelName());
       return;
     case DailyBonusDouble:
-      managers::call(calls::DailyBonusManager::VideoSuccess2XDailyBonus);
+      if (DailyBonusManager* bonus = DailyBonusManager::myScript) bonus->VideoSuccess2XDailyBonus();
       return;
-    case PlainCoins:
-      managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(kVideoCoins));
+    case PlainCoins: {
+      coinledger::Paying paying(coinledger::videoReward(videoType));
+      if (MenuUIManager* menu = MenuUIManager::Instance) menu->UpdateScore(kVideoCoins);
       return;
+    }
     case GarageUnlock:
-      managers::call(calls::UpgradeVechicle::VideoSuccess_CarUnlock);
+      if (UpgradeVechicle* garage = UpgradeVechicle::Instance) garage->VideoSuccess_CarUnlock();
       return;
     case LevelCompletePopupDouble:
-      managers::call(calls::PopUpHandler::VideoSuccess2XLCReward);
+      if (PopUpHandler* popups = PopUpHandler::Instance) popups->VideoSuccess2XLCReward();
       return;
     case WelcomePopupDouble:
-      managers::call(calls::PopUpHandler::DoubleRewardSuccess2XWC);
+      if (PopUpHandler* popups = PopUpHandler::Instance) popups->DoubleRewardSuccess2XWC();
       return;
     default:
       return;  // 1, 3, 4, 5 and unknown types grant nothing
@@ -82,8 +96,13 @@ void BtnAct_AdsRelated::ReviveWith500Coins() {
     if (_insufficientCoins) _insufficientCoins->setActive(true);
     return;
   }
-  StaticVariables::_iTotalCoins(coins - kRevivePrice);
-  managers::call(calls::GameManager::Call_ResumeGameplay);
+  {
+    // The player paid: the charge is on the disk before play resumes.
+    sw::Prefs::Batch batch(sw::PrefDurability::Synced);
+    coinledger::Paying paying(coinledger::revive(StaticVariables::_iSelectedLevel()));
+    StaticVariables::spendCoins(kRevivePrice);
+  }
+  if (GameManager* gm = GameManager::Instance) gm->Call_ResumeGameplay();
 }
 
 void BtnAct_AdsRelated::OK() {
@@ -112,8 +131,12 @@ void BtnAct_AdsRelated::NativeShareLink() {
   analytics::logEvent("NativeShare", "Success", "");
 }
 
-void BtnAct_AdsRelated::BtnAct_SignIn() { managers::call(calls::GooglePlayGamesmanager::LogIn); }
-void BtnAct_AdsRelated::BtnAct_Ach() { managers::call(calls::GooglePlayGamesmanager::OnshowAchievements); }
+void BtnAct_AdsRelated::BtnAct_SignIn() {
+  if (GooglePlayGamesmanager* games = GooglePlayGamesmanager::_instance) games->LogIn();
+}
+void BtnAct_AdsRelated::BtnAct_Ach() {
+  if (GooglePlayGamesmanager* games = GooglePlayGamesmanager::_instance) games->OnshowAchievements();
+}
 void BtnAct_AdsRelated::CallBannerView() {
   if (AdManager* ads = AdManager::Instance) ads->ActivateBanner();
 }

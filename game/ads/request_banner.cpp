@@ -10,6 +10,7 @@ void RequestBanner::awake() {
     return;
   }
   _instance = this;
+  if (remoteShowBanner) _showBanner = *remoteShowBanner;
 }
 
 void RequestBanner::onDestroy() {

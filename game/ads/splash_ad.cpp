@@ -2,10 +2,11 @@
 
 #include "ads/ad_manager.h"
 #include "ads/request_banner.h"
+#include "frontend/menu_page_handler.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/log.h"
-#include "state/managers.h"
+#include "rewards/daily_bonus_menu_manager.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 
@@ -48,7 +49,8 @@ void SplashAd::playSplashScreenAd() {
   AdManager* ads = AdManager::Instance;
   if (_playLaunchAd && ads) ads->NormalIntertitialAd();
   setActive(_launchScreen, false);
-  if (ads && ads->IsShowMenuAd) managers::call(calls::MenuPageHandler::Open);
+  if (ads && ads->IsShowMenuAd)
+    if (MenuPageHandler* pages = MenuPageHandler::Instance) pages->Open();
   StaticVariables::launchAdPlayed = true;
   // The menu's one banner of the process, asked for once the menu is uncovered.
   if (RequestBanner* banner = RequestBanner::_instance) banner->StartFunc();
@@ -71,7 +73,7 @@ void SplashAd::closeRateUs() { setActive(_rateUsPannel, false); }
 void SplashAd::CloseClaimPannel() {
   // The daily bonus's double-by-video panel follows this flag and goes away with it.
   StaticVariables::_onClaimButtonClick = false;
-  managers::call(calls::DailyBonusMenuManager::AddCoinAddingAnimation);
+  if (DailyBonusMenuManager* page = DailyBonusMenuManager::_instance) page->AddCoinAddingAnimation();
 }
 
 void SplashAd::describe(sw::TypeBuilder<SplashAd>& t) {

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "platform/tween.h"
+#include "state/game_bounds.h"
 #include "state/static_variables.h"
 
 namespace {
@@ -67,10 +68,14 @@ void LevelSelectionHandler::InitialProperties() {
 void LevelSelectionHandler::checkLocks() {
   // The map sits on its page, which may be brought in before the map's first frame.
   if (Locks.empty() && !ListOfLevels.empty()) InitialProperties();
-  const int n = StaticVariables::_iUnlockedLevels() - 1;
-  if (n > StaticVariables::_iTotalLevels() || n < 0) return;
-  // Bounded by the lists as well as by the count: a count past the buttons unlocks every button.
-  for (int i = 0; i <= n; ++i) {
+  const int unlocked = StaticVariables::_iUnlockedLevels();
+  if (unlocked < 1) return;
+  const int n = unlocked - 1;
+  if (n > StaticVariables::_iTotalLevels()) return;
+  // Bounded by the lists as well as by the count: a count past the buttons unlocks every button
+  // (and a huge stored count does not loop over buttons that are not there).
+  const int buttons = static_cast<int>(std::max(Locks.size(), ListOfLevelImages.size()));
+  for (int i = 0; i <= std::min(n, buttons - 1); ++i) {
     if (i < static_cast<int>(Locks.size()) && Locks[i]) Locks[i]->setActive(false);
     if (i < static_cast<int>(ListOfLevelImages.size()) && ListOfLevelImages[i]) {
       ListOfLevelImages[i]->gameObject()->setActive(true);
@@ -119,7 +124,7 @@ void LevelSelectionHandler::customFunction() { invoke("customFunction2", kNextLe
 
 // On the last level there is no next one to select: the selection stays, and the map shows it.
 void LevelSelectionHandler::customFunction2() {
-  int level = StaticVariables::_iSelectedLevel() + 1;
+  int level = nextNumber(StaticVariables::_iSelectedLevel());
   if (level <= StaticVariables::_iTotalLevels()) StaticVariables::_iSelectedLevel(level);
   else level = StaticVariables::_iSelectedLevel();
   if (int set = setOf(level); set >= 0) SetOfLevelsInd = set;

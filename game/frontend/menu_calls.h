@@ -2,21 +2,18 @@
 // What the menu's behaviours ask of other subsystems: the music and the click of the shared sound
 // manager, and an interstitial from the ad manager. Each call is skipped while its manager is
 // absent.
-#include "audio/sound_manager.h"
+#include "ads/ad_manager.h"
+#include "audio/sound_calls.h"
 
 namespace frontend {
 
-using SoundSource = sw::Ref<sw::AudioSource> SoundManager::*;
-
-inline void playSound(SoundSource source) {
-  if (SoundManager* m = SoundManager::myScript) m->PlaySound(m->*source);
-}
-inline void stopAllSounds() {
-  if (SoundManager* m = SoundManager::myScript) m->StopAll();
-}
-inline void click() { playSound(&SoundManager::Sound_Button); }
+using sounds::click;
+using sounds::playSound;
+using sounds::stopAllSounds;
 
 // The ad manager's NormalIntertitialAd: an interstitial when one is ready.
-void requestInterstitial();
+inline void requestInterstitial() {
+  if (AdManager* ads = AdManager::Instance) ads->NormalIntertitialAd();
+}
 
 }  // namespace frontend

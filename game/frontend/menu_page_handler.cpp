@@ -1,9 +1,9 @@
 #include "frontend/menu_page_handler.h"
 
+#include "ads/ad_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/tween.h"
-#include "state/managers.h"
 
 void MenuPageHandler::awake() {
   Instance = this;
@@ -33,7 +33,7 @@ void MenuPageHandler::activateclosebtn() { settleCloseButton(); }
 
 void MenuPageHandler::Close() {
   gameObject()->setActive(false);
-  managers::setField(calls::AdManager::IsShowMenuAd, false);
+  if (AdManager* ads = AdManager::Instance) ads->IsShowMenuAd = false;
 }
 
 void MenuPageHandler::MenuAdClick() {

@@ -5,20 +5,11 @@
 #include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "services/analytics_events.h"
-#include "state/managers.h"
+#include "ads/splash_ad.h"
 #include "state/static_variables.h"
 #include "state/utility.h"
 #include "ui_anim/page_tweens.h"
 #include "ui_anim/ui_animation_handler.h"
-
-namespace {
-
-template <class Page>
-void tweenIn() {
-  if (Page::instance) Page::instance->Call_TweenIn();
-}
-
-}  // namespace
 
 void MenuUIManager::awake() {
   Instance = this;
@@ -51,6 +42,11 @@ void MenuUIManager::UpdateText() {
 void MenuUIManager::UpdateScore(int Score) {
   StaticVariables::addCoins(Score);
   UpdateText();
+}
+
+void MenuUIManager::addCoins(int coins) {
+  if (MenuUIManager* menu = Instance) menu->UpdateScore(coins);
+  else StaticVariables::addCoins(coins);
 }
 
 void MenuUIManager::background(bool active) {
@@ -118,7 +114,7 @@ void MenuUIManager::Playbtn() {
 
 void MenuUIManager::DailyRewardCloseButton() {
   if (_dailyRewardPannel) _dailyRewardPannel->setActive(false);
-  managers::call(calls::SplashAd::displayRateUs);
+  if (SplashAd* splash = SplashAd::instance) splash->displayRateUs();
 }
 
 void MenuUIManager::describe(sw::TypeBuilder<MenuUIManager>& t) {

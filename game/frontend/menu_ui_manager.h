@@ -36,6 +36,9 @@ class MenuUIManager final : public sw::Behaviour {
 
   void UpdateText();
   void UpdateScore(int Score);
+  // Adds coins through the live menu's counter, so its texts show the new total; without a
+  // menu, straight to the stored total.
+  static void addCoins(int coins);
   void Menu_Action(const std::string& actionname);
   void Playbtn();
   void DailyRewardCloseButton();

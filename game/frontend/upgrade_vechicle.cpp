@@ -7,6 +7,7 @@
 #include "frontend/menu_ui_manager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "state/coin_ledger.h"
 #include "state/static_variables.h"
 #include "state/utility.h"
 
@@ -151,8 +152,9 @@ void UpgradeVechicle::BtnBuy() {
     return;
   }
   if (StaticVariables::_iTotalCoins() < price) return;
-  // The charge and the unlock are saved together or not at all.
-  sw::Prefs::Batch batch;
+  // The charge and the unlock are saved together or not at all, on the disk before they show.
+  sw::Prefs::Batch batch(sw::PrefDurability::Synced);
+  coinledger::Paying paying(coinledger::purchase(i));
   if (MenuUIManager* menu = MenuUIManager::Instance) {
     menu->UpdateScore(-price);
     menu->UpdateText();

@@ -1,5 +1,6 @@
 #include "ingame_ui/in_game_ui_handler.h"
 
+#include "ads/ad_manager.h"
 #include "frontend/loading/scene_table.h"
 #include "ingame_ui/outside_calls.h"
 #include "level/game_manager.h"
@@ -8,7 +9,7 @@
 #include "platform/time.h"
 #include "platform/vehicle.h"
 #include "services/analytics_events.h"
-#include "state/managers.h"
+#include "state/game_bounds.h"
 #include "state/static_variables.h"
 
 using State = GameManager::GameState;
@@ -23,7 +24,7 @@ void InGameUIHandler::start() {
   // The level manager picks the vehicle in this same first frame.
   invoke("VehicleSoundOn", 1.0f);
   ingame::stopAllSounds();
-  ingame::playSound("Sound_InGameBG");
+  ingame::playSound(&SoundManager::Sound_InGameBG);
   ingame::logLevelEvent(sw::Analytics::kEventLevelStart);
 }
 
@@ -81,7 +82,8 @@ void InGameUIHandler::InGameUIAction(const std::string& name) {
     SceneTable::goThroughLoading(SceneTable::kMenuScene);
   } else if (name == "Home") {
     sw::Time::setTimeScale(1);
-    if (StaticVariables::playAdOnHomeButton) managers::call(calls::AdManager::NormalIntertitialAd);
+    if (StaticVariables::playAdOnHomeButton)
+      if (AdManager* ads = AdManager::Instance) ads->NormalIntertitialAd();
     StaticVariables::_iHomeOrGarage("Home");
     SceneTable::goThroughLoading(SceneTable::kMenuScene);
   } else if (name == "Pause") {
@@ -93,7 +95,7 @@ void InGameUIHandler::InGameUIAction(const std::string& name) {
     if (gm) gm->CurrentGameState = State::GamePlay;
     sw::Time::setTimeScale(1);
     ResumeEnable();
-    ingame::playSound("Sound_InGameBG");
+    ingame::playSound(&SoundManager::Sound_InGameBG);
   }
   analytics::logEvent("Funnel_" + name, "Scene" + std::to_string(sw::SceneManager::activeSceneBuildIndex()), name);
 }
@@ -150,7 +152,7 @@ void InGameUIHandler::BtnAct_ResetCar() {
 }
 
 void InGameUIHandler::BtnAct_NextLevel() {
-  const int next = StaticVariables::_iSelectedLevel() + 1;
+  const int next = nextNumber(StaticVariables::_iSelectedLevel());
   if (next > StaticVariables::_iTotalLevels() || next > StaticVariables::_iUnlockedLevels()) {
     InGameUIAction("Home");
     return;

@@ -1,5 +1,6 @@
 // The level result pages of InGameUIHandler: the won level with its double-reward offer, coin
 // count-up and vehicles won, and the lost level.
+#include "ads/ad_manager.h"
 #include "ingame_ui/in_game_ui_handler.h"
 #include "ingame_ui/outside_calls.h"
 #include "level/game_manager.h"
@@ -7,11 +8,15 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
+#include "services/achievement_manager.h"
 #include "services/analytics_events.h"
+#include "services/google_play_gamesmanager.h"
+#include "services/leader_board_manager.h"
+#include "state/coin_ledger.h"
 #include "state/coin_math.h"
-#include "state/managers.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
+#include "ui_anim/page_tweens.h"
 
 namespace {
 
@@ -23,6 +28,11 @@ constexpr float kCountUpSeconds = 0.5f, kCountUpDelay = 0.15f;
 constexpr float kCountUpAfter = 0.5f;       // the count-up starts this long after the page opens
 constexpr float kNewVehiclePageAfter = 1.0f;
 constexpr int kWinsBeforeRatePage = 5;
+
+// The ad manager's step, skipped while it is absent.
+void adsDo(void (AdManager::*what)()) {
+  if (AdManager* ads = AdManager::Instance) (ads->*what)();
+}
 
 bool isVehicleLevel(int level) { return level == kFirstVehicleLevel || level == kSecondVehicleLevel; }
 
@@ -40,24 +50,29 @@ int InGameUIHandler::levelCoins() { return StaticVariables::levelScore(StaticVar
 
 void InGameUIHandler::LC() {
   const int level = StaticVariables::_iSelectedLevel();
-  // Stored with the level's payout on the next page, in one batch (see LCPage).
-  StaticVariables::noteLevelCompleted(level);
+  // Stored at once, before the offer is answered: a player who leaves on the offer page keeps it,
+  // and on the disk before the page shows it.
+  {
+    sw::Prefs::Batch milestone(sw::PrefDurability::Synced);
+    StaticVariables::markLevelCompleted(level);
+  }
+  coinledger::completeLevel(level);
   ++LevelCompleteCount;
   VehicleSoundOff();
   LCEnable();
   if (TxtTotalScoreLC2) TxtTotalScoreLC2->setText(std::to_string(levelCoins()) + " COINS");
   if (isVehicleLevel(level)) LCPage();
-  else managers::call(calls::Tween_2XLC::Call_TweenIn);
+  else tweenIn<Tween_2XLC>();
   analytics::setUserProperty("Level", std::to_string(level));
   // Other than on levels 5 and 12 this is the balance before the level's coins are paid.
-  managers::call(calls::LeaderBoardManager::AddScoreToLeaderBoard);
-  managers::call(calls::AchievementManager::CheckAchivements);
+  if (LeaderBoardManager* board = LeaderBoardManager::_instance) board->AddScoreToLeaderBoard();
+  if (AchievementManager* achievements = AchievementManager::_instance) achievements->CheckAchivements();
 }
 
 void InGameUIHandler::LCEnable() {
   ingame::stopAllSounds();
-  ingame::playSound("Sound_Button");
-  ingame::playSound("Sound_LC");
+  ingame::playSound(&SoundManager::Sound_Button);
+  ingame::playSound(&SoundManager::Sound_LC);
   setActive(OurCanvas, true);
   setActive(RccCanvas, false);
   setActive(LevelFaild, false);
@@ -72,19 +87,31 @@ void InGameUIHandler::LCPage() {
     return;
   }
   levelPagePaid_ = true;
-  // The level's completion stamp, payout, unlock and won vehicle are saved together or not at
-  // all: a crash or a full disk never leaves a level marked but unpaid or not unlocked.
-  sw::Prefs::Batch batch;
+  // The level's payout, unlock and won vehicle are saved together or not at all: a crash or a
+  // full disk never leaves a level paid but not unlocked, and they are on the disk before the
+  // page shows them. (Its stamp was stored by LC.)
+  sw::Prefs::Batch batch(sw::PrefDurability::Synced);
   const int level = StaticVariables::_iSelectedLevel();
-  managers::call(calls::Tween_LC::Call_TweenIn);
-  if (!ingame::rateUsShown()) managers::call(calls::AdManager::IncreaseWinCounter);
-  StaticVariables::markLevelCompleted(level);
-  StaticVariables::addCoins(coins::times(levelCoins(), LC2Xcoins));
+  tweenIn<Tween_LC>();
+  if (!ingame::rateUsShown()) adsDo(&AdManager::IncreaseWinCounter);
+  {
+    // The payout, then what the doubling adds to it: two entries, one transaction.
+    const std::string offer = coinledger::levelCompletion(level);
+    const int payout = levelCoins();
+    {
+      coinledger::Paying paying(coinledger::levelPayout(level, offer));
+      StaticVariables::addCoins(payout);
+    }
+    if (const int extra = coins::times(payout, LC2Xcoins) - payout; extra != 0) {
+      coinledger::Paying paying(coinledger::doubling(offer));
+      StaticVariables::addCoins(extra);
+    }
+  }
   UpdateText();
   const int unlocked = StaticVariables::_iUnlockedLevels();
   if (level >= unlocked && unlocked < StaticVariables::_iTotalLevels()) StaticVariables::_iUnlockedLevels(unlocked + 1);
   if (const char* id = achievementFor(StaticVariables::_iUnlockedLevels()))
-    managers::call(calls::GooglePlayGamesmanager::OncallAchievement, sw::Arg::ofString(id));
+    if (GooglePlayGamesmanager* games = GooglePlayGamesmanager::_instance) games->OncallAchievement(id);
   invoke("LevelSucessDetails", kCountUpAfter);
   if (level == kFirstVehicleLevel) {
     announceVehicle(2, 2, Car2Sprite);
@@ -92,9 +119,9 @@ void InGameUIHandler::LCPage() {
     announceVehicle(4, 4, Car4Sprite);
   } else if (LevelCompleteCount >= kWinsBeforeRatePage) {
     LevelCompleteCount = 0;
-    managers::call(calls::Tween_Rate::Call_TweenIn);
+    tweenIn<Tween_Rate>();
   } else if (StaticVariables::showGameEndBanner && !ingame::rateUsShown()) {
-    managers::call(calls::AdManager::RequestBannerInGame);
+    adsDo(&AdManager::RequestBannerInGame);
   }
   ingame::logLevelEvent(sw::Analytics::kEventLevelEnd);
 }
@@ -103,7 +130,7 @@ void InGameUIHandler::announceVehicle(int recordIndex, int vehicle, const std::s
   const std::string record = Keys::UnlockedCars.get();
   // A missing or too short record counts as the vehicle being locked.
   if (static_cast<int>(record.size()) > recordIndex && record[static_cast<std::size_t>(recordIndex)] == '1') return;
-  managers::invoke(calls::Tween_UnlockSpclCar::Call_TweenIn, kNewVehiclePageAfter);
+  if (Tween_UnlockSpclCar* page = Tween_UnlockSpclCar::instance) page->invoke("Call_TweenIn", kNewVehiclePageAfter);
   StaticVariables::_iSelectedVechicle(vehicle);
   if (_carUnlock) _carUnlock->setSprite(sprite);
 }
@@ -134,7 +161,7 @@ void InGameUIHandler::Success_2XLCCoins() {
     return;
   }
   LC2Xcoins = 2;
-  managers::call(calls::Tween_2XLC::Call_TweenOut);
+  if (Tween_2XLC* page = Tween_2XLC::instance) page->Call_TweenOut();
   LCPage();
 }
 
@@ -154,21 +181,21 @@ void InGameUIHandler::LF() {
   if (s != State::GamePlay && s != State::LevelFaild && s != State::Revive) return;
   gm->CurrentGameState = State::LevelFaild;
   LFEnable();
-  managers::call(calls::Tween_LF::Call_TweenIn);
-  if (StaticVariables::showGameEndBanner && !ingame::rateUsShown()) managers::call(calls::AdManager::RequestBannerInGame);
+  tweenIn<Tween_LF>();
+  if (StaticVariables::showGameEndBanner && !ingame::rateUsShown()) adsDo(&AdManager::RequestBannerInGame);
 }
 
 void InGameUIHandler::LFEnable() {
   ingame::stopAllSounds();
-  ingame::playSound("Sound_Button");
-  ingame::playSound("Sound_LF");
+  ingame::playSound(&SoundManager::Sound_Button);
+  ingame::playSound(&SoundManager::Sound_LF);
   setActive(OurCanvas, true);
   setActive(RccCanvas, false);
   setActive(LevelComplete, false);
   setActive(Revive, false);
   setActive(Pause, false);
   setActive(LevelFaild, true);
-  managers::call(calls::AdManager::IncreaseLoseCounter);
+  adsDo(&AdManager::IncreaseLoseCounter);
   ingame::logLevelEvent("Level_failed");
 }
 

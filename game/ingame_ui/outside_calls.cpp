@@ -1,9 +1,9 @@
 #include "ingame_ui/outside_calls.h"
 
+#include "frontend/rate_us_manager.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/services.h"
-#include "state/managers.h"
 #include "state/static_variables.h"
 
 namespace ingame {
@@ -22,12 +22,10 @@ void logLevelEvent(const char* event) {
 bool rateUsShown() {
   // The prompt's answer is whether its panel is up after the call: it shows the panel exactly
   // when it answers true, and hides it when it counts without showing.
-  if (!managers::call(calls::RateUsManager::DisplayRateUsPannel)) return false;
-  sw::GameObject* panel = managers::objectField(calls::RateUsManager::_rateUsPannel);
-  return panel && panel->activeSelf();
+  RateUsManager* prompt = RateUsManager::_instance;
+  if (!prompt) return false;
+  prompt->DisplayRateUsPannel();
+  return prompt->_rateUsPannel && prompt->_rateUsPannel->activeSelf();
 }
-
-void stopAllSounds() { managers::call(calls::SoundManager::StopAll); }
-void playSound(const char* source) { managers::call(calls::SoundManager::PlaySound, sw::Arg::ofString(source)); }
 
 }  // namespace ingame

@@ -1,7 +1,9 @@
 #pragma once
-// What the in-game interface asks of other subsystems beyond single calls (state/managers.h).
-// Each call is skipped when the manager it needs is not present.
+// What the in-game interface asks of other subsystems beyond single calls. Each call is skipped
+// when the manager it needs is not present.
 #include <string>
+
+#include "audio/sound_calls.h"
 
 namespace ingame {
 
@@ -14,8 +16,8 @@ void logLevelEvent(const char* event);
 // Asks the rate-us prompt whether it shows itself now; false when there is no prompt.
 bool rateUsShown();
 
-// The sound manager: stop all of its sounds, or play one of its sources by field name.
-void stopAllSounds();
-void playSound(const char* source);
+// The sound manager: stop all of its sounds, or play one of its sources.
+using sounds::playSound;
+using sounds::stopAllSounds;
 
 }  // namespace ingame

@@ -1,9 +1,10 @@
 #include "level/collision_handler.h"
 
+#include "ingame_ui/in_game_ui_handler.h"
 #include "level/game_manager.h"
+#include "level/level_complete_camera_rotation.h"
 #include "platform/render.h"
 #include "platform/vehicle.h"
-#include "state/managers.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ void CollisionHandler::onTriggerEnter(sw::Collider& other) {
   }
   if (tagHas(volume, "EndParticle") && level) level->EndParticleActivate();
   if (tagHas(volume, "CameraTrigger")) finishCamera(volume);
-  if (tagHas(volume, "SavePointHelp")) managers::call(calls::InGameUIHandler::Show_SavepointHelp);
+  if (tagHas(volume, "SavePointHelp"))
+    if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->Show_SavepointHelp();
 }
 
 void CollisionHandler::finish() {
@@ -60,7 +62,7 @@ void CollisionHandler::finish() {
   GameManager* gm = GameManager::Instance;
   if (gm && gm->CurrentGameState == State::GamePlay) {
     gm->CurrentGameState = State::LevelComplete;
-    managers::invoke(calls::InGameUIHandler::LC, 1.0f);
+    if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->invoke("LC", 1.0f);
   }
 }
 
@@ -70,10 +72,12 @@ void CollisionHandler::fail() {
   if (_IsSavePointTouched) {
     gm->CurrentGameState = State::Revive;
     freeze(vehicle());
-    managers::invoke(calls::InGameUIHandler::ReviveEnable, 1.0f);
-    managers::call(calls::InGameUIHandler::VehicleSoundOff);
+    if (InGameUIHandler* ui = InGameUIHandler::Instance) {
+      ui->invoke("ReviveEnable", 1.0f);
+      ui->VehicleSoundOff();
+    }
   } else {
-    managers::invoke(calls::InGameUIHandler::LF, 0.2f);
+    if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->invoke("LF", 0.2f);
     gm->CurrentGameState = State::LevelFaild;
     freeze(vehicle());
   }
@@ -92,11 +96,11 @@ void CollisionHandler::ColorChangeBackInvoke() { setMarkerColour(_colGlobal.get(
 
 void CollisionHandler::finishCamera(sw::GameObject& volume) {
   volume.setActive(false);
-  managers::setField(calls::LevelCompleteCameraRotation::_IsRccCameraRotate, true);
+  if (LevelCompleteCameraRotation* rotation = LevelCompleteCameraRotation::Instance) rotation->_IsRccCameraRotate = true;
   if (sw::GameObject* v = vehicle())
     if (auto* controller = v->getComponent<sw::VehicleController>()) controller->setEnabled(false);
   if (auto* cam = sw::findObjectOfType<sw::ChaseCamera>()) cam->clearTarget();
-  managers::call(calls::InGameUIHandler::InGameDisable);
+  if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->InGameDisable();
 }
 
 void CollisionHandler::onTriggerExit(sw::Collider& other) {

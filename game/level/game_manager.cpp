@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "ads/ad_manager.h"
+#include "ingame_ui/in_game_ui_handler.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/movie.h"
@@ -9,7 +11,6 @@
 #include "platform/render.h"
 #include "platform/vehicle.h"
 #include "services/analytics_events.h"
-#include "state/managers.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 
@@ -31,7 +32,7 @@ void GameManager::onDestroy() {
 
 void GameManager::start() {
   SetIntialProperties();
-  managers::call(calls::AdManager::RequestBanner);
+  if (AdManager* ads = AdManager::Instance) ads->RequestBanner();
 }
 
 int GameManager::levelToBuild() const {
@@ -97,9 +98,11 @@ void GameManager::Call_ResumeGameplay() {
   if (CurrentVehile)
     if (auto* body = CurrentVehile->getComponent<sw::RigidBody>()) body->setKinematic(false);
   placeAtLastSavePoint();
-  managers::call(calls::InGameUIHandler::InGameEnable);
-  if (sw::GameObject* revive = managers::objectField(calls::InGameUIHandler::Revive)) revive->setActive(false);
-  managers::call(calls::InGameUIHandler::VehicleSoundOn);
+  if (InGameUIHandler* ui = InGameUIHandler::Instance) {
+    ui->InGameEnable();
+    if (ui->Revive) ui->Revive->setActive(false);
+    ui->VehicleSoundOn();
+  }
   const std::string level = levelName(StaticVariables::_iSelectedLevel());
   std::string pos = "(none)";
   if (CurrentLevel && CurrentLevel->LastSavePointPos) {

@@ -71,7 +71,7 @@ void LevelComplettion::fillFromSelectedLevel() {
   if (selected < 1 || selected > StaticVariables::kLevelCount)
     sw::log::warning("selected level {} is outside 1..{}; the record is filled within it", selected,
                      StaticVariables::kLevelCount);
-  const int below = std::clamp(selected - 1, 0, StaticVariables::kLevelCount);
+  const int below = selected < 1 ? 0 : std::min(selected - 1, StaticVariables::kLevelCount);
   for (int n = 1; n <= below; ++n) record[static_cast<std::size_t>(n)] = '1';
   StaticVariables::_levelsString = record;
   Keys::LevelsStamp.set(record);

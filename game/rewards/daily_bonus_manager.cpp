@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/splash_ad.h"
+#include "frontend/menu_ui_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "rewards/daily_bonus_menu_manager.h"
-#include "state/managers.h"
+#include "state/coin_ledger.h"
+#include "state/game_bounds.h"
 #include "state/static_variables.h"
 #include "state/stored_time.h"
 
@@ -78,7 +81,7 @@ bool DailyBonusManager::CheckDailyBonus() {
   BonusAt_PreviousDay = Keys::PreviousBonus.get();
   if (days >= 1) {
     // A new day, whether or not the last one was collected.
-    BonusAt_Day = BonusAt_PreviousDay < kIntMax ? BonusAt_PreviousDay + 1 : kIntMax;
+    BonusAt_Day = nextNumber(BonusAt_PreviousDay);
     sw::Prefs::Batch batch;
     Keys::PreviousBonus.set(BonusAt_Day);
     Keys::BonusTaken.set("false");
@@ -117,10 +120,10 @@ void DailyBonusManager::showBonusFunction() {
   StaticVariables::_dailyBonusDiplayed = true;
   show(DailyBonusObj, true);
 
-  StaticVariables::daysPassed = Keys::DaysPassed.get() + 1;
+  StaticVariables::daysPassed = nextNumber(Keys::DaysPassed.get());
   Keys::DaysPassed.set(StaticVariables::daysPassed);
-  if (auto v = managers::boolField(calls::SplashAd::_rateUsLaunchDisplay); v && *v) {
-    StaticVariables::daysPassed_Launch = Keys::DaysPassedLaunch.get() + 1;
+  if (SplashAd* splash = SplashAd::instance; splash && splash->_rateUsLaunchDisplay) {
+    StaticVariables::daysPassed_Launch = nextNumber(Keys::DaysPassedLaunch.get());
     Keys::DaysPassedLaunch.set(StaticVariables::daysPassed_Launch);
   }
   if (StaticVariables::displayDate_Counter < StaticVariables::daysPassed) {
@@ -132,7 +135,12 @@ void DailyBonusManager::showBonusFunction() {
   if (BonusAt_Day < 1) sw::log::warning("daily bonus: the popup opened with no day on offer; it shows day 1");
   const int n = static_cast<int>(BtnCollect.size());
   if (BonusAt_Day > n) show(sevenPlusButton, true);
-  else showEntry(BtnCollect, slotOf(BonusAt_Day), true, "claim button");
+  else {
+    showEntry(BtnCollect, slotOf(BonusAt_Day), true, "claim button");
+    // The page may have shown this button as tomorrow's, not to be pressed.
+    if (const sw::Ref<sw::GameObject>* claim = entry(BtnCollect, slotOf(BonusAt_Day)); claim && *claim)
+      if (auto* b = (*claim)->getComponent<sw::Button>()) b->setInteractable(true);
+  }
   Set_BonuseText(BonusAt_Day > n ? n - 1 : slotOf(BonusAt_Day));
 }
 
@@ -169,18 +177,21 @@ void DailyBonusManager::CollecctBonus() {
   }
   const int amount = dayAmount(BonusAt_Day);
   {
-    sw::Prefs::Batch batch;  // the payout and the stamps are saved together
-    Keys::DayNumber.set(std::min(Keys::DayNumber.get() + 1, kDayNumberCap));
+    sw::Prefs::Batch batch(sw::PrefDurability::Synced);  // the payout and the stamps: together, on the disk
+    Keys::DayNumber.set(std::min(nextNumber(Keys::DayNumber.get()), kDayNumberCap));
     Keys::BonusTaken.set("true");
     Keys::LastDayTime.set(storedtime::packNow());
-    if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(amount))) StaticVariables::addCoins(amount);
+    // A day's bonus is one offer; its doubling answers the same one.
+    collectOffer_ = "daily bonus " + sw::App::now().toString().substr(0, 10);
+    coinledger::Paying paying(coinledger::dailyBonus(BonusAt_Day, collectOffer_));
+    MenuUIManager::addCoins(amount);
     Keys::DailyBonusButton.set(0);
   }
   doubleOpen_ = true;
   StaticVariables::_onClaimButtonClick = true;
   invoke("FalsingTheClaimClick", kClaimPanelSeconds);
   if (DailyBonusMenuManager* page = DailyBonusMenuManager::_instance) page->ButtonActivation(0);
-  managers::call(calls::SplashAd::displayRateUs);
+  if (SplashAd* splash = SplashAd::instance) splash->displayRateUs();
 }
 
 void DailyBonusManager::VideoSuccess2XDailyBonus() {
@@ -188,7 +199,8 @@ void DailyBonusManager::VideoSuccess2XDailyBonus() {
   if (doubleOpen_) {
     doubleOpen_ = false;
     const int amount = dayAmount(BonusAt_Day);
-    if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(amount))) StaticVariables::addCoins(amount);
+    coinledger::Paying paying(coinledger::doubling(collectOffer_));
+    MenuUIManager::addCoins(amount);
   } else {
     sw::log::info("daily bonus: no collect to double");
   }
@@ -216,7 +228,7 @@ void DailyBonusManager::describe(sw::TypeBuilder<DailyBonusManager>& t) {
   t.staticField("BonusTaken", &D::BonusTaken);
   t.staticField("PreviousBonusC", &D::PreviousBonusC);
   t.op("awakeFunction", &D::awakeFunction);
-  t.op("CheckDailyBonus", &D::checkOp);
+  t.op("CheckDailyBonus", &D::CheckDailyBonus);
   t.op("ShowBonus", &D::ShowBonus);
   t.op("showBonusFunction", &D::showBonusFunction);
   t.op("Set_BonuseText", &D::Set_BonuseText);

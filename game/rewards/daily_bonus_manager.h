@@ -67,6 +67,6 @@ class DailyBonusManager final : public sw::Behaviour {
   // The moment of the last daily-bonus step, local; none when absent or damaged.
   static std::optional<sw::DateTime> lastStep();
   void scheduleShow();
-  void checkOp() { CheckDailyBonus(); }
   bool doubleOpen_ = false;  // a collect in this scene may still be doubled
+  std::string collectOffer_;  // the day's bonus that collect paid, which its doubling answers
 };

@@ -2,14 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "frontend/menu_ui_manager.h"
 #include "frontend/upgrade_vechicle.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "rewards/daily_bonus_manager.h"
-#include "state/managers.h"
+#include "services/achievement_manager.h"
+#include "services/leader_board_manager.h"
 #include "state/pref_keys.h"
+#include "state/coin_ledger.h"
 #include "state/static_variables.h"
 
 namespace {
@@ -21,10 +24,6 @@ void show(const sw::Ref<sw::GameObject>& o, bool on) {
 template <class C>
 C* part(const sw::Ref<sw::GameObject>& o) {
   return o ? o->getComponent<C>() : nullptr;
-}
-
-void addCoins(int coins) {
-  if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(coins))) StaticVariables::addCoins(coins);
 }
 
 }  // namespace
@@ -88,15 +87,23 @@ void DailyBonusMenuManager::onBonusButtonClick() {
   if (DailyBonusManager* bonus = DailyBonusManager::myScript) {
     const int n = static_cast<int>(bonus->BtnCollect.size());
     const int d = bonus->BonusAt_Day;
-    auto claim = [&](int slot) {
-      if (slot < n) show(bonus->BtnCollect[static_cast<std::size_t>(slot)], true);
+    // Today's claim takes the tap; after today's collect the next day's button is shown as
+    // tomorrow's, not to be pressed: it would pay nothing.
+    auto claim = [&](int slot, bool offered = true) {
+      // A stored count below 0 (an edited store) has no button before the first.
+      slot = std::max(slot, 0);
+      if (slot < n) {
+        const sw::Ref<sw::GameObject>& button = bonus->BtnCollect[static_cast<std::size_t>(slot)];
+        show(button, true);
+        if (auto* b = button ? button->getComponent<sw::Button>() : nullptr) b->setInteractable(offered);
+      }
       else show(bonus->sevenPlusButton, true);
       return slot < n ? slot : n - 1;
     };
     int slot;
     if (d > n) slot = claim(n);
     else if (d >= 1) slot = claim(d - 1);
-    else slot = claim(Keys::DayNumber.get());  // collected today: the button of the next day
+    else slot = claim(Keys::DayNumber.get(), false);  // collected today: the button of the next day
     bonus->Set_BonuseText(slot);
   } else {
     sw::log::warning("daily-bonus page: no daily bonus manager in the scene");
@@ -106,7 +113,7 @@ void DailyBonusMenuManager::onBonusButtonClick() {
 
 void DailyBonusMenuManager::PlayWithSpecialCar() {
   StaticVariables::_iSelectedVechicle(UpgradeVechicle::kSpecialVehicle);
-  managers::call(calls::MenuUIManager::Menu_Action, sw::Arg::ofString("Garage"));
+  if (MenuUIManager* menu = MenuUIManager::Instance) menu->Menu_Action("Garage");
   if (UpgradeVechicle* garage = UpgradeVechicle::Instance) {
     for (auto& car : garage->Cars) show(car, false);
     garage->CurrentCarIndex = UpgradeVechicle::kSpecialVehicle - 1;
@@ -124,8 +131,12 @@ void DailyBonusMenuManager::CloseClaimPannel() {
   if (static_cast<int>(_coinImages.size()) >= kCoinImages) startRoutine(coinAnimation());
 }
 
-void DailyBonusMenuManager::AchivementButtonPressed() { managers::call(calls::AchievementManager::ShowAchivemnts); }
-void DailyBonusMenuManager::LeaderBoardPressed() { managers::call(calls::LeaderBoardManager::ShowleaderBoard); }
+void DailyBonusMenuManager::AchivementButtonPressed() {
+  if (AchievementManager* achievements = AchievementManager::_instance) achievements->ShowAchivemnts();
+}
+void DailyBonusMenuManager::LeaderBoardPressed() {
+  if (LeaderBoardManager* board = LeaderBoardManager::_instance) board->ShowleaderBoard();
+}
 
 void DailyBonusMenuManager::AddingScoreEnCall() {
   if (_scoreToUpdate > 0) startRoutine(addingScore(_scoreToUpdate));
@@ -134,7 +145,8 @@ void DailyBonusMenuManager::AddingScoreEnCall() {
 sw::Routine DailyBonusMenuManager::addingScore(int coins) {
   for (int i = 0; i < coins; ++i) {
     co_await sw::waitSeconds(kCountStepSeconds);
-    addCoins(1);
+    coinledger::Paying paying({coinledger::kCountUp, {}, {}, {}});
+    MenuUIManager::addCoins(1);
   }
 }
 

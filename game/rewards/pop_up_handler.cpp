@@ -4,16 +4,14 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
+#include "frontend/menu_ui_manager.h"
+#include "ingame_ui/in_game_ui_handler.h"
 #include "rewards/daily_bonus_manager.h"
-#include "state/managers.h"
+#include "state/coin_ledger.h"
 #include "state/static_variables.h"
 #include "ui_anim/alpha_script.h"
 
 namespace {
-
-void addCoins(int coins) {
-  if (!managers::call(calls::MenuUIManager::UpdateScore, sw::Arg::ofInt(coins))) StaticVariables::addCoins(coins);
-}
 
 void scale(const sw::Ref<sw::GameObject>& o, float to, float seconds, float delay = 0) {
   if (o) sw::Tween::scaleTo(*o, to, to, seconds, {.delay = delay, .ease = sw::Ease::Linear});
@@ -57,9 +55,10 @@ void PopUpHandler::PopUpWelcome_Out() { popupOut(PopUp_WelComeReward, nullptr); 
 void PopUpHandler::BtnAct_WelComeRewardCollect() {
   // The bonus the popup promises, paid with its collect, once per installation.
   if (!Keys::WelcomeRewardTaken.present()) {
-    sw::Prefs::Batch batch;
+    sw::Prefs::Batch batch(sw::PrefDurability::Synced);
     Keys::WelcomeRewardTaken.set("true");
-    addCoins(kWelcomeBonus);
+    coinledger::Paying paying(coinledger::welcomeBonus());
+    MenuUIManager::addCoins(kWelcomeBonus);
   } else {
     sw::log::info("welcome bonus: already collected");
   }
@@ -78,22 +77,56 @@ void PopUpHandler::PopUpWelcome2_Out() {
 
 void PopUpHandler::DoubleRewardSuccess2XWC() {
   // The video doubles the welcome bonus: once per showing of the double popup.
-  if (welcomeDoubleOpen_) addCoins(kWelcomeBonus);
-  else sw::log::info("welcome double: no double popup up, nothing paid");
+  if (welcomeDoubleOpen_) {
+    coinledger::Paying paying(coinledger::doubling(coinledger::welcomeBonus().offer));
+    MenuUIManager::addCoins(kWelcomeBonus);
+  } else {
+    sw::log::info("welcome double: no double popup up, nothing paid");
+  }
   PopUpWelcome2_Out();
 }
 
-void PopUpHandler::PopUp2XLCReward_In() { popupIn(PopUp_2XLCReward, &Btn_2XLCRewardClose); }
-void PopUpHandler::PopUp2XLCReward_Out() { popupOut(PopUp_2XLCReward, &Btn_2XLCRewardClose); }
+void PopUpHandler::PopUp2XLCReward_In() {
+  levelDoubleOpen_ = true;
+  popupIn(PopUp_2XLCReward, &Btn_2XLCRewardClose);
+}
+void PopUpHandler::PopUp2XLCReward_Out() {
+  levelDoubleOpen_ = false;
+  popupOut(PopUp_2XLCReward, &Btn_2XLCRewardClose);
+}
 
 void PopUpHandler::VideoSuccess2XLCReward() {
-  StaticVariables::addCoins(StaticVariables::levelScore(StaticVariables::_iSelectedLevel()));
-  managers::call(calls::InGameUIHandler::LevelDoubleReward);
+  // The video doubles the level's reward once per showing of the popup: a video after it
+  // closed (its Watch pressed while shrunk away, a second video) pays nothing.
+  if (!levelDoubleOpen_) {
+    sw::log::info("level double: no double popup up, nothing paid");
+    PopUp2XLCReward_Out();
+    return;
+  }
+  const int level = StaticVariables::_iSelectedLevel();
+  {
+    coinledger::Paying paying(coinledger::doubling(coinledger::levelCompletion(level)));
+    StaticVariables::addCoins(StaticVariables::levelScore(level));
+  }
+  if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->LevelDoubleReward();
   PopUp2XLCReward_Out();
 }
 
-void PopUpHandler::PopUp2XDailyBonus_In() { popupIn(PopUp_2XDailyBonus, &Btn_2XDailyBonusClose); }
-void PopUpHandler::PopUp2XDailyBonus_Out() { popupOut(PopUp_2XDailyBonus, nullptr); }
+void PopUpHandler::PopUp2XDailyBonus_In() {
+  dailyDoubleOpen_ = true;
+  popupIn(PopUp_2XDailyBonus, &Btn_2XDailyBonusClose);
+}
+void PopUpHandler::PopUp2XDailyBonus_Out() {
+  dailyDoubleOpen_ = false;
+  popupOut(PopUp_2XDailyBonus, nullptr);
+}
+
+void PopUpHandler::update() {
+  // The daily double's panel shows while a collect's flag is set; when the flag clears (the
+  // video doubled the bonus, the offer lapsed, or a claim paid nothing and never set it) the
+  // popup and the dark background in front of the menu go with it.
+  if (dailyDoubleOpen_ && !StaticVariables::_onClaimButtonClick) PopUp2XDailyBonus_Out();
+}
 
 void PopUpHandler::describe(sw::TypeBuilder<PopUpHandler>& t) {
   using P = PopUpHandler;

@@ -40,6 +40,7 @@ class PopUpHandler final : public sw::Behaviour {
     if (Instance == this) Instance = nullptr;
   }
   void start() override;
+  void update() override;
 
   void PopUpWelcome_In();
   void PopUpWelcome_Out();
@@ -65,4 +66,6 @@ class PopUpHandler final : public sw::Behaviour {
   void popupIn(const sw::Ref<sw::GameObject>& popup, const sw::Ref<sw::GameObject>* close);
   void popupOut(const sw::Ref<sw::GameObject>& popup, const sw::Ref<sw::GameObject>* close);
   bool welcomeDoubleOpen_ = false;  // the welcome double popup is up and has not paid
+  bool levelDoubleOpen_ = false;    // the level-complete double popup is up and has not paid
+  bool dailyDoubleOpen_ = false;    // the daily-bonus double popup is up
 };

@@ -109,4 +109,9 @@ void FirebaseEvents::describe(sw::TypeBuilder<FirebaseEvents>& t) {
   using F = FirebaseEvents;
   t.field("isFirebaseInit", &F::isFirebaseInit, sw::enumNameList(kReadinessNames));
   t.op("SendCustomException", &F::SendCustomException);
+  t.op("LogFirebaseEvent", &F::LogFirebaseEvent);
+  t.op("LogFirebaseEvent2", &F::LogFirebaseEvent2);
+  t.op("SetUserProperty", &F::SetUserProperty);
+  t.op("SetCrashKey", &F::SetCrashKey);
+  t.op("OnDependencies", &F::OnDependencies);
 }

@@ -2,14 +2,17 @@
 
 #include <variant>
 
+#include "ads/ad_manager.h"
+#include "ads/request_banner.h"
+#include "ads/splash_ad.h"
 #include "frontend/level_selection_handler.h"
 #include "frontend/menu_ui_manager.h"
 #include "frontend/upgrade_vechicle.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
 #include "platform/services.h"
+#include "services/leader_board_manager.h"
 #include "services/remote_reading.h"
-#include "state/managers.h"
 #include "state/scene_survivor.h"
 #include "state/static_variables.h"
 
@@ -29,51 +32,51 @@ struct Row {
 int asInt(const Read& v) { return std::get<int>(v); }
 bool asBool(const Read& v) { return std::get<bool>(v); }
 
-template <class F>
-void onMenu(F f) {
-  if (MenuUIManager::Instance) f(*MenuUIManager::Instance);
+// Writes a manager's field when the manager is present.
+template <class T, class F, class V>
+void set(F T::*field, T* manager, V value) {
+  if (manager) manager->*field = value;
 }
 
 // The order of the table is the order of the writes.
 const Row kRows[] = {
     {"WinCounter", Kind::RecordInt, &RemotePropertyData::WinCounter,
-     [](const Read& v) { managers::setField(calls::AdManager::interstitialWinFrequency, asInt(v)); }},
+     [](const Read& v) { set(&AdManager::interstitialWinFrequency, AdManager::Instance, asInt(v)); }},
     {"LoseCounter", Kind::RecordInt, &RemotePropertyData::LoseCounter,
-     [](const Read& v) { managers::setField(calls::AdManager::interstitialLoseFrequency, asInt(v)); }},
+     [](const Read& v) { set(&AdManager::interstitialLoseFrequency, AdManager::Instance, asInt(v)); }},
     {"BackButtonAd", Kind::RecordInt, &RemotePropertyData::BackButtonAd,
-     [](const Read& v) { onMenu([&](MenuUIManager& m) { m.playAdOnBackButton = asInt(v); }); }},
+     [](const Read& v) { set(&MenuUIManager::playAdOnBackButton, MenuUIManager::Instance, asInt(v)); }},
     {"ExtraTwoX", Kind::RecordInt, &RemotePropertyData::ExtraTwoX,
      [](const Read& v) { StaticVariables::_extra2x = asInt(v); }},
     {"Play_Win_Ad", Kind::Bool, nullptr,
-     [](const Read& v) { managers::setField(calls::AdManager::_playWinAds, asBool(v)); }},
+     [](const Read& v) { set(&AdManager::_playWinAds, AdManager::Instance, asBool(v)); }},
     {"Play_lose_Ad", Kind::Bool, nullptr,
-     [](const Read& v) { managers::setField(calls::AdManager::_playLoseAds, asBool(v)); }},
+     [](const Read& v) { set(&AdManager::_playLoseAds, AdManager::Instance, asBool(v)); }},
     {"Play_Launch_Ad", Kind::Bool, nullptr,
-     [](const Read& v) { managers::setField(calls::SplashAd::_playLaunchAd, asBool(v)); }},
+     [](const Read& v) { set(&SplashAd::_playLaunchAd, SplashAd::instance, asBool(v)); }},
     {"Play_PlayButton_Ad", Kind::Bool, nullptr,
-     [](const Read& v) { onMenu([&](MenuUIManager& m) { m.playAdOnPlayButton = asBool(v); }); }},
+     [](const Read& v) { set(&MenuUIManager::playAdOnPlayButton, MenuUIManager::Instance, asBool(v)); }},
     {"Play_CarSelectionButton_Ad", Kind::Bool, nullptr,
-     [](const Read& v) {
-       if (UpgradeVechicle::Instance) UpgradeVechicle::Instance->carSelectPlayAd = asBool(v);
-     }},
+     [](const Read& v) { set(&UpgradeVechicle::carSelectPlayAd, UpgradeVechicle::Instance, asBool(v)); }},
     {"Play_LevelSelection_Ad", Kind::Bool, nullptr,
-     [](const Read& v) {
-       if (LevelSelectionHandler::Instance) LevelSelectionHandler::Instance->LevelSelectionAd = asBool(v);
-     }},
+     [](const Read& v) { set(&LevelSelectionHandler::LevelSelectionAd, LevelSelectionHandler::Instance, asBool(v)); }},
     {"Play_HomeButton_Ad", Kind::Bool, nullptr, [](const Read& v) { StaticVariables::playAdOnHomeButton = asBool(v); }},
     {"RateUs_LevelCounter", Kind::Int, nullptr, [](const Read& v) { StaticVariables::rateus_levelCouter = asInt(v); }},
     {"RateUs_DaysCounter", Kind::Int, nullptr, [](const Read& v) { StaticVariables::displayDate_Counter = asInt(v); }},
     {"RateUs_LaunchScreenBool", Kind::Bool, nullptr,
-     [](const Read& v) { managers::setField(calls::SplashAd::_rateUsLaunchDisplay, asBool(v)); }},
+     [](const Read& v) { set(&SplashAd::_rateUsLaunchDisplay, SplashAd::instance, asBool(v)); }},
     {"RateUs_LaunchScreenCounterDays", Kind::Int, nullptr,
-     [](const Read& v) { managers::setField(calls::SplashAd::_rateUsDaysCounter, asInt(v)); }},
+     [](const Read& v) { set(&SplashAd::_rateUsDaysCounter, SplashAd::instance, asInt(v)); }},
     {"LeaderBoardDisplay", Kind::Bool, nullptr,
-     [](const Read& v) { managers::setField(calls::LeaderBoardManager::_displayLeaderBoardButton, asBool(v)); }},
+     [](const Read& v) { set(&LeaderBoardManager::_displayLeaderBoardButton, LeaderBoardManager::_instance, asBool(v)); }},
     {"DisplayBannerAd", Kind::Bool, nullptr,
-     [](const Read& v) { managers::setField(calls::RequestBanner::_showBanner, asBool(v)); }},
+     [](const Read& v) {
+       RequestBanner::remoteShowBanner = asBool(v);
+       set(&RequestBanner::_showBanner, RequestBanner::_instance, asBool(v));
+     }},
     {"DisplayLevelEndBanner", Kind::Bool, nullptr,
      [](const Read& v) { StaticVariables::showGameEndBanner = asBool(v); }},
-    {"MenuAd", Kind::Bool, nullptr, [](const Read& v) { managers::setField(calls::AdManager::IsShowMenuAd, asBool(v)); }},
+    {"MenuAd", Kind::Bool, nullptr, [](const Read& v) { set(&AdManager::IsShowMenuAd, AdManager::Instance, asBool(v)); }},
 };
 constexpr int kRowCount = int(std::size(kRows));
 
@@ -135,12 +138,6 @@ bool FirebaseRemoteConfiguration::applyRows(int first, int last, bool logError) 
       } else if (auto b = remote::readBool(text)) {
         value = *b;
       }
-      // Before the first fetch is activated no key has a value: the pass stops as for any format
-      // error, but that is the normal first run, not a fault of the published values.
-      if (!value && !active) {
-        if (logError) sw::log::info("remote values: none in force for \"{}\" (row {}) yet; pass stopped there", row.key, n);
-        return false;
-      }
     }
     if (!value) {
       if (logError) sw::log::error("remote values: \"{}\" (row {}) does not read; pass stopped there", row.key, n);
@@ -186,9 +183,7 @@ void FirebaseRemoteConfiguration::FetchComplete(sw::RemoteFetchOutcome outcome) 
       DefaultValues();
       break;
     case sw::RemoteFetchOutcome::Completed:
-      // A success is no warning: it is said at information level, where it does not reach the
-      // player's terminal beside real warnings.
-      sw::log::info("Fetch completed successfully!");
+      sw::log::warning("Fetch completed successfully!");
       break;
   }
   auto* service = sw::Services::remoteConfig();
@@ -227,6 +222,8 @@ void FirebaseRemoteConfiguration::describe(sw::TypeBuilder<FirebaseRemoteConfigu
   t.field("BackButtonAd", &F::BackButtonAd);
   t.field("ExtraTwoX", &F::ExtraTwoX);
   t.op("FetchLibrary", &F::FetchLibrary);
+  t.op("remotejsondatainit", &F::remotejsondatainit);
+  t.op("FetchComplete", &F::FetchComplete);
   t.op("DefaultValues", &F::DefaultValues);
   t.op("RefillInGameValuesWithRemote", &F::RefillInGameValuesWithRemote);
   t.op("RefillRemoteValue", &F::RefillRemoteValue);

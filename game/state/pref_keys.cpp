@@ -1,23 +1,20 @@
 #include "state/pref_keys.h"
 
 #include <array>
-#include <mutex>
 #include <set>
 
 #include "platform/log.h"
 
 namespace {
 
-// Keys already reported out of range in this process: a value read every frame warns once.
-std::mutex warnedMutex;
+// Text keys already reported unreadable in this process: a value read every frame warns once.
 std::set<std::string, std::less<>> warned;
 
 bool firstWarning(std::string_view key) {
-  std::lock_guard lock(warnedMutex);
   return warned.emplace(key).second;
 }
 
-#define STUNTWAY_INT_ROW(name, key, def, lo, hi, oor, meaning) {key, sw::PrefType::Int, meaning, &Keys::name, nullptr},
+#define STUNTWAY_INT_ROW(name, key, def, lo, hi, meaning) {key, sw::PrefType::Int, meaning, &Keys::name, nullptr},
 #define STUNTWAY_TEXT_ROW(name, key, def, check, meaning) {key, sw::PrefType::String, meaning, nullptr, &Keys::name},
 constexpr PrefKeyInfo kRegister[] = {STUNTWAY_PREF_KEYS(STUNTWAY_INT_ROW, STUNTWAY_TEXT_ROW)};
 #undef STUNTWAY_INT_ROW
@@ -25,13 +22,7 @@ constexpr PrefKeyInfo kRegister[] = {STUNTWAY_PREF_KEYS(STUNTWAY_INT_ROW, STUNTW
 
 }  // namespace
 
-std::int32_t IntPref::readAt(std::string_view storedKey) const {
-  const std::int32_t stored = sw::Prefs::getInt(storedKey, fallback);
-  const std::int32_t read = inRange(stored);
-  if (read != stored && firstWarning(storedKey))
-    sw::log::warning("stored {} {} is outside {}..{}; read as {}", storedKey, stored, min, max, read);
-  return read;
-}
+std::int32_t IntPref::readAt(std::string_view storedKey) const { return sw::Prefs::getInt(storedKey, fallback); }
 
 std::string StringPref::readAt(std::string_view storedKey) const {
   std::string stored = sw::Prefs::getString(storedKey, fallback);
@@ -54,6 +45,5 @@ std::string emptyLevelsStamp() {
 std::span<const PrefKeyInfo> prefKeyRegister() { return kRegister; }
 
 void resetPrefRangeWarnings() {
-  std::lock_guard lock(warnedMutex);
   warned.clear();
 }

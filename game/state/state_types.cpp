@@ -1,6 +1,5 @@
 #include "state/state_types.h"
 
-#include "state/managers.h"
 #include "state/static_variables.h"
 #include "state/utility.h"
 
@@ -16,7 +15,6 @@ void registerStateTypes() {
 
 void resetStateProcessState() {
   StaticVariables::resetProcessState();
-  managers::resetProcessState();
   Utility::resetProcessState();
   Vane_SetPrefsHash::resetProcessState();
 }

@@ -1,7 +1,7 @@
 #include "state/static_variables.h"
 
 #include "platform/log.h"
-#include "state/coin_math.h"
+#include "state/coin_ledger.h"
 #include "state/levels_stamp.h"
 #include "state/pref_keys.h"
 
@@ -20,7 +20,7 @@ const std::array<int, StaticVariables::kLevelCount> StaticVariables::EachLevelSc
 int StaticVariables::_iSelectedLevel() { return Keys::SelectedLevel.readAt(_sSelectedLevel); }
 void StaticVariables::_iSelectedLevel(int v) { sw::Prefs::setInt(_sSelectedLevel, v); }
 int StaticVariables::_iTotalCoins() { return Keys::TotalCoins.readAt(_sTotalCoins); }
-void StaticVariables::_iTotalCoins(int v) { sw::Prefs::setInt(_sTotalCoins, v); }
+void StaticVariables::_iTotalCoins(int v) { coinledger::set(v); }
 int StaticVariables::_iSelectedVechicle() { return Keys::SelectedVehicle.readAt(_sSelectedVechicle); }
 void StaticVariables::_iSelectedVechicle(int v) { sw::Prefs::setInt(_sSelectedVechicle, v); }
 std::string StaticVariables::_iHomeOrGarage() {
@@ -44,13 +44,7 @@ int StaticVariables::levelScore(int level) {
   return EachLevelScore[static_cast<std::size_t>(level - 1)];
 }
 
-void StaticVariables::addCoins(int amount) {
-  const int balance = _iTotalCoins();
-  const int result = coins::add(balance, amount);
-  if (static_cast<std::int64_t>(balance) + amount != result)
-    sw::log::warning("coin balance {} {:+} stops at {}", balance, amount, result);
-  _iTotalCoins(result);
-}
+void StaticVariables::addCoins(int amount) { coinledger::change(amount); }
 
 bool StaticVariables::spendCoins(int price) {
   const int balance = _iTotalCoins();
@@ -58,7 +52,7 @@ bool StaticVariables::spendCoins(int price) {
     sw::log::info("a price of {} coins is refused with a balance of {}", price, balance);
     return false;
   }
-  _iTotalCoins(balance - price);
+  coinledger::change(-static_cast<std::int64_t>(price));
   return true;
 }
 
@@ -102,6 +96,7 @@ void StaticVariables::resetProcessState() {
   showBanner = true;
   showGameEndBanner = true;
   resetPrefRangeWarnings();
+  coinledger::resetProcessState();
 }
 
 void StaticVariables::describe(sw::TypeBuilder<StaticVariables>& t) {
@@ -110,7 +105,11 @@ void StaticVariables::describe(sw::TypeBuilder<StaticVariables>& t) {
     t.staticField<int>(name, std::function<int()>(get), std::function<void(int)>(set));
   };
   intProp("_iSelectedLevel", &S::_iSelectedLevel, &S::_iSelectedLevel);
-  intProp("_iTotalCoins", &S::_iTotalCoins, &S::_iTotalCoins);
+  // A balance set from outside the game (the console) is an edit in the coin ledger.
+  t.staticField<int>("_iTotalCoins", [] { return S::_iTotalCoins(); }, [](int v) {
+    coinledger::Paying edit(coinledger::edit("console"));
+    S::_iTotalCoins(v);
+  });
   intProp("_iSelectedVechicle", &S::_iSelectedVechicle, &S::_iSelectedVechicle);
   intProp("_iTotalLevels", &S::_iTotalLevels, &S::_iTotalLevels);
   intProp("_iUnlockedLevels", &S::_iUnlockedLevels, &S::_iUnlockedLevels);

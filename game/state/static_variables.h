@@ -26,6 +26,7 @@ class StaticVariables {
   static int _iSelectedLevel();
   static void _iSelectedLevel(int v);
   static int _iTotalCoins();
+  // Sets the balance; a change is a coin ledger entry for the reason in force, else an edit.
   static void _iTotalCoins(int v);
   static int _iSelectedVechicle();
   static void _iSelectedVechicle(int v);
@@ -61,8 +62,9 @@ class StaticVariables {
   // The coins of a level number, 0 (with a warning) outside 1..100.
   static int levelScore(int level);
 
-  // Adds a (possibly negative) amount to the coin balance: read, add, write. The balance stops
-  // at the bounds of a 32-bit integer (with a warning) instead of wrapping.
+  // Adds a (possibly negative) amount to the coin balance: read, add, write, with its coin ledger
+  // entry for the reason in force (state/coin_ledger.h). The balance stops at the bounds of a
+  // 32-bit integer (with a warning) instead of wrapping.
   static void addCoins(int amount);
   // Takes `price` coins off the balance when the balance covers it; false (nothing written)
   // when it does not or the price is negative.

@@ -13,13 +13,18 @@ sw::Routine delayedSwitch(sw::Ref<sw::GameObject> target, bool active, float del
   if (target) target->setActive(active);
 }
 
+// A value of another type under the key is damaged: reading it as this type resets it (see
+// Prefs::getInt), so the starting value is written again instead of never.
 void setIfAbsentInt(const std::string& key, int v) {
+  sw::Prefs::getInt(key);
   if (!sw::Prefs::hasKey(key)) sw::Prefs::setInt(key, v);
 }
 void setIfAbsentString(const std::string& key, const std::string& v) {
+  sw::Prefs::getString(key);
   if (!sw::Prefs::hasKey(key)) sw::Prefs::setString(key, v);
 }
 void setIfAbsentFloat(const std::string& key, float v) {
+  sw::Prefs::getFloat(key);
   if (!sw::Prefs::hasKey(key)) sw::Prefs::setFloat(key, v);
 }
 
@@ -107,6 +112,11 @@ void Utility::resetProcessState() {
 
 void Utility::describe(sw::TypeBuilder<Utility>& t) {
   describeToolbox(t);
+  t.op("SetHashPrefs_Int", &Utility::SetHashPrefs_Int);
+  t.op("SetHashPrefs_String", &Utility::SetHashPrefs_String);
+  t.op("SetHashPrefs_Float", &Utility::SetHashPrefs_Float);
+  t.staticOp("CheckHash", &Utility::CheckHash);
+  t.staticOp("Value", &Utility::Value);
   t.staticField("IsNeedImageFalse", &Utility::IsNeedImageFalse);
   t.staticField<bool>("Is_Created", [] { return Is_Created; });
 }
@@ -136,6 +146,7 @@ std::vector<int>& UtilityVane::RandomArray_Int(std::vector<int>& a) { return shu
 
 void UtilityVane::describe(sw::TypeBuilder<UtilityVane>& t) {
   describeToolbox(t);
+  t.staticOp("Value", &UtilityVane::Value);
   t.staticField("IsNeedImageFalse", &UtilityVane::IsNeedImageFalse);
 }
 
@@ -162,7 +173,11 @@ void Vane_SetPrefsHash::resetProcessState() {
   myScript = nullptr;
 }
 
-void Vane_SetPrefsHash::describe(sw::TypeBuilder<Vane_SetPrefsHash>&) {}
+void Vane_SetPrefsHash::describe(sw::TypeBuilder<Vane_SetPrefsHash>& t) {
+  t.staticOp("SetHashPrefs_Int", &Vane_SetPrefsHash::SetHashPrefs_Int);
+  t.staticOp("SetHashPrefs_String", &Vane_SetPrefsHash::SetHashPrefs_String);
+  t.staticOp("SetHashPrefs_Float", &Vane_SetPrefsHash::SetHashPrefs_Float);
+}
 
 // SetActiveVane
 

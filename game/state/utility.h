@@ -23,6 +23,7 @@ class UtilityToolbox : public sw::Behaviour {
   static void fill(sw::GameObject* TweenObj, float ValueNeed, float TweenTime, float DelayTime, int EaseType);
   template <class T>
   static void describeToolbox(sw::TypeBuilder<T>& t) {
+    t.op("SetActiveWithDelay", static_cast<void (T::*)(sw::GameObject*, bool, float)>(&T::SetActiveWithDelay));
     t.op("ValueNeedTo", &T::ValueNeedTo);
     t.op("OnValueComplete", &T::OnValueComplete);
   }

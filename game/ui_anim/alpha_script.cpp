@@ -91,4 +91,5 @@ void AlphaTween::describe(sw::TypeBuilder<AlphaTween>& t) {
   t.op("OnTextFadeComplete", &AlphaTween::OnTextFadeComplete);
   t.op("OnImageFadeComplete", &AlphaTween::OnImageFadeComplete);
   t.op("OnSpriteFadeComplete", &AlphaTween::OnSpriteFadeComplete);
+  t.op("ApplyAlphaTween", &AlphaTween::ApplyAlphaTween);
 }

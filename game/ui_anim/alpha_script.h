@@ -42,5 +42,5 @@ class AlphaScript final : public sw::Behaviour {
   static void AlphFade(sw::GameObject* TweenObj, float AlphaTo, float TweenTime, float DelayTime, sw::Ease EaseType,
                        bool ObjActive);
 
-  static void describe(sw::TypeBuilder<AlphaScript>&) {}
+  static void describe(sw::TypeBuilder<AlphaScript>& t) { t.staticOp("AlphFade", &AlphaScript::AlphFade); }
 };

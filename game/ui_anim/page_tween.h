@@ -97,3 +97,9 @@ class PageTweenOf : public PageTween {
  protected:
   explicit PageTweenOf(Differences d = {}) : PageTween(d) {}
 };
+
+// Brings a page in, when the page is present.
+template <class Page>
+void tweenIn() {
+  if (Page* page = Page::instance) page->Call_TweenIn();
+}

@@ -1,19 +1,10 @@
 #include "ui_anim/page_tweens.h"
 
-#include "platform/registry.h"
-
-namespace {
-
-bool isLevelComplettion(const sw::Component* c) {
-  const sw::TypeInfo* t = c->typeInfo();
-  return t && t->name == "LevelComplettion";
-}
-
-}  // namespace
+#include "level/level_complettion.h"
 
 // The completion record's keeper lives with the level selection; without it there is nothing to
-// refresh.
+// refresh. It sits on this page, so on the page's first showing it may not have woken yet: it is
+// found awake or not.
 void Tween_LS::onEnable() {
-  if (sw::Component* record = sw::findFirstComponent(isLevelComplettion, true))
-    sw::callOperation(*record, "enablesFunction");
+  if (auto* record = sw::findObjectOfType<LevelComplettion>(true)) record->enablesFunction();
 }

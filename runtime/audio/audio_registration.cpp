@@ -4,7 +4,7 @@
 #include "platform/registry.h"
 #include "runtime/audio/audio_module.h"
 #include "runtime/core/console.h"
-#include "runtime/ui/widget_property.h"
+#include "runtime/core/console/widget_property.h"
 
 namespace sw::rt {
 

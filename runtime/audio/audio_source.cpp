@@ -4,7 +4,8 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "runtime/audio/playback.h"
-#include "runtime/ui/enabled_property.h"
+#include "runtime/core/console/enabled_property.h"
+#include "runtime/core/engine_context.h"
 
 namespace sw {
 namespace {
@@ -85,11 +86,8 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
 }
 
 namespace Audio {
-namespace {
-float g_listenerVolume = 1;
-}
-float listenerVolume() { return g_listenerVolume; }
-void setListenerVolume(float v) { g_listenerVolume = clamp01(v); }
+float listenerVolume() { return rt::context().listenerVolume; }
+void setListenerVolume(float v) { rt::context().listenerVolume = clamp01(v); }
 }  // namespace Audio
 
 }  // namespace sw

@@ -6,15 +6,20 @@
 #include "platform/log.h"
 #include "runtime/audio/playback.h"
 #include "runtime/core/content_json.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/world.h"
 
 namespace sw::rt {
 namespace {
 
-std::map<std::string, float, std::less<>>& clipTable() {
-  static std::map<std::string, float, std::less<>> t;
-  return t;
-}
+// Clip lengths by name, and the sources playing now.
+struct AudioTables {
+  static constexpr PartLifetime kLifetime = PartLifetime::Run;
+  std::map<std::string, float, std::less<>> clipSeconds;
+  std::vector<AudioSource*> playing;
+};
+
+std::map<std::string, float, std::less<>>& clipTable() { return context().part<AudioTables>().clipSeconds; }
 
 void loadClipTable(const std::string& contentDir) {
   const std::string path = contentDir + "/clips.json";
@@ -40,10 +45,7 @@ void loadClipTable(const std::string& contentDir) {
 
 }  // namespace
 
-std::vector<AudioSource*>& playingSources() {
-  static std::vector<AudioSource*> s;
-  return s;
-}
+std::vector<AudioSource*>& playingSources() { return context().part<AudioTables>().playing; }
 
 float clipLength(std::string_view clip) {
   auto& t = clipTable();

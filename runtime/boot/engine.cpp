@@ -86,6 +86,22 @@ std::string remoteConfigSourceFor(const EngineOptions& o) {
   return o.profileDir + "/" + source;
 }
 
+double serviceDeadlineFor(const EngineOptions& o) {
+  constexpr double kDefault = 15;
+  if (o.serviceDeadlineSeconds > 0) return o.serviceDeadlineSeconds;
+  const std::string path = o.contentDir + "/app_settings.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return kDefault;
+  try {
+    const double seconds = loadContentJson(path).value("serviceDeadlineSeconds", kDefault);
+    if (std::isfinite(seconds) && seconds > 0 && seconds <= 3600) return seconds;
+    log::warning("app settings: serviceDeadlineSeconds {} is not in (0, 3600]; taking {} s", seconds, kDefault);
+  } catch (const std::exception& e) {
+    log::warning("app settings: serviceDeadlineSeconds not read: {}", e.what());
+  }
+  return kDefault;
+}
+
 // Whether the game-services stand-in's sign-in succeeds: the content's "gameServicesSignIn".
 static bool gameServicesSignInFrom(const std::string& contentDir) {
   const std::string path = contentDir + "/app_settings.json";
@@ -137,6 +153,9 @@ std::string validateEngineOptions(const EngineOptions& o) {
     if (o.buildList[i].empty())
       problems.push_back(fmt::format("EngineOptions.buildList[{}] is an empty scene name", i));
   // A zero, negative or non-finite frame length divides by zero when frames are counted.
+  if (!(std::isfinite(o.serviceDeadlineSeconds) && o.serviceDeadlineSeconds >= 0 && o.serviceDeadlineSeconds <= 3600))
+    problems.push_back(fmt::format("EngineOptions.serviceDeadlineSeconds must be in [0, 3600] seconds, got {}",
+                                   o.serviceDeadlineSeconds));
   if (!(std::isfinite(o.frameSeconds) && o.frameSeconds > 0 && o.frameSeconds <= 1))
     problems.push_back(fmt::format("EngineOptions.frameSeconds must be in (0, 1] seconds, got {}", o.frameSeconds));
   if (std::string ads = validateAdsSettings(o.ads, "EngineOptions.ads."); !ads.empty()) problems.push_back(ads);
@@ -177,6 +196,7 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
   ads_ = std::make_unique<LocalAds>(options_.ads);
   remoteConfig_ = std::make_unique<LocalRemoteConfig>(options_.profileDir + "/remote_config.json",
                                                       remoteConfigSourceFor(options_), remoteConfigDefaultsFor(options_));
+  remoteConfig_->setDeadlineSeconds(serviceDeadlineFor(options_));
   gameServices_ = std::make_unique<LocalGameServices>(options_.profileDir + "/game_services.json",
                                                      gameServicesSignInFrom(options_.contentDir));
   // The outside services and helpers, in the one locator; put back as they were when the
@@ -230,8 +250,9 @@ Engine::Engine(Key, EngineOptions options) : options_(std::move(options)) {
 }
 
 Engine::~Engine() {
-  // A fetch or check still under way answers before the world it posts to goes.
-  if (remoteConfig_) remoteConfig_->joinFetches();
+  // A fetch still under way is dropped, never waited for: a server that does not answer must not
+  // hold the program's exit. A dependency check is local and answers at once.
+  if (remoteConfig_) remoteConfig_->abandonFetches();
   if (analytics_) analytics_->answerChecks();
   console_.reset();
   world_.reset();

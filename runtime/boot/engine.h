@@ -40,6 +40,9 @@ struct EngineOptions {
   std::string remoteConfigSource;         // the published values a remote fetch reads, a file or an http(s)
                                           // URL; empty: the content's setting, else <profile>/remote_published.json
   AdsSettings ads;                        // how the ads stand-in starts (fill rate, load and play times, thread)
+  // Wall-clock seconds an exchange with an outside server may take in all, in (0, 3600]; 0: the
+  // content's app_settings.json "serviceDeadlineSeconds", else 15.
+  double serviceDeadlineSeconds = 0;
   // The game's entry points, given by the host (the runtime never links the game itself):
   // register its types, and put its process-lifetime statics back to their start values.
   std::function<void()> registerGameTypes;
@@ -50,6 +53,8 @@ struct EngineOptions {
 // app_settings.json "remoteConfigSource" (an http(s) URL, or a file: absolute, or relative to
 // the profile), else <profile>/remote_published.json. Reads no more than that setting.
 std::string remoteConfigSourceFor(const EngineOptions& options);
+// The deadline of an outside exchange: the option, else the content's setting, else 15 s.
+double serviceDeadlineFor(const EngineOptions& options);
 // What the operators publish by default, shipped with the content: a fetch reads it while the
 // published file does not exist, and `remote set` starts a new published file from it.
 std::string remoteConfigDefaultsFor(const EngineOptions& options);

@@ -7,6 +7,7 @@
 
 #include "platform/log.h"
 #include "platform/services.h"
+#include "runtime/core/engine_context.h"
 
 extern char** environ;
 
@@ -90,10 +91,14 @@ Clock& clock() {
   Clock* c = Services::clock();
   return c ? *c : machine;
 }
+// The stream without installed services starts again with each run.
+struct FallbackRandom {
+  static constexpr rt::PartLifetime kLifetime = rt::PartLifetime::Run;
+  rt::SeededRandom stream{1};
+};
 std::uint64_t draw() {
-  static rt::SeededRandom fallback(1);
   RandomSource* r = Services::random();
-  return r ? r->next() : fallback.next();
+  return r ? r->next() : rt::context().part<FallbackRandom>().stream.next();
 }
 const rt::AppSettings kDefaultIdentity;
 }  // namespace

@@ -1,4 +1,5 @@
 #include "runtime/core/console.h"
+#include "runtime/core/stop_request.h"
 
 #include <climits>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "runtime/core/console/address.h"
 #include "runtime/core/console/groups.h"
 #include "runtime/core/console/words.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/core/world.h"
 
@@ -17,10 +19,12 @@ namespace sw::rt {
 
 namespace {
 
-std::map<std::string, ConsoleCommand>& table() {
-  static std::map<std::string, ConsoleCommand> m;
-  return m;
-}
+// The commands, registered once for the process.
+struct CommandTable {
+  static constexpr PartLifetime kLifetime = PartLifetime::Process;
+  std::map<std::string, ConsoleCommand> byName;
+};
+std::map<std::string, ConsoleCommand>& table() { return context().part<CommandTable>().byName; }
 
 std::size_t wordCount(const std::string& s) {
   std::istringstream in(s);
@@ -153,6 +157,10 @@ int Console::runScript(const std::string& text, const std::string& scriptName, s
     if (r.code != CommandResult::Ok) {
       failure += fmt::format("{}:{}: {}\n", scriptName, number, r.message);
       return r.code;
+    }
+    if (const int signal = stopSignal(); signal != 0) {
+      failure += fmt::format("{}:{}: interrupted (signal {})\n", scriptName, number, signal);
+      return 128 + signal;
     }
   }
   return 0;

@@ -1,5 +1,7 @@
 #include "runtime/core/content_json.h"
 
+#include "runtime/core/profile_file.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +14,51 @@ namespace {
 using nlohmann::json;
 
 struct TooDeep {};
+
+// Builds the document as the plain parser does and refuses, as it goes, a key or value inside
+// more than `maxDepth` containers. (A parser callback would do the same at the cost of a call for
+// every value; the level templates are read on every copy made of them.)
+class DepthLimitedDom : public nlohmann::detail::json_sax_dom_parser<json> {
+  using Dom = nlohmann::detail::json_sax_dom_parser<json>;
+
+ public:
+  DepthLimitedDom(json& doc, int maxDepth) : Dom(doc, true), maxDepth_(maxDepth) {}
+
+  bool null() { return inside() && Dom::null(); }
+  bool boolean(bool v) { return inside() && Dom::boolean(v); }
+  bool number_integer(json::number_integer_t v) { return inside() && Dom::number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return inside() && Dom::number_unsigned(v); }
+  bool number_float(json::number_float_t v, const json::string_t& s) { return inside() && Dom::number_float(v, s); }
+  bool string(json::string_t& v) { return inside() && Dom::string(v); }
+  bool binary(json::binary_t& v) { return inside() && Dom::binary(v); }
+  bool key(json::string_t& v) { return inside() && Dom::key(v); }
+  bool start_object(std::size_t n) {
+    inside();
+    ++open_;
+    return Dom::start_object(n);
+  }
+  bool start_array(std::size_t n) {
+    inside();
+    ++open_;
+    return Dom::start_array(n);
+  }
+  bool end_object() {
+    --open_;
+    return Dom::end_object();
+  }
+  bool end_array() {
+    --open_;
+    return Dom::end_array();
+  }
+
+ private:
+  bool inside() const {
+    if (open_ > maxDepth_) throw TooDeep{};
+    return true;
+  }
+  int maxDepth_;
+  int open_ = 0;
+};
 
 // "[json.exception.parse_error.101] parse error at line 1, ..." -> "parse error at line 1, ...".
 std::string withoutExceptionId(const char* what) {
@@ -63,12 +110,9 @@ JsonRead parseJsonText(const std::string& text, const std::string& source, const
     return r;
   }
   const int maxDepth = limits.maxDepth;
-  json::parser_callback_t guard = [maxDepth](int depth, json::parse_event_t, json&) {
-    if (depth > maxDepth) throw TooDeep{};
-    return true;
-  };
   try {
-    r.doc = json::parse(text, guard);
+    DepthLimitedDom dom(r.doc, maxDepth);
+    json::sax_parse(text, &dom);
   } catch (const TooDeep&) {
     r.doc = nullptr;
     r.error = source + ": nested deeper than " + std::to_string(maxDepth) + " levels" + deepPlace(text, maxDepth);
@@ -90,7 +134,7 @@ JsonRead readJsonFile(const std::string& path, const JsonLimits& limits) {
     return r;
   }
   if (!fs::is_regular_file(status)) {
-    r.error = path + ": cannot read the file (not a regular file)";
+    r.error = notAFileProblem(path);
     return r;
   }
   // Refused before reading: a runaway file is never loaded into memory.

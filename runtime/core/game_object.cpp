@@ -24,7 +24,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::create(std::string name, GameObject* parent) {
-  GameObject* o = world().adopt(std::make_unique<GameObject>(std::move(name)));
+  GameObject* o = LifecycleAccess::adopt(world(), std::make_unique<GameObject>(std::move(name)));
   if (parent) o->setParent(parent, false);
   return o;
 }
@@ -75,8 +75,8 @@ void GameObject::refreshActive(bool parentActive) {
   std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i].get();
-    if (now) w.becameActive(c);
-    else w.becameInactive(c);
+    if (now) LifecycleAccess::becameActive(w, c);
+    else LifecycleAccess::becameInactive(w, c);
   }
   const rt::SmallCopy<GameObject*> kids(children_);
   for (GameObject* k : kids) k->refreshActive(now);
@@ -101,7 +101,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   const bool wasRoot = parent_ == nullptr;
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  if (wasRoot != (parent_ == nullptr)) world().rootChanged(this, parent_ == nullptr);
+  if (wasRoot != (parent_ == nullptr)) LifecycleAccess::rootChanged(world(), this, parent_ == nullptr);
   if (parent_) {
     if (parent_->children_.empty()) parent_->children_.reserve(4);
     parent_->children_.push_back(this);
@@ -202,7 +202,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   // Most objects hold a few components: one allocation for them, not one per doubling.
   if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
-  world().componentAttached(raw);
+  LifecycleAccess::componentAttached(world(), raw);
 }
 
 int GameObject::sendMessage(std::string_view operation) { return sendMessage(operation, Arg{}); }
@@ -236,8 +236,8 @@ void Component::setEnabled(bool enabled) {
   enabled_ = enabled;
   bool now = isActiveAndEnabled();
   if (!owner_) return;
-  if (!was && now) world().becameActive(this);
-  else if (was && !now) world().becameInactive(this);
+  if (!was && now) LifecycleAccess::becameActive(world(), this);
+  else if (was && !now) LifecycleAccess::becameInactive(world(), this);
 }
 
 void Component::destroy(Component* c) {

@@ -10,6 +10,10 @@
 
 namespace sw {
 
+namespace rt {
+class World;
+}
+
 struct LifecycleAccess {
   static std::uint8_t& flags(Component& c) { return c.lifeFlags_; }
   static std::uint8_t& flags(GameObject& o) { return o.lifeFlags_; }
@@ -19,6 +23,14 @@ struct LifecycleAccess {
   static std::uint64_t& serial(GameObject& o) { return o.serial_; }
   static std::uint64_t serial(const GameObject& o) { return o.serial_; }
   static std::vector<GameObject*>& children(GameObject& o) { return o.children_; }
+
+  // The world's bookkeeping, driven by objects and components as they are made, attached,
+  // reparented and switched on or off.
+  static GameObject* adopt(rt::World& w, std::unique_ptr<GameObject> o);
+  static void rootChanged(rt::World& w, GameObject* o, bool isRoot);
+  static void componentAttached(rt::World& w, Component* c);
+  static void becameActive(rt::World& w, Component* c);
+  static void becameInactive(rt::World& w, Component* c);
 };
 
 namespace rt {

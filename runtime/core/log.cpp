@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "runtime/core/log_capture.h"
+#include "runtime/core/profile_file.h"
 #include "runtime/core/log_ring.h"
 
 namespace sw {
@@ -18,6 +19,8 @@ struct LogState {
   rt::LogRing records{kRecordSlots, kTextBytes};
   bool echoInfo = false;
   bool echoWarnings = true;
+  bool echoErrors = true;
+  std::size_t warnings = 0;  // since the process started, not dropped with old records
   std::shared_ptr<spdlog::logger> console = spdlog::stderr_logger_st("stuntway");
   std::shared_ptr<spdlog::logger> file;
   LogState() { console->set_pattern("[%l] %v"); }
@@ -44,7 +47,8 @@ void log::write(LogLevel level, std::string_view message) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
   s.records.append(level, message);
-  bool echo = level == LogLevel::Info ? s.echoInfo : s.echoWarnings;
+  if (level == LogLevel::Warning) ++s.warnings;
+  const bool echo = level == LogLevel::Info ? s.echoInfo : level == LogLevel::Warning ? s.echoWarnings : s.echoErrors;
   if (echo) s.console->log(toSpd(level), "{}", message);
   if (s.file) {
     s.file->log(toSpd(level), "{}", message);
@@ -66,16 +70,30 @@ std::vector<LogRecord> logRecordsSince(std::size_t index) {
   std::lock_guard lock(state().mutex);
   return state().records.since(index);
 }
+std::size_t warningCount() {
+  std::lock_guard lock(state().mutex);
+  return state().warnings;
+}
 void clearLogRecords() {
   std::lock_guard lock(state().mutex);
   state().records.clear();
 }
-void setLogEcho(bool infoToo, bool warningsToo) {
+void setLogEcho(bool infoToo, bool warningsToo, bool errorsToo) {
   std::lock_guard lock(state().mutex);
   state().echoInfo = infoToo;
   state().echoWarnings = warningsToo;
+  state().echoErrors = errorsToo;
 }
 void setLogFile(const std::string& path) {
+  // A pipe would stall every line written to it while nobody reads.
+  if (std::string problem = path.empty() ? std::string() : notAFileProblem(path); !problem.empty()) {
+    {
+      std::lock_guard lock(state().mutex);
+      state().file.reset();
+    }
+    log::error("cannot use the debug log file: {}; the debug log stays in memory", problem);
+    return;
+  }
   std::lock_guard lock(state().mutex);
   state().file.reset();
   if (path.empty()) return;

@@ -4,14 +4,9 @@
 
 #include "platform/log.h"
 #include "platform/main_thread.h"
+#include "runtime/core/engine_context.h"
 
 namespace sw::rt {
-
-MainThreadQueue& MainThreadQueue::instance() {
-  // Never destroyed: a service thread may still post while the process exits.
-  static auto* q = new MainThreadQueue;
-  return *q;
-}
 
 bool MainThreadQueue::post(std::function<void()> work) {
   if (!work) return false;
@@ -73,5 +68,5 @@ void MainThreadQueue::close() {
 }  // namespace sw::rt
 
 namespace sw::MainThread {
-bool post(std::function<void()> work) { return rt::MainThreadQueue::instance().post(std::move(work)); }
+bool post(std::function<void()> work) { return rt::context().mainThread().post(std::move(work)); }
 }  // namespace sw::MainThread

@@ -7,10 +7,11 @@
 
 namespace sw::rt {
 
+class EngineContext;
+
+// The process's queue is the engine context's (context().mainThread()).
 class MainThreadQueue {
  public:
-  static MainThreadQueue& instance();
-
   // Any thread. Holds the lock only for the push; false (work dropped) while no world runs.
   bool post(std::function<void()> work);
   // Game thread. Runs, in posting order, what was posted before the call; work posted by those
@@ -24,6 +25,7 @@ class MainThreadQueue {
   void close();
 
  private:
+  friend class EngineContext;
   MainThreadQueue() = default;
   std::mutex mutex_;
   std::vector<std::function<void()>> pending_;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/log.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/scene_loader.h"
 #include "runtime/core/world.h"
 
@@ -21,13 +22,13 @@ struct TextHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 struct Sources {
+  static constexpr rt::PartLifetime kLifetime = rt::PartLifetime::Process;  // prefabs point into it
   std::mutex mutex;
   std::unordered_set<std::string, TextHash, std::equal_to<>> texts;
 };
 
 Sources& sources() {
-  static Sources s;
-  return s;
+  return rt::context().part<Sources>();
 }
 
 const std::string& noSource() {

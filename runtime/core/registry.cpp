@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/log.h"
+#include "runtime/core/engine_context.h"
 
 namespace sw {
 
@@ -124,9 +125,18 @@ std::vector<const TypeInfo*> Registry::all() const {
   return out;
 }
 
-Registry& registry() {
-  static Registry r;
-  return r;
+namespace {
+// The registered types, kept for the process: each is registered once.
+struct RegistryPart {
+  static constexpr rt::PartLifetime kLifetime = rt::PartLifetime::Process;
+  Registry registry;
+};
+}  // namespace
+
+Registry& registry() { return rt::context().part<RegistryPart>().registry; }
+
+void warnArgumentCount(std::string_view operation, std::size_t takes) {
+  log::warning("{} takes {} arguments; a call with fewer is not made", operation, takes);
 }
 
 bool callOperation(Component& c, std::string_view operation, const Arg& arg) {

@@ -4,6 +4,7 @@
 
 #include "platform/log.h"
 #include "runtime/core/scene_loader.h"
+#include "runtime/core/scene_program.h"
 #include "runtime/core/world.h"
 
 namespace sw::rt {
@@ -38,10 +39,10 @@ std::shared_ptr<AsyncOperation> SceneManagerImpl::requestAsync(int index) {
     op->failed_ = true;
     return op;
   }
-  std::string file, error;
+  std::string error;
   op->index_ = index;
-  op->doc_ = document(index, file, error);
-  if (!op->doc_) {
+  op->program_ = program(index, error);
+  if (!op->program_) {
     log::error("scene '{}' cannot be loaded: {}", nameOf(index), error);
     op->done_ = true;
     op->failed_ = true;
@@ -54,31 +55,29 @@ std::shared_ptr<AsyncOperation> SceneManagerImpl::requestAsync(int index) {
 
 void SceneManagerImpl::setSource(const std::string& name, const std::string& json) { sources_[name] = json; }
 
-std::shared_ptr<const nlohmann::json> SceneManagerImpl::document(int index, std::string& file, std::string& error) {
+std::shared_ptr<const SceneProgram> SceneManagerImpl::program(int index, std::string& error) {
   std::string name = nameOf(index);
   try {
     auto it = sources_.find(name);
     if (it != sources_.end()) {
-      file = name + ".json";
+      const std::string file = name + ".json";
       JsonRead r = parseJsonText(it->second, file, kSceneJsonLimits);
       if (!r.ok()) throw SceneLoadError(r.error);
-      return std::make_shared<const nlohmann::json>(std::move(r.doc));
+      return compileScene(r.doc, file, world_.config().contentDir);
     }
-    file = "scenes/" + name + ".json";
-    return sharedContentJson(world_.config().contentDir + "/" + file);
+    return contentSceneProgram(world_.config().contentDir, "scenes/" + name + ".json");
   } catch (const SceneLoadError& e) {
     error = e.what();
     return nullptr;
   }
 }
 
-bool SceneManagerImpl::activate(int index, std::shared_ptr<const nlohmann::json> doc, const std::string& file,
-                                std::string* error) {
+bool SceneManagerImpl::activate(int index, const SceneProgram& program, std::string* error) {
   SceneLoader loader(world_, world_.config().contentDir);
   std::vector<GameObject*> roots;
   world_.beginBatch();
   try {
-    roots = loader.build(*doc, file);
+    roots = loader.build(program);
   } catch (const SceneLoadError& e) {
     world_.endBatch();
     log::error("scene '{}' not loaded: {}", nameOf(index), e.what());
@@ -88,7 +87,7 @@ bool SceneManagerImpl::activate(int index, std::shared_ptr<const nlohmann::json>
   // The old scene goes first, with its hooks; then the new one wakes up.
   world_.unloadSceneObjects(roots);
   active_ = index;
-  loader.applySettings(*doc, file);
+  loader.applySettings(program);
   world_.endBatch();
   log::info("scene '{}' active", nameOf(index));
   return true;
@@ -99,14 +98,14 @@ bool SceneManagerImpl::loadNow(int index, std::string* error) {
     if (error) *error = "scene index " + std::to_string(index) + " is not in the build list";
     return false;
   }
-  std::string file, err;
-  auto doc = document(index, file, err);
-  if (!doc) {
+  std::string err;
+  auto p = program(index, err);
+  if (!p) {
     log::error("scene '{}' cannot be loaded: {}", nameOf(index), err);
     if (error) *error = err;
     return false;
   }
-  return activate(index, doc, file, error);
+  return activate(index, *p, error);
 }
 
 void SceneManagerImpl::endOfFrame() {
@@ -119,7 +118,7 @@ void SceneManagerImpl::endOfFrame() {
                    nameOf(index));
       async_->done_ = true;
       async_->failed_ = true;
-      async_->doc_.reset();
+      async_->program_.reset();
       async_.reset();
     }
     loadNow(index);
@@ -132,13 +131,12 @@ void SceneManagerImpl::endOfFrame() {
     return;
   }
   if (!op.allow_) return;
-  std::string file = "scenes/" + nameOf(op.index_) + ".json";
   auto keep = async_;
-  bool ok = activate(op.index_, op.doc_, file, nullptr);
+  bool ok = activate(op.index_, *op.program_, nullptr);
   keep->progress_ = ok ? 1.0f : keep->progress_;
   keep->failed_ = !ok;
   keep->done_ = true;
-  keep->doc_.reset();
+  keep->program_.reset();
   if (async_ == keep) async_.reset();
 }
 

@@ -4,13 +4,12 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/scene_manager.h"
 
 namespace sw::rt {
 
 class World;
+struct SceneProgram;
 
 class AsyncLoad final : public AsyncOperation {
  public:
@@ -27,7 +26,7 @@ class AsyncLoad final : public AsyncOperation {
   bool done_ = false;
   bool allow_ = true;
   bool failed_ = false;
-  std::shared_ptr<const nlohmann::json> doc_;
+  std::shared_ptr<const SceneProgram> program_;
 };
 
 class SceneManagerImpl {
@@ -54,8 +53,9 @@ class SceneManagerImpl {
   void endOfFrame();
 
  private:
-  std::shared_ptr<const nlohmann::json> document(int index, std::string& file, std::string& error);
-  bool activate(int index, std::shared_ptr<const nlohmann::json> doc, const std::string& file, std::string* error);
+  // The scene's build program: compiled from its text, or the content file's, compiled once.
+  std::shared_ptr<const SceneProgram> program(int index, std::string& error);
+  bool activate(int index, const SceneProgram& program, std::string* error);
 
   World& world_;
   int active_ = -1;

@@ -1,19 +1,17 @@
 #include "runtime/core/world.h"
+#include "runtime/core/stop_request.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/log.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/lifecycle_access.h"
 #include "runtime/core/main_thread_queue.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/core/scheduler.h"
 
 namespace sw::rt {
-
-namespace {
-World* g_current = nullptr;
-}
 
 World::World(WorldConfig config)
     : config_(std::move(config)), scheduler_(std::make_unique<Scheduler>()) {
@@ -22,10 +20,10 @@ World::World(WorldConfig config)
     config_.frameSeconds = WorldConfig{}.frameSeconds;
   }
   // A nested world (a tool building content beside a running game) is current until it goes.
-  previous_ = g_current;
-  g_current = this;
+  previous_ = context().world;
+  context().world = this;
   scenes_ = std::make_unique<SceneManagerImpl>(*this);
-  MainThreadQueue::instance().open();
+  context().mainThread().open();
 }
 
 World::~World() {
@@ -34,11 +32,25 @@ World::~World() {
     if (!o->parent()) requestDestroy(o.get());
   flushDestroys();
   scheduler_.reset();
-  MainThreadQueue::instance().close();
-  if (g_current == this) g_current = previous_;
+  context().mainThread().close();
+  if (context().world == this) context().world = previous_;
 }
 
-World* World::current() { return g_current; }
+World* World::current() { return context().world; }
+
+}  // namespace sw::rt
+
+namespace sw {
+
+GameObject* LifecycleAccess::adopt(rt::World& w, std::unique_ptr<GameObject> o) { return w.adopt(std::move(o)); }
+void LifecycleAccess::rootChanged(rt::World& w, GameObject* o, bool isRoot) { w.rootChanged(o, isRoot); }
+void LifecycleAccess::componentAttached(rt::World& w, Component* c) { w.componentAttached(c); }
+void LifecycleAccess::becameActive(rt::World& w, Component* c) { w.becameActive(c); }
+void LifecycleAccess::becameInactive(rt::World& w, Component* c) { w.becameInactive(c); }
+
+}  // namespace sw
+
+namespace sw::rt {
 
 void World::addSystem(System* s) {
   if (!s || std::find(systems_.begin(), systems_.end(), s) != systems_.end()) return;
@@ -85,7 +97,7 @@ void World::step(float dt) {
 
   // The numbered list of world.h.
   for (System* s : systems_) s->input();                                  // 1
-  if (g_current == this) MainThreadQueue::instance().drain();
+  if (context().world == this) context().mainThread().drain();
   runStartQueue();                                                         // 2
   runFixedSteps();                                                         // 3
   dispatch(updateList_, kHookUpdate);                                      // 4
@@ -99,7 +111,8 @@ void World::step(float dt) {
 }
 
 void World::runFrames(int n) {
-  for (int i = 0; i < n; ++i) step();
+  // A stop request (a signal) ends the run after the frame in hand.
+  for (int i = 0; i < n && stopSignal() == 0; ++i) step();
 }
 
 void World::runSeconds(float seconds) {

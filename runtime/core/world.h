@@ -113,16 +113,8 @@ class World {
   // Those of one registered type, in creation order.
   const std::vector<Component*>& componentsOfType(const TypeInfo& type) const;
 
-  // Bookkeeping used by GameObject and Component.
-  GameObject* adopt(std::unique_ptr<GameObject> o);
-  // An object gained or lost a parent.
-  void rootChanged(GameObject* o, bool isRoot);
-  void componentAttached(Component* c);
   void requestDestroy(GameObject* o);
   void requestDestroy(Component* c);
-  // Runs the hooks for a change of a component's enabled-and-active state.
-  void becameActive(Component* c);
-  void becameInactive(Component* c);
   // While a batch is open (scene load, instantiate), attached components wait for the
   // batch to close before awake/onEnable, so every field and reference is set first.
   void beginBatch();
@@ -134,6 +126,16 @@ class World {
   void unloadSceneObjects();
 
  private:
+  // The bookkeeping that objects and components drive, reached through LifecycleAccess.
+  friend struct sw::LifecycleAccess;
+  GameObject* adopt(std::unique_ptr<GameObject> o);
+  // An object gained or lost a parent.
+  void rootChanged(GameObject* o, bool isRoot);
+  void componentAttached(Component* c);
+  // Runs the hooks for a change of a component's enabled-and-active state.
+  void becameActive(Component* c);
+  void becameInactive(Component* c);
+
   void runStartQueue();
   void runFixedSteps();
   void dispatch(std::vector<Component*>& list, unsigned hook);

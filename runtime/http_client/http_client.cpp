@@ -7,6 +7,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace sw::rt {
 
 namespace {
@@ -31,9 +34,18 @@ UrlParts split(const std::string& url) {
   return parts;
 }
 
-HttpGetResult get(const std::string& url, const HttpGetLimits& limits) {
+HttpGetResult get(const std::string& fullUrl, const HttpGetLimits& limits) {
   HttpGetResult result;
-  const UrlParts parts = split(url);
+  const UrlParts parts = split(fullUrl);
+  // Every text this makes names the source without its credentials or query.
+  const std::string url = redactUrl(fullUrl);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(static_cast<long long>(std::max(0.001, limits.deadlineSeconds) * 1000.0));
+  // Each wait is bounded by what is left of the whole exchange.
+  const auto capped = [&](int seconds) {
+    return std::min<double>(seconds, std::max(0.001, limits.deadlineSeconds));
+  };
   if (parts.schemeHostPort.empty()) {
     result.error = url + ": no host in the URL (or credentials in it)";
     return result;
@@ -44,14 +56,21 @@ HttpGetResult get(const std::string& url, const HttpGetLimits& limits) {
       result.error = url + ": the client cannot be set up for this URL";
       return result;
     }
-    client.set_connection_timeout(limits.connectSeconds, 0);
-    client.set_read_timeout(limits.readSeconds, 0);
-    client.set_write_timeout(limits.readSeconds, 0);
+    const auto asTimeout = [](double seconds) {
+      return std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+    };
+    client.set_connection_timeout(asTimeout(capped(limits.connectSeconds)));
+    client.set_read_timeout(asTimeout(capped(limits.readSeconds)));
+    client.set_write_timeout(asTimeout(capped(limits.readSeconds)));
     client.set_follow_location(false);
     client.enable_server_certificate_verification(true);
-    bool tooBig = false;
+    bool tooBig = false, tooLate = false;
     std::string body;
     auto response = client.Get(parts.path, [&](const char* data, std::size_t length) {
+      if (Clock::now() >= deadline) {
+        tooLate = true;
+        return false;
+      }
       if (body.size() + length > limits.maxBytes) {
         tooBig = true;
         return false;  // stops the transfer
@@ -59,7 +78,9 @@ HttpGetResult get(const std::string& url, const HttpGetLimits& limits) {
       body.append(data, length);
       return true;
     });
-    if (tooBig) {
+    if (tooLate) {
+      result.error = fmt::format("{}: no whole answer within {} s", url, limits.deadlineSeconds);
+    } else if (tooBig) {
       result.error = fmt::format("{}: the answer is larger than the {} bytes allowed", url, limits.maxBytes);
     } else if (!response) {
       result.error = fmt::format("{}: no answer ({} error)", url, httplib::to_string(response.error()));

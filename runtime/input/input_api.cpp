@@ -4,14 +4,21 @@
 
 #include "platform/input.h"
 #include "platform/log.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/input/input_state.h"
 
 namespace sw::rt {
 
-InputState& inputState() {
-  static InputState state;
-  return state;
-}
+namespace {
+// This run's input, and the unknown axis names already warned about.
+struct InputPart {
+  static constexpr PartLifetime kLifetime = PartLifetime::Run;
+  InputState state;
+  std::set<std::string, std::less<>> warnedAxes;
+};
+}  // namespace
+
+InputState& inputState() { return context().part<InputPart>().state; }
 
 std::string lowerName(std::string_view name) {
   std::string s(name);
@@ -67,8 +74,7 @@ float Input::getAxis(std::string_view name) {
   if (auto it = axes.find(key); it != axes.end()) return it->second;
   if (key == "horizontal") return keyAxis("right", "d", "left", "a");
   if (key == "vertical") return keyAxis("up", "w", "down", "s");
-  static std::set<std::string, std::less<>> warned;
-  if (warned.insert(key).second) log::warning("unknown input axis '{}'", name);
+  if (rt::context().part<rt::InputPart>().warnedAxes.insert(key).second) log::warning("unknown input axis '{}'", name);
   return 0;
 }
 

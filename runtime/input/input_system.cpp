@@ -4,13 +4,12 @@
 #include <set>
 
 #include "platform/log.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/world.h"
 #include "runtime/input/input_state.h"
 
 namespace sw::rt {
 namespace {
-
-InputSystem* g_current = nullptr;
 
 Touch* findTouch(InputState& s, int fingerId) {
   for (auto& t : s.touches)
@@ -26,17 +25,17 @@ InputSystem::InputSystem(InputConfig config) {
   inputState() = InputState{};
   inputState().screenWidth = config.screenWidth;
   inputState().screenHeight = config.screenHeight;
-  g_current = this;
+  context().input = this;
 }
 
 InputSystem::~InputSystem() {
-  if (g_current == this) {
-    g_current = nullptr;
+  if (context().input == this) {
+    context().input = nullptr;
     inputState() = InputState{};
   }
 }
 
-InputSystem* InputSystem::current() { return g_current; }
+InputSystem* InputSystem::current() { return context().input; }
 
 void InputSystem::queueTouch(int fingerId, Vec2 position, TouchPhase phase) {
   Event e{Event::Kind::Touch};

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/lifecycle_access.h"
 #include "runtime/core/world.h"
 #include "runtime/physics/bullet_world.h"
@@ -15,20 +16,14 @@
 
 namespace sw::rt {
 
-namespace {
-
-PhysicsSystem* g_current = nullptr;
-
-}  // namespace
-
-PhysicsSystem* PhysicsSystem::current() { return g_current; }
+PhysicsSystem* PhysicsSystem::current() { return context().physics; }
 
 PhysicsSystem::PhysicsSystem(PhysicsSettings settings)
     : settings_(settings), world_(std::make_unique<BulletWorld>()) {
   world_->dynamics().setGravity(toBt(settings_.gravity));
-  if (g_current) log::warning("a second physics system replaces the current one");
-  previous_ = g_current;
-  g_current = this;
+  if (context().physics) log::warning("a second physics system replaces the current one");
+  previous_ = context().physics;
+  context().physics = this;
   adoptExisting();
   recordsMade_ = kBuildRecords;  // the full margin from the start
   keepSpares();
@@ -52,7 +47,7 @@ PhysicsSystem::~PhysicsSystem() {
   bodies_.clear();
   deadColliders_.clear();
   deadBodies_.clear();
-  if (g_current == this) g_current = nullptr;
+  if (context().physics == this) context().physics = nullptr;
   if (World* w = World::current()) w->removeSystem(this);
 }
 

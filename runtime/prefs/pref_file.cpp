@@ -6,6 +6,9 @@
 #include <fstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace sw::rt {
 namespace fs = std::filesystem;
 
@@ -46,13 +49,32 @@ PrefFileKind inspectPrefFile(const fs::path& path) {
   if (ec) return PrefFileKind::NotAFile;
   if (size == 0) return PrefFileKind::Empty;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return PrefFileKind::NotAFile;
+  if (!in) return PrefFileKind::Unreadable;
   std::array<char, sizeof kSqliteHeader> header{};
   in.read(header.data(), header.size());
   if (in.gcount() != static_cast<std::streamsize>(header.size())) return PrefFileKind::NotDatabase;
   if (std::memcmp(header.data(), kSqliteHeader, header.size()) != 0) return PrefFileKind::NotDatabase;
   if (size < kMinDatabaseBytes) return PrefFileKind::NotDatabase;
   return PrefFileKind::Sqlite;
+}
+
+fs::path copyPrefLogAside(const fs::path& log, std::string& error) {
+  const std::string base = log.string() + ".damaged-" + localStamp();
+  fs::path target = base;
+  for (int n = 2; isTaken(target); ++n) target = base + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::copy_file(log, target, fs::copy_options::none, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
+  }
+  // The copy is what the player is told is kept: it must outlive a power cut as well.
+  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return target;
 }
 
 fs::path movePrefFileAside(const fs::path& path, std::string& error) {

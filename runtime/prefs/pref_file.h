@@ -11,6 +11,7 @@ enum class PrefFileKind {
   Sqlite,       // starts with the SQLite header; SQLite itself checks the rest
   NotDatabase,  // a regular file that is no SQLite database
   NotAFile,     // a folder or something else that cannot hold a database
+  Unreadable,   // a regular file this process may not read (its permissions)
 };
 
 PrefFileKind inspectPrefFile(const std::filesystem::path& path);
@@ -23,5 +24,9 @@ PrefFileKind inspectPrefFile(const std::filesystem::path& path);
 // `error` is also set when the file moved but a companion did not, so that no fresh store
 // starts beside a stale log.
 std::filesystem::path movePrefFileAside(const std::filesystem::path& path, std::string& error);
+
+// Copies a log to "<log>.damaged-YYYYMMDD-HHMMSS" (never over another file), synced. Returns the
+// copy's path, or an empty path with `error` set.
+std::filesystem::path copyPrefLogAside(const std::filesystem::path& log, std::string& error);
 
 }  // namespace sw::rt

@@ -12,6 +12,7 @@
 #include <map>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -20,6 +21,7 @@
 #include "runtime/prefs/pref_file.h"
 #include "runtime/prefs/sqlite_statement.h"
 #include "runtime/prefs/wal_checkpointer.h"
+#include "runtime/prefs/wal_scan.h"
 
 namespace sw::rt {
 namespace fs = std::filesystem;
@@ -34,10 +36,20 @@ constexpr int kFormatVersion = 1;
 // keeps a row of up to ~230 bytes on its page.
 constexpr const char* kPageSize = "PRAGMA page_size = 1024";
 
+// The coin ledger: one row per change of the coin balance. A store made before the ledger
+// existed gets the table when it is next opened; a program that predates it reads the file as
+// before, the table unseen.
+#define SW_CREATE_LEDGER                                                                              \
+  "CREATE TABLE IF NOT EXISTS coin_ledger(id INTEGER PRIMARY KEY, game_time REAL NOT NULL, "        \
+  "wall_time TEXT NOT NULL, amount INTEGER NOT NULL, balance_after INTEGER NOT NULL, "              \
+  "cause TEXT NOT NULL, detail TEXT NOT NULL, offer TEXT NOT NULL);"
+constexpr const char* kCreateLedger = SW_CREATE_LEDGER;
+
 // `value` has no declared type, so SQLite keeps whatever class it was given (no affinity).
 constexpr const char* kCreateSchema =
     "BEGIN;"
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+    SW_CREATE_LEDGER
     "PRAGMA application_id = 1398231110;"
     "PRAGMA user_version = 1;"
     "COMMIT;";
@@ -50,6 +62,16 @@ constexpr std::string_view kGetSql = "SELECT type, value FROM prefs WHERE key = 
 constexpr std::string_view kRemoveSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr std::string_view kClearSql = "DELETE FROM prefs";
 constexpr std::string_view kAllSql = "SELECT key, type, value FROM prefs ORDER BY key";
+constexpr std::string_view kLedgerAppendSql =
+    "INSERT INTO coin_ledger(game_time, wall_time, amount, balance_after, cause, detail, offer) "
+    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+constexpr std::string_view kLedgerAfterSql =
+    "SELECT id, game_time, wall_time, amount, balance_after, cause, detail, offer FROM coin_ledger "
+    "WHERE id > ?1 ORDER BY id";
+constexpr std::string_view kLedgerLastSql =
+    "SELECT id, game_time, wall_time, amount, balance_after, cause, detail, offer FROM coin_ledger "
+    "ORDER BY id DESC LIMIT 1";
+constexpr std::string_view kLedgerClearSql = "DELETE FROM coin_ledger";
 
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kFloatType = "float";
@@ -98,6 +120,19 @@ std::optional<PrefValue> decodeValue(sqlite3_stmt* stmt, int typeColumn, int val
   return std::nullopt;
 }
 
+CoinEntry decodeEntry(sqlite3_stmt* stmt) {
+  CoinEntry e;
+  e.id = sqlite3_column_int64(stmt, 0);
+  e.gameSeconds = sqlite3_column_double(stmt, 1);
+  e.wallTime = std::string(columnText(stmt, 2));
+  e.amount = sqlite3_column_int64(stmt, 3);
+  e.balanceAfter = sqlite3_column_int64(stmt, 4);
+  e.cause = std::string(columnText(stmt, 5));
+  e.detail = std::string(columnText(stmt, 6));
+  e.offer = std::string(columnText(stmt, 7));
+  return e;
+}
+
 bool isDamage(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -126,6 +161,7 @@ enum class Contents { Ready, Fresh, Damaged, Unusable };
 struct Check {
   Contents contents;
   std::string reason;
+  bool noSpace = false;
 };
 
 // Whether the file SQLite opened is a preference store of ours, in good order.
@@ -179,9 +215,10 @@ std::string singleText(sqlite3* db, const char* sql) {
 // A write as the game made it, kept while a batch is open so that a batch that fails can still
 // be read back in memory.
 struct Write {
-  enum Kind { Set, Remove, Clear } kind;
+  enum Kind { Set, Remove, Clear, Ledger, ClearLedger } kind;
   std::string key;
   PrefValue value;
+  CoinEntry entry;  // of a Ledger write
 };
 
 using ValueMap = std::map<std::string, PrefValue, std::less<>>;
@@ -197,17 +234,27 @@ struct SqlitePrefBackend::Store {
   int logPageSoftLimit = 0;  // from here it tries to, while the background thread is not at it
   std::string movedAside;
   std::string movedAsideReason;
+  std::string damagedLogCopy;
+  std::string damagedLogReason;
+  bool openFailedForSpace = false;
   std::string writeFailure;
   // Once a write failed, every value of the run lives here and the file is left alone.
   std::optional<ValueMap> detached;
+  std::vector<CoinEntry> detachedLedger;
   int batchDepth = 0;
   bool inTransaction = false;
+  bool syncBatch = false;  // some level of the open batch asked for a synced commit
+  std::size_t syncedCommits = 0;
   std::vector<Write> batchWrites;
   sqlite::Statement getStmt;
   sqlite::Statement setStmt;
   sqlite::Statement removeStmt;
   sqlite::Statement clearStmt;
   sqlite::Statement allStmt;
+  sqlite::Statement ledgerAppendStmt;
+  sqlite::Statement ledgerAfterStmt;
+  sqlite::Statement ledgerLastStmt;
+  sqlite::Statement ledgerClearStmt;
   std::unique_ptr<WalCheckpointer> checkpointer;
   std::unordered_set<std::string> warnedKeys;
 
@@ -227,6 +274,10 @@ struct SqlitePrefBackend::Store {
     removeStmt = {};
     clearStmt = {};
     allStmt = {};
+    ledgerAppendStmt = {};
+    ledgerAfterStmt = {};
+    ledgerLastStmt = {};
+    ledgerClearStmt = {};
     sqlite3_close(db);
   }
 
@@ -239,18 +290,25 @@ struct SqlitePrefBackend::Store {
       std::error_code ignored;  // a folder that cannot be made shows up as a file that cannot be opened
       fs::create_directories(file.parent_path(), ignored);
     }
+    const fs::path log = path + "-wal";
+    if (inspectPrefFile(log) == PrefFileKind::NotAFile) return fallBackToMemory(describeNotAFile(log));
     switch (inspectPrefFile(file)) {
       case PrefFileKind::NotAFile:
         return fallBackToMemory(describeNotAFile(file));
       case PrefFileKind::NotDatabase:
         if (!moveAside("not a database")) return;
         break;
-      case PrefFileKind::Missing:
       case PrefFileKind::Empty:
+        // SQLite would open it as a new store and delete the log beside it, with what it held.
+        if (logHoldsChanges(log) && !moveAside("the file is empty but its log holds saved changes")) return;
+        break;
+      case PrefFileKind::Missing:
+      case PrefFileKind::Unreadable:
       case PrefFileKind::Sqlite:
         break;
     }
     if (std::string problem = folderProblem(file); !problem.empty()) return fallBackToMemory(problem);
+    if (!keepDamagedLog(log)) return;
     Check check = openFile();
     if (check.contents == Contents::Damaged) {
       closeDb();
@@ -259,9 +317,12 @@ struct SqlitePrefBackend::Store {
     }
     if (check.contents != Contents::Ready) {
       closeDb();
+      openFailedForSpace = check.noSpace;
       return fallBackToMemory(check.reason);
     }
     persistent = true;
+    if (int rc = sqlite3_exec(db, kCreateLedger, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      log::error("prefs: cannot add the coin ledger to {}: {}", path, sqlite3_errmsg(db));
     if (!prepareStatements()) return;
     if (singleText(db, "PRAGMA journal_mode") == "wal") {
       checkpointer = std::make_unique<WalCheckpointer>(path, vfs(), options.checkpointInterval);
@@ -280,13 +341,17 @@ struct SqlitePrefBackend::Store {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Another process (a tool) may hold the file for a moment.
     sqlite3_busy_timeout(db, 1000);
-    if (sqlite3_db_readonly(db, "main") == 1) return {Contents::Unusable, "the file is read-only"};
     Check check = checkContents(db);
     if (check.contents == Contents::Unusable && (sqlite3_errcode(db) & 0xff) == SQLITE_BUSY) {
       heldByAnotherProcess = true;
       return {Contents::Unusable, "another program holds the file (is another stuntway using this profile?)"};
     }
     if (check.contents == Contents::Damaged || check.contents == Contents::Unusable) return check;
+    // The file and its folder can be written (see folderProblem), and the header has been read:
+    // SQLite refusing to write now means the header names a format it cannot write, which no
+    // store of ours ever has.
+    if (sqlite3_db_readonly(db, "main") == 1 && !options.readOnly)
+      return {Contents::Damaged, "its header does not let SQLite write to it"};
 
     if (check.contents == Contents::Fresh) sqlite3_exec(db, kPageSize, nullptr, nullptr, nullptr);
     const std::string mode = singleText(db, "PRAGMA journal_mode = WAL");
@@ -300,6 +365,8 @@ struct SqlitePrefBackend::Store {
       if (int rcCreate = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr); rcCreate != SQLITE_OK) {
         Check failed{isDamage(rcCreate) ? Contents::Damaged : Contents::Unusable,
                      std::string("creating the store: ") + sqlite3_errmsg(db)};
+        // A disk that takes no write (full, or failing) leaves nothing saved at all.
+        failed.noSpace = (rcCreate & 0xff) == SQLITE_FULL || (rcCreate & 0xff) == SQLITE_IOERR;
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return failed;
       }
@@ -315,6 +382,11 @@ struct SqlitePrefBackend::Store {
 
   // False when the file could not be moved; the store then lives in memory, and the file stays.
   bool moveAside(const std::string& reason) {
+    if (options.readOnly) {
+      fallBackToMemory("the store is damaged (" + reason +
+                       "); it is left as it is: a command that saves progress keeps it aside and starts afresh");
+      return false;
+    }
     std::string error;
     fs::path target = movePrefFileAside(path, error);
     if (!target.empty()) movedAside = target.string();
@@ -326,6 +398,37 @@ struct SqlitePrefBackend::Store {
     movedAsideReason = reason;
     log::warning("prefs: {} was damaged ({}); kept it as {} and started a fresh store", path, reason,
                  movedAside);
+    return true;
+  }
+
+  // A log with at least one frame after its header.
+  static bool logHoldsChanges(const fs::path& log) {
+    std::error_code ec;
+    return fs::is_regular_file(log, ec) && fs::file_size(log, ec) > 32 && !ec;
+  }
+
+  // A log that lost saved changes (see wal_scan.h) is copied aside before SQLite replays what is
+  // left of it and, at its next checkpoint, overwrites the rest. False when the store cannot go on
+  // (a read-only open, or no copy could be made).
+  bool keepDamagedLog(const fs::path& log) {
+    const WalScan scan = scanWal(log);
+    if (!scan.damaged) return true;
+    if (options.readOnly) {
+      fallBackToMemory("the store's log is damaged (" + scan.reason +
+                       "); it is left as it is: a command that saves progress keeps a copy and goes on");
+      return false;
+    }
+    std::string error;
+    const fs::path copy = copyPrefLogAside(log, error);
+    if (copy.empty()) {
+      fallBackToMemory("the store's log is damaged (" + scan.reason + ") and no copy of it could be kept: " + error);
+      return false;
+    }
+    damagedLogCopy = copy.string();
+    damagedLogReason = scan.reason;
+    log::warning("prefs: the log of {} was damaged ({}); kept a copy as {} and opened the store with the changes "
+                 "before the damage",
+                 path, scan.reason, damagedLogCopy);
     return true;
   }
 
@@ -354,6 +457,10 @@ struct SqlitePrefBackend::Store {
     if (fs::exists(file, ec) && ::access(file.c_str(), R_OK | W_OK) != 0) {
       return ::access(file.c_str(), R_OK) == 0 ? "the file is read-only" : "the file cannot be read (permissions)";
     }
+    const std::string log = file.string() + "-wal";
+    if (fs::exists(log, ec) && ::access(log.c_str(), R_OK | W_OK) != 0) {
+      return "its log " + log + (::access(log.c_str(), R_OK) == 0 ? " is read-only" : " cannot be read (permissions)");
+    }
     return {};
   }
 
@@ -376,7 +483,13 @@ struct SqlitePrefBackend::Store {
     removeStmt = sqlite::Statement(db, kRemoveSql);
     clearStmt = sqlite::Statement(db, kClearSql);
     allStmt = sqlite::Statement(db, kAllSql);
-    const bool ok = getStmt.valid() && setStmt.valid() && removeStmt.valid() && clearStmt.valid() && allStmt.valid();
+    ledgerAppendStmt = sqlite::Statement(db, kLedgerAppendSql);
+    ledgerAfterStmt = sqlite::Statement(db, kLedgerAfterSql);
+    ledgerLastStmt = sqlite::Statement(db, kLedgerLastSql);
+    ledgerClearStmt = sqlite::Statement(db, kLedgerClearSql);
+    const bool ok = getStmt.valid() && setStmt.valid() && removeStmt.valid() && clearStmt.valid() && allStmt.valid() &&
+                    ledgerAppendStmt.valid() && ledgerAfterStmt.valid() && ledgerLastStmt.valid() &&
+                    ledgerClearStmt.valid();
     if (!ok) log::error("prefs: cannot prepare the statements of {}: {}", path, sqlite3_errmsg(db));
     return ok;
   }
@@ -430,6 +543,8 @@ struct SqlitePrefBackend::Store {
     switch (w.kind) {
       case Write::Set: return fmt::format("writing '{}'", w.key);
       case Write::Remove: return fmt::format("deleting '{}'", w.key);
+      case Write::Ledger: return fmt::format("recording a coin change of {:+} ({})", w.entry.amount, w.entry.cause);
+      case Write::ClearLedger: return "emptying the coin ledger";
       case Write::Clear: break;
     }
     return "deleting every key";
@@ -443,20 +558,29 @@ struct SqlitePrefBackend::Store {
     }
     if (rc != SQLITE_DONE) {
       detach(fmt::format("{} failed: {}", describe(write), sqlite3_errstr(rc)));
-      apply(*detached, write);
+      applyDetached(write);
       return false;
     }
     if (batchDepth > 0) batchWrites.push_back(std::move(write));
     return true;
   }
 
-  static void apply(ValueMap& values, const Write& write) {
+  static void apply(ValueMap& values, std::vector<CoinEntry>& ledger, const Write& write) {
     switch (write.kind) {
       case Write::Set: values.insert_or_assign(write.key, write.value); break;
       case Write::Remove: values.erase(write.key); break;
       case Write::Clear: values.clear(); break;
+      case Write::ClearLedger: ledger.clear(); break;
+      case Write::Ledger: {
+        CoinEntry e = write.entry;
+        e.id = ledger.empty() ? 1 : ledger.back().id + 1;
+        ledger.push_back(std::move(e));
+        break;
+      }
     }
   }
+
+  void applyDetached(const Write& write) { apply(*detached, detachedLedger, write); }
 
   // Stops writing to the file after a write that did not commit. What the file held at its last
   // whole commit, plus the writes of the batch that failed, becomes the run's values in memory.
@@ -470,9 +594,11 @@ struct SqlitePrefBackend::Store {
                path, writeFailure);
     ValueMap values;
     for (auto& [key, value] : readAll()) values.insert_or_assign(std::move(key), std::move(value));
-    for (const Write& write : batchWrites) apply(values, write);
+    std::vector<CoinEntry> ledger = readLedger(0);
+    for (const Write& write : batchWrites) apply(values, ledger, write);
     batchWrites.clear();
     detached = std::move(values);
+    detachedLedger = std::move(ledger);
   }
 
   std::vector<std::pair<std::string, PrefValue>> readAll() {
@@ -493,10 +619,37 @@ struct SqlitePrefBackend::Store {
     return values;
   }
 
+  std::vector<CoinEntry> readLedger(std::int64_t afterId) {
+    std::vector<CoinEntry> entries;
+    sqlite::Statement& stmt = ledgerAfterStmt;
+    if (!stmt.valid()) return entries;
+    sqlite::ResetOnExit reset(stmt);
+    stmt.bindInt(1, afterId);
+    int rc = SQLITE_ROW;
+    while ((rc = stmt.step()) == SQLITE_ROW) entries.push_back(decodeEntry(stmt.handle()));
+    if (rc != SQLITE_DONE) log::error("prefs: reading the coin ledger of {} failed: {}", path, sqlite3_errmsg(db));
+    return entries;
+  }
+
+  std::optional<CoinEntry> lastEntry() {
+    if (detached) {
+      if (detachedLedger.empty()) return std::nullopt;
+      return detachedLedger.back();
+    }
+    sqlite::Statement& stmt = ledgerLastStmt;
+    if (!stmt.valid()) return std::nullopt;
+    sqlite::ResetOnExit reset(stmt);
+    const int rc = stmt.step();
+    if (rc == SQLITE_ROW) return decodeEntry(stmt.handle());
+    if (rc != SQLITE_DONE) log::error("prefs: reading the coin ledger of {} failed: {}", path, sqlite3_errmsg(db));
+    return std::nullopt;
+  }
+
   // Writes outside a batch commit one by one; inside one, they wait for its commit.
   bool write(Write w, sqlite::Statement& stmt) {
+    if (batchDepth == 0) noteCheckpointFailure();
     if (detached) {
-      apply(*detached, w);
+      applyDetached(w);
       return false;
     }
     if (!stmt.valid()) {
@@ -506,8 +659,11 @@ struct SqlitePrefBackend::Store {
     return runWrite(stmt, std::move(w));
   }
 
-  void beginBatch() {
+  void beginBatch(PrefDurability durability) {
+    if (durability == PrefDurability::Synced) syncBatch = true;
     if (batchDepth++ > 0 || detached || db == nullptr) return;
+    noteCheckpointFailure();
+    if (detached) return;
     // IMMEDIATE takes the write lock now, so no write of the batch meets a busy file halfway.
     const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return detach(fmt::format("starting a batch of writes failed: {}", sqlite3_errstr(rc)));
@@ -520,6 +676,7 @@ struct SqlitePrefBackend::Store {
       return !detached;
     }
     if (--batchDepth > 0) return !detached;
+    const bool synced = std::exchange(syncBatch, false);
     if (detached) return false;
     if (!inTransaction) return true;
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -528,8 +685,37 @@ struct SqlitePrefBackend::Store {
       return false;
     }
     inTransaction = false;
+    if (synced) {
+      if (const int rcSync = syncLog(); rcSync != SQLITE_OK) {
+        // After a failed sync the kernel may drop the pages it could not write: the commit may
+        // never reach the disk, so it counts as not saved.
+        detach(fmt::format("syncing a batch of {} writes to the disk failed: {}", batchWrites.size(),
+                           sqlite3_errstr(rcSync)));
+        return false;
+      }
+    }
     batchWrites.clear();
     return true;
+  }
+
+  // Puts what the log holds on the disk (its first sync also syncs the folder that holds it).
+  // Without a log (another journal mode), SQLite's NORMAL already syncs each commit.
+  int syncLog() {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || log == nullptr ||
+        log->pMethods == nullptr || !checkpointer)
+      return SQLITE_OK;
+    const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (rc == SQLITE_OK) ++syncedCommits;
+    return rc;
+  }
+
+  // A background checkpoint that failed may have lost writes the log held: from the next call
+  // on, the store works as after any failed write.
+  void noteCheckpointFailure() {
+    if (detached || !checkpointer) return;
+    if (std::string failure = checkpointer->failure(); !failure.empty())
+      detach("a background checkpoint failed: " + failure);
   }
 };
 
@@ -544,7 +730,13 @@ const std::string& SqlitePrefBackend::openFailure() const { return store_->openF
 bool SqlitePrefBackend::heldByAnotherProcess() const { return store_->heldByAnotherProcess; }
 const std::string& SqlitePrefBackend::movedAsidePath() const { return store_->movedAside; }
 const std::string& SqlitePrefBackend::movedAsideReason() const { return store_->movedAsideReason; }
-const std::string& SqlitePrefBackend::writeFailure() const { return store_->writeFailure; }
+const std::string& SqlitePrefBackend::damagedLogCopy() const { return store_->damagedLogCopy; }
+const std::string& SqlitePrefBackend::damagedLogReason() const { return store_->damagedLogReason; }
+bool SqlitePrefBackend::openFailedForSpace() const { return store_->openFailedForSpace; }
+const std::string& SqlitePrefBackend::writeFailure() const {
+  if (store_->batchDepth == 0) store_->noteCheckpointFailure();
+  return store_->writeFailure;
+}
 
 std::optional<PrefValue> SqlitePrefBackend::get(std::string_view key) {
   if (store_->detached) {
@@ -578,31 +770,65 @@ bool SqlitePrefBackend::set(std::string_view key, const PrefValue& value) {
       case PrefType::String: stmt.bindText(3, value.s); break;
     }
   }
-  return store_->write({Write::Set, std::string(key), value}, stmt);
+  return store_->write({Write::Set, std::string(key), value, {}}, stmt);
 }
 
 bool SqlitePrefBackend::remove(std::string_view key) {
   sqlite::Statement& stmt = store_->removeStmt;
   if (stmt.valid() && !store_->detached) stmt.bindText(1, key);
-  return store_->write({Write::Remove, std::string(key), {}}, stmt);
+  return store_->write({Write::Remove, std::string(key), {}, {}}, stmt);
 }
 
 bool SqlitePrefBackend::clear() {
-  return store_->write({Write::Clear, {}, {}}, store_->clearStmt);
+  // The values and the ledger go together: a fresh install has no coin history either.
+  Store& s = *store_;
+  s.beginBatch(PrefDurability::Committed);
+  const bool values = s.write({Write::Clear, {}, {}, {}}, s.clearStmt);
+  const bool ledger = s.write({Write::ClearLedger, {}, {}, {}}, s.ledgerClearStmt);
+  const bool committed = s.commitBatch();
+  return values && ledger && committed;
 }
+
+bool SqlitePrefBackend::appendCoinEntry(const CoinEntry& entry) {
+  Store& s = *store_;
+  sqlite::Statement& stmt = s.ledgerAppendStmt;
+  if (stmt.valid() && !s.detached) {
+    stmt.bindDouble(1, entry.gameSeconds);
+    stmt.bindText(2, entry.wallTime);
+    stmt.bindInt(3, entry.amount);
+    stmt.bindInt(4, entry.balanceAfter);
+    stmt.bindText(5, entry.cause);
+    stmt.bindText(6, entry.detail);
+    stmt.bindText(7, entry.offer);
+  }
+  return s.write({Write::Ledger, {}, {}, entry}, stmt);
+}
+
+std::vector<CoinEntry> SqlitePrefBackend::coinEntries(std::int64_t afterId) {
+  Store& s = *store_;
+  if (!s.detached) return s.readLedger(afterId);
+  std::vector<CoinEntry> out;
+  for (const CoinEntry& e : s.detachedLedger)
+    if (e.id > afterId) out.push_back(e);
+  return out;
+}
+
+std::optional<CoinEntry> SqlitePrefBackend::lastCoinEntry() { return store_->lastEntry(); }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefBackend::all() {
   if (store_->detached) return {store_->detached->begin(), store_->detached->end()};
   return store_->readAll();
 }
 
-void SqlitePrefBackend::beginBatch() { store_->beginBatch(); }
+void SqlitePrefBackend::beginBatch(PrefDurability durability) { store_->beginBatch(durability); }
 
 bool SqlitePrefBackend::commitBatch() { return store_->commitBatch(); }
 
 bool SqlitePrefBackend::checkpointNow(std::chrono::milliseconds timeout) {
   return store_->checkpointer != nullptr && store_->checkpointer->checkpointNow(timeout);
 }
+
+std::size_t SqlitePrefBackend::syncedCommits() const { return store_->syncedCommits; }
 
 std::size_t SqlitePrefBackend::completedCheckpoints() const {
   return store_->checkpointer != nullptr ? store_->checkpointer->completedCheckpoints() : 0;

@@ -151,10 +151,22 @@ void WalCheckpointer::waitForPause(std::unique_lock<std::mutex>& lock) {
 void WalCheckpointer::checkpoint() {
   // PASSIVE copies what it can without waiting for the writer or readers, so the game thread
   // is never blocked by it. SQLITE_BUSY only means another checkpoint was running.
+  if (failed_.load(std::memory_order_acquire)) return;
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
-    log::warning("prefs: background checkpoint failed: {}", sqlite3_errmsg(db_));
+    const std::string why = sqlite3_errmsg(db_);
+    log::error("prefs: background checkpoint failed: {}", why);
+    std::lock_guard lock(mutex_);
+    failure_ = why.empty() ? std::string(sqlite3_errstr(rc)) : why;
+    failed_.store(true, std::memory_order_release);
   }
+}
+
+std::string WalCheckpointer::failure() const {
+  // The game thread asks on every write: one atomic load while all is well.
+  if (!failed_.load(std::memory_order_acquire)) return {};
+  std::lock_guard lock(mutex_);
+  return failure_;
 }
 
 }  // namespace sw::rt

@@ -43,6 +43,9 @@ class WalCheckpointer {
   // until `timeout` passes. Returns whether it finished.
   bool checkpointNow(std::chrono::milliseconds timeout);
   std::size_t completedCheckpoints() const;
+  // Why the first checkpoint that failed did (its sync, a write of the file); empty while none
+  // did. After a failure the thread checkpoints no more.
+  std::string failure() const;
   // Waits (up to `timeout`) until no pass is under way.
   void waitForRunningPass(std::chrono::milliseconds timeout) const;
   // Waits until `count` checkpoints have finished in all, or until `timeout` passes.
@@ -66,6 +69,8 @@ class WalCheckpointer {
   bool stopping_ = false;
   std::size_t started_ = 0;
   std::size_t completed_ = 0;
+  std::atomic<bool> failed_{false};
+  std::string failure_;  // under mutex_
   std::thread thread_;
 };
 

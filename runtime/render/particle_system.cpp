@@ -3,7 +3,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "runtime/render/particle_effects.h"
-#include "runtime/ui/enabled_property.h"
+#include "runtime/core/console/enabled_property.h"
 
 namespace sw {
 namespace {

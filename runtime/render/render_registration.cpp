@@ -6,7 +6,7 @@
 #include "runtime/core/console.h"
 #include "runtime/core/scene_loader.h"
 #include "runtime/render/render_module.h"
-#include "runtime/ui/widget_property.h"
+#include "runtime/core/console/widget_property.h"
 
 namespace sw::rt {
 

@@ -1,15 +1,20 @@
 #include "runtime/render/render_system.h"
 
 #include "platform/render.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/world.h"
 #include "runtime/render/particle_effects.h"
 
 namespace sw::rt {
 
-std::vector<ParticleSystem*>& playingParticleSystems() {
-  static std::vector<ParticleSystem*> p;
-  return p;
-}
+namespace {
+struct PlayingParticles {
+  static constexpr PartLifetime kLifetime = PartLifetime::Run;
+  std::vector<ParticleSystem*> systems;
+};
+}  // namespace
+
+std::vector<ParticleSystem*>& playingParticleSystems() { return context().part<PlayingParticles>().systems; }
 
 RenderSystem::RenderSystem() {
   Render::setSkybox({});

@@ -1,6 +1,6 @@
 #include "platform/render.h"
 #include "runtime/core/world.h"
-#include "runtime/ui/enabled_property.h"
+#include "runtime/core/console/enabled_property.h"
 
 namespace sw {
 

@@ -1,13 +1,11 @@
 #include "platform/render.h"
+#include "runtime/core/engine_context.h"
 
 namespace sw {
 
 namespace Render {
-namespace {
-std::string g_skybox;
-}
-const std::string& skybox() { return g_skybox; }
-void setSkybox(std::string material) { g_skybox = std::move(material); }
+const std::string& skybox() { return rt::context().skybox; }
+void setSkybox(std::string material) { rt::context().skybox = std::move(material); }
 }  // namespace Render
 
 void RenderSettings::awake() {

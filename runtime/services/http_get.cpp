@@ -79,12 +79,12 @@ bool isHttpUrl(const std::string& source) {
 HttpGetResult httpGet(const std::string& url, const HttpGetLimits& limits) {
   HttpGetResult result;
   if (!isHttpUrl(url)) {
-    result.error = url + ": not an http or https URL";
+    result.error = redactUrl(url) + ": not an http or https URL";
     return result;
   }
   const Client& c = client();
   if (!c.get) {
-    result.error = url + ": " + c.error;
+    result.error = redactUrl(url) + ": " + c.error;
     return result;
   }
   c.get(&url, &limits, &result);

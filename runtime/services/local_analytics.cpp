@@ -1,10 +1,12 @@
 #include "runtime/services/local_analytics.h"
+#include "runtime/core/profile_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -43,11 +45,17 @@ int writeAll(int fd, const std::string& text) {
 }  // namespace
 
 LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)), mainThread_(std::this_thread::get_id()) {
+  // A pipe there would stall the read below, then every write.
+  if (std::string problem = notAFileProblem(path_); !problem.empty()) {
+    log::error("analytics log: {}; records are kept in memory only", problem);
+    return;
+  }
   std::size_t bad = 0;
   records_ = readAnalyticsLog(path_, &bad);
   logIndex_.assign(records_.size(), kEarlierRun);
   if (bad > 0) log::warning("analytics log {}: {} unreadable line(s) skipped", path_, bad);
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Non-blocking: a pipe put there since the check above fails to open instead of waiting.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd_ < 0) {
     log::warning("analytics log {} cannot be opened; records are kept in memory only", path_);
     return;
@@ -128,7 +136,8 @@ void LocalAnalytics::checkDependencies(std::function<void(AnalyticsDependencies)
 }
 
 void LocalAnalytics::append(AnalyticsRecord r) {
-  if (std::this_thread::get_id() == mainThread_) r.gameTime = Time::time();
+  // The game clock is a float: kept to the millisecond, it reads 91.733, not 91.73333740234375.
+  if (std::this_thread::get_id() == mainThread_) r.gameTime = std::round(double(Time::time()) * 1000.0) / 1000.0;
   r.wallClock = App::now().toString();
   const std::string line = toJsonLine(r);
   std::lock_guard lock(mutex_);

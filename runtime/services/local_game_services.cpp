@@ -8,14 +8,29 @@
 #include "platform/log.h"
 #include "platform/services.h"
 #include "runtime/core/content_json.h"
+#include "runtime/core/profile_file.h"
 
 namespace sw::rt {
 
 LocalGameServices::LocalGameServices(std::string recordPath, bool signInSucceeds)
     : path_(std::move(recordPath)), signInSucceeds_(signInSucceeds) {
   std::string error;
+  if (std::string problem = notAFileProblem(path_); !problem.empty()) {
+    log::error("game services: {}; the leaderboard and achievements are kept in memory only", problem);
+    keepInMemory_ = true;
+    return;
+  }
   record_ = readRecord(path_, &error);
-  if (!error.empty()) log::warning("game services: the profile's record is not read, none kept: {}", error);
+  if (error.empty()) return;
+  // The next save replaces the file: what it held is kept beside it first.
+  std::string copyError;
+  const std::string copy = keepDamagedFile(path_, copyError);
+  if (!copy.empty()) {
+    log::warning("game services: the profile's record is not read ({}); kept it as {} and started a new one", error, copy);
+  } else {
+    log::warning("game services: the profile's record is not read, none kept: {}", error);
+    if (!copyError.empty()) keepInMemory_ = true;
+  }
 }
 
 LocalGameServices::~LocalGameServices() {
@@ -55,7 +70,12 @@ GameServicesRecord LocalGameServices::readRecord(const std::string& path, std::s
 
 void LocalGameServices::save() {
   nlohmann::json doc = {{"leaderboards", record_.leaderboards}, {"achievements", record_.achievements}};
+  if (keepInMemory_) return;
   const std::string tmp = path_ + ".tmp";
+  if (std::string problem = notAFileProblem(tmp) + notAFileProblem(path_); !problem.empty()) {
+    log::error("game services: {}; the record is kept in memory only", problem);
+    return;
+  }
   {
     std::ofstream out(tmp, std::ios::trunc);
     out << doc.dump(2) << '\n';

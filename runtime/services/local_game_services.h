@@ -74,6 +74,7 @@ class LocalGameServices final : public GameServicesPlatform, public System {
   void save();
 
   std::string path_;
+  bool keepInMemory_ = false;  // a damaged record that could not be kept aside is never overwritten
   bool signInSucceeds_;
   bool initialized_ = false, active_ = false, debugLog_ = false, signedIn_ = false;
   GameServicesRecord record_;

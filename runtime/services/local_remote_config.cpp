@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/services.h"
 #include "runtime/core/content_json.h"
+#include "runtime/core/profile_file.h"
 #include "runtime/services/http_get.h"
 
 namespace sw::rt {
@@ -43,7 +44,9 @@ LocalRemoteConfig::LocalRemoteConfig(std::string activePath, std::string publish
       publishedSource_(std::move(publishedSource)),
       defaultsPath_(std::move(defaultsPath)) {
   std::error_code ec;
-  if (std::filesystem::exists(activePath_, ec)) {
+  if (std::string problem = notAFileProblem(activePath_); !problem.empty()) {
+    log::error("remote config: {}; no active values in force, none kept for the next run", problem);
+  } else if (std::filesystem::exists(activePath_, ec)) {
     std::string error;
     active_ = readValues(activePath_, &error);
     if (!error.empty()) log::warning("remote config: active values not read, none in force: {}", error);
@@ -52,7 +55,7 @@ LocalRemoteConfig::LocalRemoteConfig(std::string activePath, std::string publish
 
 LocalRemoteConfig::~LocalRemoteConfig() {
   if (Services::remoteConfig() == this) Services::setRemoteConfig(nullptr);
-  joinFetches();
+  abandonFetches();
 }
 
 LocalRemoteConfig* LocalRemoteConfig::installed() {
@@ -68,20 +71,26 @@ std::map<std::string, std::string> LocalRemoteConfig::parseValues(const std::str
   return valuesOf(parseJsonText(text, source, JsonLimits{kMaxBytes, kMaxDepth}), source, error);
 }
 
-std::map<std::string, std::string> LocalRemoteConfig::readSource(const std::string& source, std::string* error) {
+std::map<std::string, std::string> LocalRemoteConfig::readSource(const std::string& source, std::string* error,
+                                                                 HttpGetLimits limits) {
   if (!isHttpUrl(source)) return readValues(source, error);
-  HttpGetResult got = httpGet(source, HttpGetLimits{kMaxBytes});
+  limits.maxBytes = kMaxBytes;
+  HttpGetResult got = httpGet(source, limits);
   if (!got.ok()) {
     if (error) *error = got.error;
     return {};
   }
-  return parseValues(got.body, source, error);
+  return parseValues(got.body, redactUrl(source), error);
 }
 
 bool LocalRemoteConfig::writeValues(const std::string& path, const std::map<std::string, std::string>& values) {
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [k, v] : values) doc[k] = v;
   const std::string tmp = path + ".tmp";
+  if (std::string problem = notAFileProblem(tmp) + notAFileProblem(path); !problem.empty()) {
+    log::error("remote config: {}", problem);
+    return false;
+  }
   {
     std::ofstream out(tmp, std::ios::trunc);
     out << doc.dump(2) << '\n';
@@ -104,7 +113,7 @@ bool LocalRemoteConfig::publishValue(const std::string& path, const std::string&
                                      const std::optional<std::string>& value, std::string* error,
                                      const std::string& defaultsPath) {
   if (isHttpUrl(path)) {
-    if (error) *error = path + " is a server: publish the values there";
+    if (error) *error = redactUrl(path) + " is a server: publish the values there";
     return false;
   }
   std::map<std::string, std::string> values;
@@ -154,18 +163,68 @@ void LocalRemoteConfig::fetch(double cacheExpirySeconds, std::function<void(Remo
   request.utcSeconds = double(App::utcNow().toSeconds());
   request.networkReachable = App::isNetworkReachable();
   double delay = 0;
+  std::optional<std::pair<RemoteFetchOutcome, RemoteFetchStatus>> decided;
+  std::string source;
   {
     std::lock_guard lock(mutex_);
     status_ = RemoteFetchStatus::Pending;
     delay = answerSeconds_;
+    if (forced_) {
+      decided = *forced_;
+      forced_.reset();
+    } else if (fetchUtcSeconds_ && request.utcSeconds >= *fetchUtcSeconds_ &&
+               request.utcSeconds - *fetchUtcSeconds_ < request.cacheExpirySeconds) {
+      // The cached set is still fresh: the server is not asked.
+      decided = std::make_pair(RemoteFetchOutcome::Completed, RemoteFetchStatus::Success);
+    } else if (!request.networkReachable) {
+      log::warning("remote config: fetch failed: no network");
+      decided = std::make_pair(RemoteFetchOutcome::Failed, RemoteFetchStatus::Failure);
+    } else {
+      std::error_code ec;
+      const bool useDefaults = !isHttpUrl(publishedSource_) && !defaultsPath_.empty() &&
+                               !std::filesystem::exists(publishedSource_, ec);
+      source = useDefaults ? defaultsPath_ : publishedSource_;
+    }
   }
-  answers_.start(
-      [this, request = std::move(request), done = std::move(done)]() mutable -> std::function<void()> {
-        RemoteFetchOutcome outcome = runFetch(std::move(request));
-        if (!done) return nullptr;
-        return [done = std::move(done), outcome] { done(outcome); };
-      },
-      delay);
+  auto shared = std::make_shared<std::function<void(RemoteFetchOutcome)>>(std::move(done));
+  // The worker reads the source and nothing of this object: it may outlive it (a server that
+  // never answers). What it found is applied here, on the game thread, by the answer.
+  TimedAnswers::Work work = [this, decided, source, request = std::move(request), shared,
+                             limits = HttpGetLimits{kMaxBytes, 5, 10, deadlineSeconds()}]() -> std::function<void()> {
+    if (decided) {
+      return [this, decided, shared] { finishFetch(decided->first, decided->second, shared); };
+    }
+    auto error = std::make_shared<std::string>();
+    auto values = std::make_shared<std::map<std::string, std::string>>(readSource(source, error.get(), limits));
+    return [this, values, error, time = request.time, utc = request.utcSeconds, shared] {
+      if (!error->empty()) {
+        log::warning("remote config: fetch failed: {}", *error);
+        return finishFetch(RemoteFetchOutcome::Failed, RemoteFetchStatus::Failure, shared);
+      }
+      {
+        std::lock_guard lock(mutex_);
+        fetched_ = std::move(*values);
+        fetchTime_ = time;
+        fetchUtcSeconds_ = utc;
+      }
+      finishFetch(RemoteFetchOutcome::Completed, RemoteFetchStatus::Success, shared);
+    };
+  };
+  auto timedOut = [this, shared] {
+    log::warning("remote config: fetch failed: no answer within {} s", deadlineSeconds());
+    finishFetch(RemoteFetchOutcome::Failed, RemoteFetchStatus::Failure, shared);
+  };
+  const bool remote = isHttpUrl(source);
+  answers_.start(std::move(work), delay, std::move(timedOut), "the remote configuration fetch", remote);
+}
+
+void LocalRemoteConfig::finishFetch(RemoteFetchOutcome outcome, RemoteFetchStatus status,
+                                    const std::shared_ptr<std::function<void(RemoteFetchOutcome)>>& done) {
+  {
+    std::lock_guard lock(mutex_);
+    status_ = status;
+  }
+  if (*done) (*done)(outcome);
 }
 
 void LocalRemoteConfig::setAnswerSeconds(double seconds) {
@@ -173,46 +232,24 @@ void LocalRemoteConfig::setAnswerSeconds(double seconds) {
   answerSeconds_ = std::max(0.0, seconds);
 }
 
-void LocalRemoteConfig::animate(float, float unscaledDt) { answers_.advance(unscaledDt); }
-
-RemoteFetchOutcome LocalRemoteConfig::runFetch(Request request) {
-  RemoteFetchOutcome outcome = RemoteFetchOutcome::Completed;
+void LocalRemoteConfig::setDeadlineSeconds(double seconds) {
+  const double bounded = std::clamp(seconds, 0.001, 3600.0);
   {
-    std::unique_lock lock(mutex_);
-    if (forced_) {
-      auto [o, s] = *forced_;
-      forced_.reset();
-      status_ = s;
-      outcome = o;
-    } else if (fetchUtcSeconds_ && request.utcSeconds >= *fetchUtcSeconds_ &&
-               request.utcSeconds - *fetchUtcSeconds_ < request.cacheExpirySeconds) {
-      status_ = RemoteFetchStatus::Success;  // the cached set is still fresh: the server is not asked
-    } else if (!request.networkReachable) {
-      log::warning("remote config: fetch failed: no network");
-      status_ = RemoteFetchStatus::Failure;
-      outcome = RemoteFetchOutcome::Failed;
-    } else {
-      lock.unlock();
-      std::string error;
-      std::error_code ec;
-      const bool useDefaults = !isHttpUrl(publishedSource_) && !defaultsPath_.empty() &&
-                               !std::filesystem::exists(publishedSource_, ec);
-      auto values = readSource(useDefaults ? defaultsPath_ : publishedSource_, &error);
-      lock.lock();
-      if (!error.empty()) {
-        log::warning("remote config: fetch failed: {}", error);
-        status_ = RemoteFetchStatus::Failure;
-        outcome = RemoteFetchOutcome::Failed;
-      } else {
-        fetched_ = std::move(values);
-        status_ = RemoteFetchStatus::Success;
-        fetchTime_ = std::move(request.time);
-        fetchUtcSeconds_ = request.utcSeconds;
-      }
-    }
+    std::lock_guard lock(mutex_);
+    deadlineSeconds_ = bounded;
   }
-  return outcome;
+  TimedAnswers::Limits limits;
+  limits.deadline = std::chrono::milliseconds(static_cast<long long>(bounded * 1000.0));
+  limits.grace = std::min(limits.grace, limits.deadline);
+  answers_.setLimits(limits);
 }
+
+double LocalRemoteConfig::deadlineSeconds() const {
+  std::lock_guard lock(mutex_);
+  return deadlineSeconds_;
+}
+
+void LocalRemoteConfig::animate(float, float unscaledDt) { answers_.advance(unscaledDt); }
 
 bool LocalRemoteConfig::activate() {
   std::lock_guard lock(mutex_);
@@ -240,5 +277,7 @@ void LocalRemoteConfig::failNextFetch(RemoteFetchOutcome outcome, RemoteFetchSta
 }
 
 void LocalRemoteConfig::joinFetches() { answers_.releaseAll(); }
+
+void LocalRemoteConfig::abandonFetches() { answers_.abandonAll(); }
 
 }  // namespace sw::rt

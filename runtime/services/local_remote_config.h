@@ -17,6 +17,7 @@
 #include "platform/remote_config.h"
 #include "runtime/core/system.h"
 #include "runtime/core/world.h"
+#include "runtime/services/http_get.h"
 #include "runtime/services/timed_answers.h"
 
 namespace sw::rt {
@@ -47,8 +48,14 @@ class LocalRemoteConfig final : public RemoteConfigService, public System {
   void failNextFetch(RemoteFetchOutcome outcome, RemoteFetchStatus status);
   // Seconds of frame time from a request to its answer (0: the request's own frame slot).
   void setAnswerSeconds(double seconds);
-  // Answers every fetch under way now and waits for them (tests, the console, shutdown).
+  // Answers every fetch under way now, each waited for up to its deadline (tests, the console).
   void joinFetches();
+  // Drops every fetch under way without waiting: no answer runs (shutdown).
+  void abandonFetches();
+  // Wall-clock seconds a fetch may take in all (15 by default); one still not answered then
+  // fails, and its late answer is dropped.
+  void setDeadlineSeconds(double seconds);
+  double deadlineSeconds() const;
   std::size_t fetchesUnderWay() const { return answers_.pending(); }
 
   SystemSlot slot() const override { return SystemSlot::Services; }
@@ -66,7 +73,8 @@ class LocalRemoteConfig final : public RemoteConfigService, public System {
   static std::map<std::string, std::string> parseValues(const std::string& text, const std::string& source,
                                                         std::string* error);
   // Reads the values at a file or URL.
-  static std::map<std::string, std::string> readSource(const std::string& source, std::string* error);
+  static std::map<std::string, std::string> readSource(const std::string& source, std::string* error,
+                                                       HttpGetLimits limits = {});
   // Writes `values` to `path` through a temporary file; false (and logged) when that fails.
   static bool writeValues(const std::string& path, const std::map<std::string, std::string>& values);
   // Publishes `value` under `key` in the file of values at `path` (created when missing, from the
@@ -84,7 +92,8 @@ class LocalRemoteConfig final : public RemoteConfigService, public System {
     double utcSeconds = 0;
     bool networkReachable = true;
   };
-  RemoteFetchOutcome runFetch(Request request);
+  void finishFetch(RemoteFetchOutcome outcome, RemoteFetchStatus status,
+                   const std::shared_ptr<std::function<void(RemoteFetchOutcome)>>& done);
 
   std::string activePath_;
   std::string publishedSource_;
@@ -98,6 +107,7 @@ class LocalRemoteConfig final : public RemoteConfigService, public System {
   std::optional<double> fetchUtcSeconds_;  // wall-clock time of the last successful fetch
   std::optional<std::pair<RemoteFetchOutcome, RemoteFetchStatus>> forced_;
   double answerSeconds_ = 0;
+  double deadlineSeconds_ = 15;
   TimedAnswers answers_;  // last: its threads end before the fields they use go
 };
 

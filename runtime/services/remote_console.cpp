@@ -7,6 +7,7 @@
 
 #include "runtime/core/console.h"
 #include "runtime/core/console/words.h"
+#include "runtime/core/utf8_text.h"
 #include "runtime/services/local_remote_config.h"
 #include "runtime/services/services_module.h"
 
@@ -23,6 +24,7 @@ CommandResult withRemote(F&& f) {
 }
 
 CommandResult publish(const std::string& key, const std::optional<std::string>& value) {
+  if (!isUtf8(key) || (value && !isUtf8(*value))) return CommandResult::unresolved("remote: the key and value must be UTF-8 text");
   return withRemote([&](LocalRemoteConfig& remote) {
     std::string error;
     if (!LocalRemoteConfig::publishValue(remote.publishedPath(), key, value, &error, remote.defaultsPath()))

@@ -87,16 +87,24 @@ CommandResult expectEvent(Console& console, const std::vector<std::string>& a, b
   return CommandResult::ok();
 }
 
-CommandResult expectProperty(Console& console, const std::vector<std::string>& a) {
+// `expect property NAME VALUE` and `expect no property NAME [VALUE]` (without VALUE: set to
+// anything).
+CommandResult expectProperty(Console& console, const std::vector<std::string>& a, bool present) {
+  const std::string form = present ? "expect property" : "expect no property";
   LocalAnalytics* log = logOrNull();
-  if (!log) return CommandResult::unresolved("expect property: no analytics log is installed");
+  if (!log) return CommandResult::unresolved(form + ": no analytics log is installed");
   const std::string name = unquote(a[0]);
-  const std::string value = unquote(a[1]);
+  const std::optional<std::string> value = a.size() > 1 ? std::optional(unquote(a[1])) : std::nullopt;
+  const std::string asked = name + (value ? " " + *value : "");
   auto records = log->recordsSinceLogIndex(console.logStart());
   for (const auto& r : records)
-    if (r.kind == AnalyticsRecord::Kind::UserProperty && r.name == name && r.value == value) return CommandResult::ok();
-  return CommandResult::unmet(fmt::format("expect property {} {}: not set since the script began (properties: {})",
-                                          name, value, seen(records, AnalyticsRecord::Kind::UserProperty)));
+    if (r.kind == AnalyticsRecord::Kind::UserProperty && r.name == name && (!value || r.value == *value)) {
+      if (present) return CommandResult::ok();
+      return CommandResult::unmet(fmt::format("expect no property {}: set to \"{}\"", asked, r.value));
+    }
+  if (!present) return CommandResult::ok();
+  return CommandResult::unmet(fmt::format("expect property {}: not set since the script began (properties: {})",
+                                          asked, seen(records, AnalyticsRecord::Kind::UserProperty)));
 }
 
 CommandResult listRecords(Console& console, const std::vector<std::string>&) {
@@ -132,7 +140,10 @@ void registerServicesConsole() {
   Console::addCommand({"expect no event", "NAME [PARAM VALUE]", "no such analytics event since the script began",
                        [](Console& c, const std::vector<std::string>& a) { return expectEvent(c, a, false); }});
   Console::addCommand({"expect property", "NAME VALUE", "an analytics user property since the script began",
-                       expectProperty});
+                       [](Console& c, const std::vector<std::string>& a) { return expectProperty(c, a, true); }});
+  Console::addCommand({"expect no property", "NAME [VALUE]",
+                       "no such analytics user property (with that value) since the script began",
+                       [](Console& c, const std::vector<std::string>& a) { return expectProperty(c, a, false); }});
   Console::addCommand({"analytics", "", "print the analytics records since the script began", listRecords});
   Console::addCommand({"analytics dependencies", "Available|UnavailableDisabled|UnavailableMissing|UnavailableOther",
                        "what the analytics client's next dependency checks answer", setDependencies});

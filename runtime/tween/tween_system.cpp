@@ -6,13 +6,12 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/world.h"
 #include "runtime/tween/easing.h"
 
 namespace sw::rt {
 namespace {
-
-TweenSystem* g_instance = nullptr;
 
 // Progress this close to the end counts as the end: 60 frames of 1/60 s add up to 0.9999997 s
 // in float, and a one-second tween must still end on its 60th frame.
@@ -76,7 +75,7 @@ const char* argName(Arg::Kind k) {
 }  // namespace
 
 TweenSystem::TweenSystem() {
-  g_instance = this;
+  context().tween = this;
   // Room for a level's tweens and for owners among its objects, so that starting a tween in
   // play takes no heap memory.
   reserve(kReservedTweens);
@@ -84,10 +83,10 @@ TweenSystem::TweenSystem() {
 }
 
 TweenSystem::~TweenSystem() {
-  if (g_instance == this) g_instance = nullptr;
+  if (context().tween == this) context().tween = nullptr;
 }
 
-TweenSystem* TweenSystem::instance() { return g_instance; }
+TweenSystem* TweenSystem::instance() { return context().tween; }
 
 void TweenSystem::reserve(std::size_t tweens) {
   hot_.reserve(tweens);

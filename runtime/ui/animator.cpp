@@ -1,5 +1,5 @@
 #include "platform/ui.h"
-#include "runtime/ui/enabled_property.h"
+#include "runtime/core/console/enabled_property.h"
 
 namespace sw {
 

@@ -1,10 +1,11 @@
+#include <cmath>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "runtime/ui/enabled_property.h"
+#include "runtime/core/console/enabled_property.h"
 
 namespace sw {
 namespace {
@@ -136,8 +137,16 @@ bool bindingFromValue(const Value& v, ButtonBinding& out) {
 
 }  // namespace
 
+bool Button::shrunkAway(const GameObject& o) {
+  constexpr float kNothing = 1e-4f;
+  const Vec3 scale = o.transform().lossyScale();
+  return std::abs(scale.x) < kNothing || std::abs(scale.y) < kNothing;
+}
+
+bool Button::takesTaps() const { return isActiveAndEnabled() && interactable_ && !shrunkAway(*gameObject()); }
+
 bool Button::click() {
-  if (!isActiveAndEnabled() || !interactable_) return false;
+  if (!takesTaps()) return false;
   // A binding may change this button's bindings (or destroy it at the end of the frame).
   const std::vector<ButtonBinding> run = bindings_;
   const std::string path = gameObject()->path();

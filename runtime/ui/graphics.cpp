@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "platform/ui.h"
-#include "runtime/ui/enabled_property.h"
+#include "runtime/core/console/enabled_property.h"
 
 namespace sw {
 

@@ -1,22 +1,23 @@
 #include "platform/log.h"
 #include "platform/movie.h"
+#include "runtime/core/engine_context.h"
 
 namespace sw::Movie {
-namespace {
-MoviePlayer* g_player = nullptr;
-}
-
-MoviePlayer* player() { return g_player; }
-void setPlayer(MoviePlayer* p) { g_player = p; }
+MoviePlayer* player() { return rt::context().movie; }
+void setPlayer(MoviePlayer* p) { rt::context().movie = p; }
 
 void play(std::string_view file, bool skippableByTouch) {
-  if (!g_player) {
+  MoviePlayer* p = player();
+  if (!p) {
     log::warning("no movie player; '{}' not played", file);
     return;
   }
-  g_player->play(file, skippableByTouch);
+  p->play(file, skippableByTouch);
 }
 
-bool isPlaying() { return g_player && g_player->isPlaying(); }
+bool isPlaying() {
+  MoviePlayer* p = player();
+  return p && p->isPlaying();
+}
 
 }  // namespace sw::Movie

@@ -3,7 +3,7 @@
 
 #include "platform/time.h"
 #include "platform/ui.h"
-#include "runtime/ui/enabled_property.h"
+#include "runtime/core/console/enabled_property.h"
 #include "runtime/ui/scroll_views.h"
 
 namespace sw {

@@ -2,7 +2,7 @@
 #include "runtime/core/console.h"
 #include "runtime/core/world.h"
 #include "runtime/ui/ui_module.h"
-#include "runtime/ui/widget_property.h"
+#include "runtime/core/console/widget_property.h"
 
 namespace sw::rt {
 namespace {
@@ -35,7 +35,8 @@ CommandResult tap(Console& console, const std::vector<std::string>& a, bool stri
   if (!b->click() && strict) {
     const char* why = !b->gameObject()->activeInHierarchy() ? "its object is inactive"
                       : !b->enabled()                      ? "it is disabled"
-                                                           : "it is not interactable";
+                      : !b->interactable()                 ? "it is not interactable"
+                                                           : "it is shrunk away, not seen";
     return CommandResult::unmet("click " + what + ": the button did not take the click (" + why + ")");
   }
   return CommandResult::ok();
@@ -55,8 +56,8 @@ void registerUiConsole() {
   Console::addCommand({"click", "ADDRESS", "as press, but an unmet expectation when the button does not take the tap",
                        [](Console& c, const std::vector<std::string>& a) { return tap(c, a, true); }});
   Console::addCommand({"press", "ADDRESS",
-                       "tap the button at an object path or Type.Field as a player would; an inactive or "
-                       "non-interactable button does nothing",
+                       "tap the button at an object path or Type.Field as a player would; an inactive, "
+                       "non-interactable or shrunk-away button does nothing",
                        [](Console& c, const std::vector<std::string>& a) { return tap(c, a, false); }});
 }
 

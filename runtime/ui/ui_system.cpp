@@ -4,16 +4,21 @@
 
 #include "platform/input.h"
 #include "platform/time.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/lifecycle_access.h"
 #include "runtime/core/world.h"
 #include "runtime/ui/scroll_views.h"
 
 namespace sw::rt {
 
-std::vector<ScrollRect*>& enabledScrollViews() {
-  static std::vector<ScrollRect*> views;
-  return views;
-}
+namespace {
+struct ScrollViews {
+  static constexpr PartLifetime kLifetime = PartLifetime::Run;
+  std::vector<ScrollRect*> enabled;
+};
+}  // namespace
+
+std::vector<ScrollRect*>& enabledScrollViews() { return context().part<ScrollViews>().enabled; }
 
 namespace {
 

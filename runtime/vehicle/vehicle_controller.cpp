@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/lifecycle_access.h"
 #include "runtime/core/world.h"
 #include "runtime/physics/convert.h"
@@ -22,10 +23,11 @@ namespace {
 std::size_t slot(DriveSource s) { return static_cast<std::size_t>(s); }
 
 // Every controller in existence, in creation order.
-std::vector<VehicleController*>& controllers() {
-  static std::vector<VehicleController*> all;
-  return all;
-}
+struct Controllers {
+  static constexpr rt::PartLifetime kLifetime = rt::PartLifetime::Run;
+  std::vector<VehicleController*> all;
+};
+std::vector<VehicleController*>& controllers() { return rt::context().part<Controllers>().all; }
 
 DriveInput clamped(DriveInput in) {
   return {std::clamp(in.throttle, -1.0f, 1.0f), std::clamp(in.steer, -1.0f, 1.0f), std::clamp(in.brake, 0.0f, 1.0f)};

@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "runtime/core/content_json.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/world.h"
 
 namespace sw::rt {
@@ -105,6 +106,12 @@ std::vector<VehicleTuning> tuningsFrom(const JsonRead& read, const std::string& 
   return out;
 }
 
+// The tunings read in this run, by content folder.
+struct TuningTables {
+  static constexpr PartLifetime kLifetime = PartLifetime::Run;
+  std::map<std::string, std::vector<VehicleTuning>> byContentDir;
+};
+
 }  // namespace
 
 std::vector<VehicleTuning> parseVehicleTunings(const std::string& text, const std::string& source) {
@@ -112,7 +119,7 @@ std::vector<VehicleTuning> parseVehicleTunings(const std::string& text, const st
 }
 
 const std::vector<VehicleTuning>& vehicleTunings(const std::string& contentDir) {
-  static std::map<std::string, std::vector<VehicleTuning>> tables;
+  auto& tables = context().part<TuningTables>().byContentDir;
   auto it = tables.find(contentDir);
   if (it != tables.end()) return it->second;
   std::string path = contentDir.empty() ? std::string() : contentDir + "/vehicles/tunings.json";

@@ -42,10 +42,32 @@ TEST_P(ExitCodes, AsDocumented) {
 INSTANTIATE_TEST_SUITE_P(
     Program, ExitCodes,
     ::testing::Values(ExitCase{"bogus", 2, "'bogus' is not a command; the commands are play, run, prefs"},
-                      ExitCase{"", 2, "A subcommand is required"}, ExitCase{"--version", 0, ""},
+                      ExitCase{"", 2, "stuntway: a command is required: play, run, prefs"}, ExitCase{"--version", 0, ""},
                       ExitCase{"levels --content @D/none", 2, "the content folder @D/none cannot be used"},
                       ExitCase{"run @D/none.sw --profile @P", 2, "cannot read @D/none.sw"},
-                      ExitCase{"run @D/none.sw --seed -1 --profile @P", 2, "a seed is a whole number"}));
+                      ExitCase{"run @D/none.sw --seed -1 --profile @P", 2, "a seed is a whole number"},
+                      ExitCase{"run - --content @D/none", 2, "stuntway run: the content folder @D/none cannot be used"},
+                      ExitCase{"map 3 --content @D/none", 2, "stuntway map: the content folder @D/none cannot be used"},
+                      ExitCase{"remote show --content @D --profile @P", 2,
+                               "stuntway remote show: the content folder @D cannot be used: build_list.json is missing"}));
+
+// A word that is no command or option is named with the nearest that is, at every level, by
+// the command the user typed.
+INSTANTIATE_TEST_SUITE_P(
+    Typos, ExitCodes,
+    ::testing::Values(
+        ExitCase{"plya", 2, "stuntway: 'plya' is not a command (did you mean 'play'?); the commands are play, run"},
+        ExitCase{"prefs lst --profile @P", 2,
+                 "stuntway prefs: 'lst' is not a prefs command (did you mean 'list'?); the prefs commands are list, get, "
+                 "set, reset"},
+        ExitCase{"prefs", 2, "stuntway prefs: a prefs command is required: list, get, set, reset"},
+        ExitCase{"play --levle 3 --profile @P", 2,
+                 "stuntway play: --levle is not an option of play (did you mean '--level'?); see stuntway help play"},
+        ExitCase{"remote show --jsno --profile @P", 2, "--jsno is not an option of remote show (did you mean '--json'?)"},
+        ExitCase{"--bogus", 2, "stuntway: --bogus is not an option; see stuntway help"},
+        ExitCase{"play --level x --profile @P", 2, "stuntway play: Could not convert: --level = x; see stuntway help play"},
+        ExitCase{"prefs get --profile @P", 2, "stuntway prefs get: KEY is required; see stuntway help prefs get"},
+        ExitCase{"help prefs lst", 2, "stuntway help: 'lst' is not a prefs command (did you mean 'list'?)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Play, ExitCodes,
@@ -68,7 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"play --content @D/partial --profile @P", 2,
                                "cannot be used: scenes/LoadingScene.json is missing"},
                       ExitCase{"play --level 1 --report @D/no/such/r.json --profile @P", 2,
-                               "cannot write the report @D/no/such/r.json: No such file or directory"}));
+                               "cannot write the report @D/no/such/r.json: No such file or directory"},
+                      ExitCase{"play --level 1 --report - --report-html - --profile @P", 2,
+                               "only one of --report and --report-html can go to standard output"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Remote, ExitCodes,
+    ::testing::Values(ExitCase{"remote unset NoSuchKey --profile @P", 1,
+                               "stuntway remote unset: NoSuchKey is not published in @P/remote_published.json; nothing "
+                               "was changed"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Prefs, ExitCodes,

@@ -50,12 +50,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, MapArguments,
                          ::testing::Values(BadMap{"0", 2, "levels are 1 to 100"}, BadMap{"101", 2, "levels are 1 to 100"},
                                            BadMap{"5 --size 100", 2, "--size is 256 to 4096"},
                                            BadMap{"", 2, "LEVEL"},
-                                           BadMap{"5 --content /nonexistent", 1, "cannot read /nonexistent/levels/level_005.json"}));
+                                           BadMap{"5 --content /nonexistent", 2,
+                                                  "the content folder /nonexistent cannot be used: no such folder"}));
 
 TEST(MapCommand, AnUnwritableFileIsAFailure) {
   auto r = runStuntway("map 3 --out /nonexistent/dir/m.png");
   EXPECT_EQ(r.code, 1) << r.out;
-  EXPECT_NE(r.out.find("cannot write /nonexistent/dir/m.png"), std::string::npos) << r.out;
+  // The system's reason, not the picture library's.
+  EXPECT_NE(r.out.find("cannot write /nonexistent/dir/m.png: No such file or directory"), std::string::npos) << r.out;
 }
 
 }  // namespace

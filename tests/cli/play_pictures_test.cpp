@@ -109,6 +109,33 @@ TEST_F(PlayPictures, EachLevelsDriveRunsFromTheStartToTheFinish) {
   }
 }
 
+// Over the drives as played, no label of the trace pictures covers another or a mark of the drive
+// (the finished square on the finish, the save points passed).
+TEST_F(PlayPictures, TheDrivesLabelsCoverNoLabelAndNoMark) {
+  ASSERT_EQ(run_->code, 0) << run_->out;
+  for (int level : {1, 2}) {
+    std::string header;
+    DriveTrace trace;
+    trace.level = level;
+    for (const auto& r : readCsv(dir_->file("trace/level_00" + std::to_string(level) + ".csv"), &header)) {
+      if (r.event.empty()) trace.samples.push_back({r.time, r.p, r.speed});
+      for (TraceEvent e : {TraceEvent::Fell, TraceEvent::Revived, TraceEvent::Held, TraceEvent::Finished})
+        if (r.event == traceEventName(e)) trace.marks.push_back({e, r.time, r.p});
+    }
+    ASSERT_FALSE(trace.marks.empty());
+    auto map = loadLevelMap(STUNTWAY_CONTENT_DIR, level);
+    ASSERT_TRUE(map);
+    MapOptions o;
+    o.trace = &trace;
+    const MapLabels m = mapLabels(*map, o);
+    for (std::size_t i = 0; i < m.labels.size(); ++i) {
+      for (std::size_t j = i + 1; j < m.labels.size(); ++j)
+        EXPECT_FALSE(m.labels[i].box.overlaps(m.labels[j].box)) << m.labels[i].text << " / " << m.labels[j].text;
+      for (const Box& mark : m.marks) EXPECT_FALSE(m.labels[i].box.overlaps(mark)) << m.labels[i].text << ", level " << level;
+    }
+  }
+}
+
 TEST_F(PlayPictures, TheHtmlReportParsesWithOneRowPerLevelAndItsPicturesInside) {
   ASSERT_EQ(run_->code, 0) << run_->out;
   const std::string html = slurp(dir_->file("report.html"));
@@ -139,8 +166,10 @@ TEST_F(PlayPictures, TheHtmlReportParsesWithOneRowPerLevelAndItsPicturesInside) 
   EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[3]"), "completed");
   // The menu's welcome bonus and day 1 of the daily bonus, each doubled by video (2200), then
   // the levels' 100 and 300, doubled as well.
-  EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[10]"), "2400") << "coins before level 2";
-  EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[11]"), "3000") << "coins after level 2 (both double-reward videos watched)";
+  EXPECT_EQ(text("//table[@id='levels']/thead/tr/th[10]"), "holds");
+  EXPECT_EQ(text("//table[@id='levels']/thead/tr/th[11]"), "hold time (s)");
+  EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[12]"), "2400") << "coins before level 2";
+  EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[13]"), "3000") << "coins after level 2 (both double-reward videos watched)";
   EXPECT_EQ(count("//section/img[starts-with(@src, 'data:image/png;base64,')]"), 2);
   EXPECT_EQ(count("//*[local-name()='svg']//*[local-name()='path']"), 1) << "the coins line";
   EXPECT_NE(text("//ul[@id='summary']").find("2 of 2 levels completed"), std::string::npos);
@@ -172,5 +201,29 @@ INSTANTIATE_TEST_SUITE_P(Outputs, PlayPictureOutputs,
                                            BadOutput{"--report-html", "/nonexistent/dir/r.html",
                                                      "cannot write the report /nonexistent/dir/r.html"}),
                          [](const auto& info) { return info.index == 0 ? std::string("trace") : std::string("html"); });
+
+// "-" is standard output for the HTML page as for the JSON report; the timeline then goes to
+// standard error.
+TEST(PlayReportHtml, ADashWritesThePageToStandardOutput) {
+  sw::test::TempDir dir;
+  auto r = sw::test::runStuntwayStreams("play --level 1 --report-html - --profile " + dir.file("p"), dir.path());
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("<!DOCTYPE html>", 0), 0u) << r.out.substr(0, 200);
+  EXPECT_NE(r.out.find("</html>"), std::string::npos);
+  EXPECT_NE(r.err.find("1 of 1 levels completed"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("-")));
+}
+
+// A place that takes the open but no write fails before the play, with the system's reason.
+TEST(PlayReportHtml, AFileThatRefusesWritesFailsBeforeThePlay) {
+  sw::test::TempDir dir;
+  for (const char* option : {"--report", "--report-html"}) {
+    auto r = sw::test::runStuntwayStreams(std::string("play --level 1 ") + option + " /proc/version --profile " + dir.file("p"),
+                                          dir.path());
+    EXPECT_EQ(r.code, 2) << option;
+    EXPECT_NE(r.err.find("cannot write the report /proc/version: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("level 1 start"), std::string::npos) << "the level was played first";
+  }
+}
 
 }  // namespace

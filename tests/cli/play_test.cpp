@@ -124,19 +124,31 @@ TEST(Play, HoldsItsVehicleAndReportsToStandardOutput) {
     EXPECT_GE(level["savePoints"].get<int>(), 1);
   }
   EXPECT_EQ(j["progress"]["selectedVehicle"], 1);
-  EXPECT_EQ(r.err.rfind("-- done: 2 of 2 levels completed\n", 0), 0u) << "quiet: the summary only\n" << r.err;
+  EXPECT_NE(r.err.find("-- done: 2 of 2 levels completed\n"), std::string::npos) << "quiet: the summary\n" << r.err;
   EXPECT_EQ(r.err.find("level 5 start"), std::string::npos) << "no event lines: " << r.err;
 }
 
-// What the engine warns about during a play reaches the player, not only the debug log.
-TEST(Play, EngineWarningsReachStandardError) {
+// The terminal gets errors; warnings go to the profile's debug log and the summary counts them;
+// --verbose echoes every line.
+TEST(Play, WarningsGoToTheDebugLogAndTheirCountToTheSummary) {
   sw::test::TempDir dir, scratch;
-  const std::string profile = " --profile " + dir.file("p");
-  ASSERT_EQ(stuntway("prefs set Vehcicle 99" + profile).code, 0);
-  auto r = sw::test::runStuntwayStreams("play --level 1 --quiet" + profile, scratch.path());
+  const std::string profile = dir.file("p");
+  auto r = sw::test::runStuntwayStreams("play --level 1 --quiet --profile " + profile, scratch.path());
   EXPECT_EQ(r.code, 0) << r.all();
-  EXPECT_NE(r.err.find("[warning] stored Vehcicle 99 is outside"), std::string::npos) << r.err;
-  EXPECT_EQ(r.out.find("warning"), std::string::npos) << "standard output keeps to the play: " << r.out;
+  EXPECT_EQ(r.err.find("Fetch completed successfully!"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[error] remote values: \"RateUs_LevelCounter\" (row 12) does not read"), std::string::npos)
+      << "the first run's stop is an error, and errors are shown: " << r.err;
+  EXPECT_NE(r.out.find(" warning"), std::string::npos) << "the summary counts them: " << r.out;
+  EXPECT_NE(r.out.find(" in " + profile + "/debug.log"), std::string::npos) << r.out;
+  std::ifstream log(profile + "/debug.log");
+  const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("[warning] Fetch completed successfully!"), std::string::npos) << logged;
+
+  auto verbose = sw::test::runStuntwayStreams("play --level 1 --quiet --verbose --profile " + profile, scratch.path());
+  EXPECT_EQ(verbose.code, 0) << verbose.all();
+  EXPECT_NE(verbose.err.find("[warning] Fetch completed successfully!"), std::string::npos) << verbose.err;
+  EXPECT_NE(verbose.err.find("[info] "), std::string::npos) << verbose.err;
+  EXPECT_EQ(verbose.out.find("/debug.log"), std::string::npos) << "nothing left unshown to count: " << verbose.out;
 }
 
 // Every level is entered through the menu's buttons: the first Play starts level 1 with vehicle
@@ -170,6 +182,23 @@ TEST(Play, EntersThroughTheMenuAndStopsAtWhatThePlayerCannotReach) {
   ProgramRun locked = stuntway("play --level 7 --report " + report + profile);
   EXPECT_EQ(locked.code, 1) << locked.out;
   EXPECT_NE(readJson(report)["stopReason"].get<std::string>().find("level 7 is locked"), std::string::npos);
+}
+
+// A level past the profile's progress is locked, and the reason names the way to a test profile
+// that has them all: --all-levels stores every level as unlocked before the play.
+TEST(Play, AllLevelsOpensALevelPastTheProfilesProgress) {
+  sw::test::TempDir dir;
+  const std::string profile = " --profile " + dir.file("p");
+  ProgramRun locked = stuntway("play --level 51 --quiet" + profile);
+  EXPECT_EQ(locked.code, 1) << locked.out;
+  EXPECT_NE(locked.out.find("level 51 is locked (only level 1 is unlocked; --all-levels unlocks every level"),
+            std::string::npos)
+      << locked.out;
+
+  ProgramRun open = stuntway("play --level 51 --quiet --all-levels --trace " + dir.file("trace") + profile);
+  ASSERT_EQ(open.code, 0) << open.out;
+  EXPECT_TRUE(std::ifstream(dir.file("trace/level_051.png")).good());
+  EXPECT_EQ(stuntway("prefs get UnlockedLevels" + profile).out, "100\n");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "pictures/image.h"
@@ -37,17 +36,28 @@ TEST(ReportShots, EachLevelOfThePageHasItsPictureIn3D) {
   std::stringstream html;
   html << std::ifstream(dir.file("r.html")).rdbuf();
   const std::string page = html.str();
-  const std::regex shot(R"re(<img class="shot" alt="level (\d+) in 3D" width="640" height="360" src="data:image/png;base64,([^"]+)")re");
+  // Read by hand: std::regex recurses once per character and overflows on a picture's base64.
+  const std::string head = "<img class=\"shot\" alt=\"level ";
+  const std::string tail = " in 3D\" width=\"640\" height=\"360\" src=\"data:image/png;base64,";
   std::vector<int> levels;
-  for (auto it = std::sregex_iterator(page.begin(), page.end(), shot); it != std::sregex_iterator(); ++it) {
-    levels.push_back(std::stoi((*it)[1]));
-    std::ofstream(dir.file("shot.png"), std::ios::binary) << decodeBase64((*it)[2]);
+  for (std::size_t at = page.find(head); at != std::string::npos; at = page.find(head, at + 1)) {
+    const std::size_t number = at + head.size(), after = page.find(tail, number);
+    ASSERT_NE(after, std::string::npos) << page.substr(at, 200);
+    levels.push_back(std::stoi(page.substr(number, after - number)));
+    const std::size_t data = after + tail.size(), end = page.find('"', data);
+    ASSERT_NE(end, std::string::npos);
+    std::ofstream(dir.file("shot.png"), std::ios::binary) << decodeBase64(page.substr(data, end - data));
     auto img = sw::pic::Image::loadPng(dir.file("shot.png"));
     ASSERT_TRUE(img) << "level " << levels.back();
     EXPECT_EQ(img->width(), 640);
     EXPECT_EQ(img->height(), 360);
   }
   EXPECT_EQ(levels, (std::vector<int>{1, 2}));
+  // Each picture says what it shows.
+  for (int level : {1, 2})
+    EXPECT_NE(page.find("<figcaption>Level " + std::to_string(level) + " in 3D: vehicle 0, 4.0 s into an autopilot drive"),
+              std::string::npos)
+        << level;
   EXPECT_EQ(r.out.find(" at 4.00 s: "), std::string::npos) << "the picture program's own lines stay out of the play's";
 }
 

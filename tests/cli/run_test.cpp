@@ -1,6 +1,7 @@
 // `stuntway run` end to end: where a script comes from, what it prints where, and its exit codes.
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -56,6 +57,8 @@ TEST_P(RunFromStandardInput, ExitCodeOutputAndTheFailingLineOnStandardError) {
   EXPECT_NE(s.out.find(c.out), std::string::npos) << s.out;
   if (*c.err) EXPECT_NE(s.err.find(c.err), std::string::npos) << s.err;
   else EXPECT_EQ(s.err, "");
+  // Standard output is the script's own output: the verdict is status, on standard error.
+  EXPECT_EQ(s.out.find("script <stdin>"), std::string::npos) << s.out;
   if (c.code != 0) {
     EXPECT_EQ(s.out.find("ok"), std::string::npos) << "a failed script does not say ok: " << s.out;
     EXPECT_EQ(s.out.find("<stdin>:"), std::string::npos) << "the failure goes to standard error only";
@@ -65,8 +68,8 @@ TEST_P(RunFromStandardInput, ExitCodeOutputAndTheFailingLineOnStandardError) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunFromStandardInput,
     ::testing::Values(
-        RunCase{"passes", "prefs set TotalCoins 7\nprefs get TotalCoins\n", 0,
-                "TotalCoins = 7 (int)\nscript <stdin>: ok\n", ""},
+        RunCase{"passes", "prefs set TotalCoins 7\nprefs get TotalCoins\n", 0, "TotalCoins = 7 (int)\n",
+                "script <stdin>: ok\n"},
         RunCase{"unmet", "prefs get TotalCoins\nexpect pref TotalCoins 5\n", 1, "TotalCoins = none",
                 "<stdin>:2: expect pref TotalCoins: expected 5, got none"},
         RunCase{"unclosedQuote", "prefs set Name \"Ann\nexpect pref Name \"Ann\"\n", 2, "",
@@ -85,6 +88,22 @@ TEST(RunScriptFile, AFolderOrAMissingFileIsRefused) {
   }
   Streams folder = runProgram(dir.path(), "");
   EXPECT_NE(folder.err.find("it is a folder"), std::string::npos) << folder.err;
+}
+
+// A script edits the profile it runs on: without --profile that is a scratch one, so a test
+// script never touches the player's default profile; with --profile it is the one named.
+TEST(RunProfile, AScratchProfileUnlessOneIsNamed) {
+  sw::test::TempDir dir;
+  std::ofstream(dir.file("set.sw")) << "prefs set TotalCoins 7\n";
+  const std::string env = "env XDG_DATA_HOME=" + dir.file("data") + " ";
+  const std::string run = env + STUNTWAY_EXE + " run " + dir.file("set.sw");
+  ASSERT_EQ(std::system((run + " >/dev/null 2>&1").c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("data/stuntway"))) << "the default profile was written";
+
+  ASSERT_EQ(std::system((run + " --profile " + dir.file("p") + " >/dev/null 2>&1").c_str()), 0);
+  const std::string get = std::string(STUNTWAY_EXE) + " prefs get TotalCoins --profile " + dir.file("p") + " >" + dir.file("out");
+  ASSERT_EQ(std::system(get.c_str()), 0);
+  EXPECT_EQ(slurp(dir.file("out")), "7\n");
 }
 
 }  // namespace

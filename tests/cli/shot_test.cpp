@@ -54,9 +54,13 @@ TEST(ShotCommand, DrawsTheSkyTheTrackUnderTheVehicleAndTheHud) {
   EXPECT_FALSE(near(deck, sw::view::skyColor("Sky_Day"), 30)) << show(deck);
 
   // The HUD's pause button: 110 px at (860, 460) from the centre of the 1920 x 1080 screen, drawn
-  // at half size; read inside its top-left corner, clear of its label.
-  const sw::pic::Rgb pause = img->pixel((960 + 860 - 40) / 2, 540 - (540 + 460 + 40) / 2);
-  EXPECT_TRUE(near(pause, sw::view::spriteColor("Btn_Pause"))) << show(pause);
+  // at half size from the sprite sheet: a blue button with the pause icon's two white bars, the
+  // left one 11.5 px left of its centre, the button's blue between them.
+  const int cx = (960 + 860) / 2, cy = (1080 - 540 - 460) / 2;
+  const sw::pic::Rgb bar = img->pixel(cx - 6, cy), gap = img->pixel(cx, cy), rim = img->pixel(cx - 20, cy);
+  EXPECT_TRUE(bar.r > 220 && bar.g > 220 && bar.b > 220) << "the icon's bar " << show(bar);
+  EXPECT_GT(gap.b, gap.r + 60) << "the button's blue between the bars " << show(gap);
+  EXPECT_GT(rim.b, rim.r + 60) << "the button's blue beside the icon " << show(rim);
 }
 
 TEST(ShotCommand, TheSameMomentGivesTheSamePicture) {

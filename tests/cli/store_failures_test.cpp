@@ -4,11 +4,15 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "support/runtime_fixture.h"
@@ -20,9 +24,16 @@ struct ProgramRun {
   std::string out;  // standard output and error together
 };
 
+// An account to run the program as, so that file permissions bind it when the tests run as root.
+struct Account {
+  uid_t uid;
+  gid_t gid;
+};
+
 // Runs the program with `args`; with `maxFileBytes` > 0 no file it writes may grow past that
-// size, as on a disk that is full (the write fails with EFBIG instead of the signal).
-ProgramRun stuntway(const std::vector<std::string>& args, rlim_t maxFileBytes = 0) {
+// size, as on a disk that is full (the write fails with EFBIG instead of the signal). With `as`,
+// the program runs as that account (the tests must be root to switch).
+ProgramRun stuntway(const std::vector<std::string>& args, rlim_t maxFileBytes = 0, const Account* as = nullptr) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return {};
   const pid_t pid = ::fork();
@@ -35,6 +46,7 @@ ProgramRun stuntway(const std::vector<std::string>& args, rlim_t maxFileBytes = 
       rlimit limit{maxFileBytes, maxFileBytes};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (as && (::setgroups(0, nullptr) != 0 || ::setgid(as->gid) != 0 || ::setuid(as->uid) != 0)) ::_exit(126);
     std::vector<char*> argv{const_cast<char*>(STUNTWAY_EXE)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -113,16 +125,47 @@ void PrintTo(const OpenFailure& c, std::ostream* os) { *os << c.name; }
 
 class OpenFailures : public ::testing::TestWithParam<OpenFailure> {};
 
+// Permissions do not bind root: as root, the cases that need them run the program as "nobody",
+// on a profile that account owns. Nothing when there is no such account or it cannot run the
+// program from where it was built.
+std::optional<Account> unprivilegedAccount(std::string* why) {
+  const passwd* pw = ::getpwnam("nobody");
+  if (!pw) {
+    *why = "no account \"nobody\" to run the program as";
+    return std::nullopt;
+  }
+  Account a{pw->pw_uid, pw->pw_gid};
+  if (stuntway({"--version"}, 0, &a).code != 0) {
+    *why = std::string("\"nobody\" cannot run ") + STUNTWAY_EXE + " (a folder on its way is closed to others)";
+    return std::nullopt;
+  }
+  return a;
+}
+
+void chownAll(const std::string& root, const Account& a) {
+  ::lchown(root.c_str(), a.uid, a.gid);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    ::lchown(e.path().c_str(), a.uid, a.gid);
+}
+
 // Each is told as what it is, not as a store held by another program.
 TEST_P(OpenFailures, PlayAndPrefsSayWhatIsWrong) {
-  if (GetParam().needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  std::optional<Account> as;
+  if (GetParam().needsNonRoot && ::geteuid() == 0) {
+    std::string why;
+    as = unprivilegedAccount(&why);
+    if (!as) GTEST_SKIP() << "permissions do not bind root, and " << why;
+  }
   sw::test::TempDir dir;
   const std::string profile = dir.file("p");
   std::filesystem::create_directories(profile);
+  if (as) chownAll(dir.path(), *as);
   GetParam().make(profile);
+  if (as) ::lchown((profile + "/prefs.db").c_str(), as->uid, as->gid);
   for (const char* command : {"play", "prefs"}) {
-    ProgramRun r = command == std::string("play") ? stuntway({"play", "--level", "1", "--profile", profile})
-                                                  : stuntway({"prefs", "set", "a", "1", "--profile", profile});
+    ProgramRun r = command == std::string("play")
+                       ? stuntway({"play", "--level", "1", "--profile", profile}, 0, as ? &*as : nullptr)
+                       : stuntway({"prefs", "set", "a", "1", "--profile", profile}, 0, as ? &*as : nullptr);
     EXPECT_EQ(r.code, 2) << command << ": " << r.out;
     EXPECT_TRUE(has(r, GetParam().message)) << command << ": " << r.out;
     EXPECT_FALSE(has(r, "another stuntway")) << command << ": " << r.out;

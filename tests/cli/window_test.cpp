@@ -3,8 +3,14 @@
 // display at all is a clear failure, and a recorded session's faults name their line.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "pictures/image.h"
 #include "program_run.h"
@@ -63,8 +69,10 @@ TEST(WindowCommand, ASessionOfKeysAndClicksDrivesAndPausesTheLevel) {
   const sw::pic::Rgb deck = drive->pixel(640, 560);
   EXPECT_LT(std::abs(deck.r - deck.b), 16) << "the grey deck under the vehicle " << show(deck);
   EXPECT_GT(deck.r, 90) << show(deck);
-  EXPECT_TRUE(near(drive->pixel(wx(860 - 40), wy(460 + 40)), sw::view::spriteColor("Btn_Pause")))
-      << "the HUD's pause button " << show(drive->pixel(wx(820), wy(500)));
+  // The HUD's pause button from the sprite sheet: the icon's left bar white, blue between the bars.
+  const sw::pic::Rgb bar = drive->pixel(wx(860 - 11.5f), wy(460)), gap = drive->pixel(wx(860), wy(460));
+  EXPECT_TRUE(bar.r > 220 && bar.g > 220 && bar.b > 220) << "the pause icon's bar " << show(bar);
+  EXPECT_GT(gap.b, gap.r + 60) << "the pause button's blue " << show(gap);
 
   // The arrow key drove: the world in the picture moved (the HUD alone stays).
   long changed = 0;
@@ -73,17 +81,79 @@ TEST(WindowCommand, ASessionOfKeysAndClicksDrivesAndPausesTheLevel) {
   EXPECT_GT(changed, 500) << "pixels of the view that changed while driving";
 
   // Escape opened the pause page: its Resume button where the page puts it, the sky dimmed.
-  EXPECT_TRUE(near(paused->pixel(wx(-200), wy(80 + 50)), sw::view::spriteColor("Btn_Resume")))
-      << show(paused->pixel(wx(-200), wy(130)));
+  // The Resume button: green, with the play icon's white triangle at its centre.
+  const sw::pic::Rgb resume = paused->pixel(wx(-150), wy(80)), play = paused->pixel(wx(0), wy(80));
+  EXPECT_GT(resume.g, resume.r + 60) << "the resume button's green " << show(resume);
+  EXPECT_TRUE(play.r > 220 && play.g > 220 && play.b > 220) << "the play icon " << show(play);
   EXPECT_LT(paused->pixel(640, 4).b, top.b / 2) << "the page's dimmer";
 }
 
-TEST(WindowCommand, WithoutADisplayItSaysSoAndExits) {
+struct NoDisplay {
+  const char* env;
+  const char* message;
+};
+void PrintTo(const NoDisplay& c, std::ostream* os) { *os << c.env; }
+
+class WindowWithoutDisplay : public ::testing::TestWithParam<NoDisplay> {};
+
+// Nothing of the profile is touched: the answer comes before the game boots.
+TEST_P(WindowWithoutDisplay, SaysSoWithHowToGetOneAndExits) {
   sw::test::TempDir dir;
   auto r = runStuntwayStreams("window --frames 5 --profile " + dir.file("p"), dir.path(),
-                              "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+                              std::string("-u DISPLAY -u WAYLAND_DISPLAY ") + GetParam().env);
   EXPECT_EQ(r.code, 1) << r.all();
-  EXPECT_NE(r.err.find("stuntway window: no window system"), std::string::npos) << r.all();
+  EXPECT_NE(r.err.find(std::string("stuntway window: no display: ") + GetParam().message), std::string::npos) << r.all();
+  EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.all();
+  EXPECT_NE(r.err.find("--offscreen"), std::string::npos) << r.all();
+  EXPECT_EQ(r.out.find("window closed"), std::string::npos) << r.all();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowWithoutDisplay,
+                         ::testing::Values(NoDisplay{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                                           // SDL's fallback that shows nothing is no display either.
+                                           NoDisplay{"SDL_VIDEODRIVER=offscreen", "SDL could only draw unseen"},
+                                           NoDisplay{"SDL_VIDEODRIVER=x11", ""}));
+
+// The autopilot answers the pages as `play` does: the help page at the start, the double-reward
+// offer and the level-complete page's Next, so two levels are won in a row; the progress the
+// window closes on is printed.
+TEST(WindowCommand, TheAutopilotAnswersThePagesAndPlaysOn) {
+  sw::test::TempDir dir;
+  auto r = runStuntwayStreams("window --offscreen --level 1 --autopilot --fixed-step --frames 3000 --size 320x180 --profile " +
+                                  dir.file("p"),
+                              dir.path(), "-u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_EQ(r.code, 0) << r.all();
+  EXPECT_NE(r.out.find("-- window closed after 3000 frames"), std::string::npos) << r.all();
+  EXPECT_NE(r.out.find("unlocked levels 3, completed [1, 2]"), std::string::npos) << r.all();
+}
+
+// Ctrl-C closes the window as its close box does, even when the shell started the program with
+// the interrupt ignored: what the window closed on is printed and the exit is clean.
+TEST(WindowCommand, AnInterruptClosesTheWindowAndSaysWhereThePlayerStands) {
+  sw::test::TempDir dir;
+  std::ofstream(dir.file("s.txt")) << "30 screenshot " << dir.file("ready.png") << "\n";
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY sh -c '" + std::string(STUNTWAY_EXE) +
+                          " window --offscreen --size 320x180 --events " + dir.file("s.txt") + " --profile " +
+                          dir.file("p") + " >" + dir.file("out.txt") + " 2>" + dir.file("err.txt") +
+                          " & echo $!; wait $!; echo $?'";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  int pid = 0, code = -1;
+  ASSERT_EQ(std::fscanf(p, "%d", &pid), 1);
+  // The window is up once its first screenshot is written; the program's own time, not ours.
+  for (int i = 0; i < 3000 && !std::filesystem::exists(dir.file("ready.png")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(std::filesystem::exists(dir.file("ready.png"))) << std::ifstream(dir.file("err.txt")).rdbuf();
+  ::kill(pid, SIGINT);
+  EXPECT_EQ(std::fscanf(p, "%d", &code), 1);
+  ::pclose(p);
+  std::stringstream out, err;
+  out << std::ifstream(dir.file("out.txt")).rdbuf();
+  err << std::ifstream(dir.file("err.txt")).rdbuf();
+  EXPECT_EQ(code, 130) << "128 + SIGINT: " << err.str();
+  EXPECT_NE(err.str().find("stuntway window: interrupted; closing the window"), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find("-- window closed after"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("coins 0, unlocked levels 1"), std::string::npos) << out.str();
 }
 
 struct BadSession {

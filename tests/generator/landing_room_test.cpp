@@ -9,15 +9,15 @@
 #include "landing_room.h"
 #include "level_design.h"
 #include "runtime/vehicle/autopilot/autopilot_path.h"
-#include "runtime/vehicle/track/jump.h"
-#include "runtime/vehicle/track/track_builder.h"
+#include "track/jump.h"
+#include "track/track_builder.h"
 #include "support/game_fixture.h"
 
 namespace {
 
 using levelgen::Landing;
 
-sw::rt::PathLine pathOf(const sw::rt::TrackBuilder& b) {
+sw::rt::PathLine pathOf(const sw::track::TrackBuilder& b) {
   std::vector<sw::Vec3> points;
   std::vector<float> speeds;
   for (const auto& p : b.path()) {
@@ -41,18 +41,18 @@ TEST_F(LandingRoom, TouchdownIsTheBallisticFlightAtThePlannedSpeed) {
   for (float gap : {5.0f, 9.0f, 14.0f}) {
     SCOPED_TRACE(gap);
     sw::GameObject* root = sw::GameObject::create("Track");
-    sw::rt::TrackBuilder b(root);
+    sw::track::TrackBuilder b(root);
     b.straight(30).gap(gap).straight(60);
     const sw::rt::PathLine path = pathOf(b);
     const std::vector<Landing> landings = levelgen::landingsOf(b.pieces(), path);
     ASSERT_EQ(landings.size(), 1u);
-    const sw::rt::TrackStyle style;
+    const sw::track::TrackStyle style;
     const float lip = 30 + style.kickerLength, deckStart = lip + gap;
     const float speed = path.plannedSpeed(lip - 1);
     EXPECT_NEAR(landings[0].speed, speed, 0.01f);
     EXPECT_LE(speed, style.jumpSpeedCap);
     const float angle = std::atan2(style.kickerRise, style.kickerLength) * 57.29578f;
-    const float flight = sw::rt::jumpDistance(speed, angle, style.kickerRise);
+    const float flight = sw::track::jumpDistance(speed, angle, style.kickerRise);
     EXPECT_GT(lip + flight, deckStart);  // the jump's speed carries it past the gap
     EXPECT_NEAR(landings[0].touchdown, lip + flight, 0.25f);  // the slabs overlap by a few cm
     sw::Component::destroy(root);
@@ -90,7 +90,7 @@ TEST_F(LandingRoom, ALaneHazardNeedsTheRunOutBeforeItsReach) {
 
 TEST_F(LandingRoom, ReachStartsWhereTheSweepFirstComesNearTheLane) {
   sw::GameObject* root = sw::GameObject::create("Track");
-  sw::rt::TrackBuilder b(root);
+  sw::track::TrackBuilder b(root);
   b.straight(200);
   const sw::rt::PathLine path = pathOf(b);
   const sw::Vec3 beside = path.at(120) + sw::Vec3(6, 0, 0);  // 6 m to the side of the path

@@ -10,6 +10,7 @@
 #include "platform/vehicle.h"
 #include "render3d/gl_renderer.h"
 #include "render3d/scene_view.h"
+#include "render3d/sprite_atlas.h"
 #include "runtime/core/world.h"
 #include "support/game_fixture.h"
 
@@ -99,8 +100,13 @@ TEST_F(SceneViewTest, TheInterfaceIsDrawnFromTheActiveWidgetsOnly) {
   // The HUD's pause button: 110 px square at (860, 460) from the centre of the 1920 x 1080 screen.
   const UiItem* pause = rectAt(v, {960 + 860, 540 + 460}, {110, 110});
   ASSERT_NE(pause, nullptr);
-  EXPECT_EQ(pause->color, sw::view::spriteColor("Btn_Pause"));
-  ASSERT_NE(textItem(v, "Pause"), nullptr) << "a button drawn by its picture alone is labelled";
+  // Drawn from the sprite sheet, untinted: its picture carries the pause icon, so no label.
+  ASSERT_NE(pause->sprite, nullptr);
+  EXPECT_STREQ(pause->sprite->name, "Btn_Pause");
+  EXPECT_GT(pause->sprite->iconSize, 0);
+  EXPECT_EQ(pause->color, (sw::Color{1, 1, 1, 1}));
+  EXPECT_EQ(textItem(v, "Pause"), nullptr);
+  EXPECT_NE(textItem(v, "Continue"), nullptr) << "the help page's button has no icon: its picture's name labels it";
   EXPECT_EQ(textItem(v, "PAUSED"), nullptr) << "the pause page is not open";
 
   run("press /OurCanvas/HUD/PauseButton\nframes 2");
@@ -162,6 +168,42 @@ TEST(Letterbox, TheScreenKeepsItsShapeInAnyFramebuffer) {
     EXPECT_NEAR(topLeft.x, 0, 1e-3);
     EXPECT_NEAR(topLeft.y, 1080, 1.5f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A vehicle is drawn as a car from its tuning: a body in its colour, a cabin, lights and four
+// wheels, all inside its chassis box and on its wheels; the garage's turntable shows the same
+// shapes for the selected vehicle, where the interface draws it.
+TEST_F(SceneViewTest, VehiclesAreDrawnAsCarsOnTheTrackAndOnTheTurntable) {
+  enterLevel(3);
+  run("wait 0.5");
+  const sw::VehicleController* v = sw::VehicleController::driven();
+  ASSERT_NE(v, nullptr);
+  SceneView view = capture();
+  int boxes = 0, wheels = 0, bodyColoured = 0;
+  for (const auto& s : view.solids) {
+    if (ownerOf(s) != v->gameObject()) continue;
+    if (s.kind == ShapeKind::Wheel) ++wheels;
+    if (s.kind == ShapeKind::Box) ++boxes, bodyColoured += s.color == sw::view::vehicleColor(v->tuning());
+  }
+  EXPECT_EQ(wheels, 4);
+  EXPECT_GE(boxes, 7) << "body, cabin, roof and four lights";
+  EXPECT_EQ(bodyColoured, 2) << "the body and the roof";
+  EXPECT_TRUE(view.showcase.empty());
+
+  run("prefs set Vehcicle 4\nprefs set firstvisit 1\nscene Scn_Menu\nwait 12\npress /Canvas/WelcomeReward/Collect\nwait 3.5\n"
+      "press /Canvas/WelcomeDouble/Close\nwait 1\npress /Canvas/DailyReward/Close\nwait 1\nclick /Canvas/MainMenu/Play\nwait 1.5");
+  view = capture();
+  ASSERT_FALSE(view.showcase.empty()) << "the garage's turntable";
+  EXPECT_TRUE(view.showcaseCamera.found);
+  EXPECT_TRUE(std::any_of(view.showcase.begin(), view.showcase.end(),
+                          [](const auto& s) { return s.color == sw::view::vehicleColor(4); }));
+  EXPECT_EQ(std::count_if(view.showcase.begin(), view.showcase.end(), [](const auto& s) { return s.kind == ShapeKind::Wheel; }),
+            4);
+  EXPECT_EQ(std::count_if(view.ui.begin(), view.ui.end(), [](const UiItem& u) { return u.kind == UiItem::Kind::Showcase; }), 1);
 }
 
 }  // namespace

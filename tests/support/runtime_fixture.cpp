@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/services.h"
+#include "runtime/core/engine_context.h"
 
 namespace sw::test {
 
@@ -38,6 +39,7 @@ bool logged(LogLevel level, const std::string& text, std::size_t from) {
 void RuntimeEngineTest::start(std::uint64_t seed) {
   engine_.reset();
   Services::reset();
+  rt::context().reset();
   rt::EngineOptions o;
   o.profileDir = profile_.path();
   o.contentDir = STUNTWAY_CONTENT_DIR;
@@ -52,6 +54,7 @@ void RuntimeEngineTest::start(std::uint64_t seed) {
 void RuntimeEngineTest::TearDown() {
   engine_.reset();
   Services::reset();
+  rt::context().reset();
 }
 
 std::unique_ptr<rt::Engine> RuntimeEngineTest::boot(rt::EngineOptions options, std::string* error) {

@@ -32,7 +32,7 @@ class TempDir {
 bool logged(LogLevel level, const std::string& text, std::size_t from = 0);
 
 // The runtime's engine on a temp profile, the build's content and a settable clock. The service
-// locator is emptied before the engine starts and after it goes.
+// locator and the engine context are emptied before the engine starts and after it goes.
 class RuntimeEngineTest : public ::testing::Test {
  protected:
   void SetUp() override { start(); }

@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <utility>
 
@@ -38,10 +40,33 @@ Rgb Image::pixel(int x, int y) const {
   return {un((v >> 16) & 0xff), un((v >> 8) & 0xff), un(v & 0xff)};
 }
 
+// The file is written through stdio rather than by cairo, so a failure gives the system's
+// reason (no such folder, permission denied, disk full) instead of cairo's generic one.
 bool Image::savePng(const std::string& path, std::string* error) const {
-  cairo_status_t s = surface_ ? cairo_surface_write_to_png(surface_, path.c_str()) : CAIRO_STATUS_NULL_POINTER;
-  if (s != CAIRO_STATUS_SUCCESS && error) *error = std::string("cannot write ") + path + ": " + cairo_status_to_string(s);
-  return s == CAIRO_STATUS_SUCCESS;
+  auto failed = [&](const std::string& why) {
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
+  };
+  if (!surface_) return failed(cairo_status_to_string(CAIRO_STATUS_NULL_POINTER));
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return failed(std::strerror(errno));
+  struct Sink {
+    std::FILE* file;
+    int error = 0;
+  } sink{f};
+  const cairo_status_t s = cairo_surface_write_to_png_stream(
+      surface_,
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        auto* out = static_cast<Sink*>(closure);
+        if (std::fwrite(data, 1, length, out->file) == length) return CAIRO_STATUS_SUCCESS;
+        out->error = errno;
+        return CAIRO_STATUS_WRITE_ERROR;
+      },
+      &sink);
+  if (std::fclose(f) != 0 && sink.error == 0) sink.error = errno;
+  if (sink.error != 0) return failed(std::strerror(sink.error));
+  if (s != CAIRO_STATUS_SUCCESS) return failed(cairo_status_to_string(s));
+  return true;
 }
 
 std::string Image::pngBytes() const {

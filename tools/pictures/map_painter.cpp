@@ -129,17 +129,6 @@ struct Painter {
       cairo_stroke(cr);
       cairo_set_dash(cr, nullptr, 0, 0);
     }
-    if (!opt.labels) return;
-    font(11 * u);
-    for (const Gap& g : map.gaps) {
-      // Beside the line, on the side facing down the picture, clear of the deck's labels above.
-      glm::vec2 a = proj.toPixel(g.from), b = proj.toPixel(g.to), m = (a + b) * 0.5f;
-      glm::vec2 n = glm::length(b - a) > 1e-3f ? glm::normalize(glm::vec2(a.y - b.y, b.x - a.x)) : glm::vec2(0, 1);
-      if (n.y < 0) n = -n;
-      std::string t = fmt::format("gap {:.0f} m", g.metres);
-      glm::vec2 at = m + n * float(16 * u);
-      label(t, at.x - textWidth(t) / 2, at.y + 4 * u, {40, 40, 40});
-    }
   }
 
   static Rgb roleColour(HazardRole r) {
@@ -185,15 +174,6 @@ struct Painter {
         cairo_set_dash(cr, nullptr, 0, 0);
         if (!h.routeClosed) arrowHead(h.route[h.route.size() - 2], h.route.back(), c);
       }
-    }
-    if (!opt.labels) return;
-    font(11 * u);
-    for (const Hazard& h : map.hazards) {
-      glm::vec2 c = proj.toPixel(h.position);
-      double r = std::max(double(h.sweepRadius * proj.pixelsPerMetre), 6 * u);
-      // A lane hazard's label carries its narrowest window: the time a careful driver gets to pass.
-      const std::string text = h.window > 0 ? fmt::format("{} {:.1f} s", h.kind, h.window) : h.kind;
-      label(text, c.x + r * 0.72 + 2 * u, c.y - r * 0.72, roleColour(h.role));
     }
   }
 
@@ -316,18 +296,132 @@ struct Painter {
     cairo_stroke(cr);
   }
 
-  // Labels go under every mark, so that no label hides another place's mark.
-  void placeLabels() {
-    if (!opt.labels) return;
+  // The kinds of label: each its own font.
+  enum class LabelKind { Place, Hazard, Gap };
+  void labelFont(LabelKind k) { k == LabelKind::Place ? font(12 * u, true) : font(11 * u); }
+  void noteFont() { font(10 * u, true); }
+  // A lane hazard's label carries its narrowest window: the time a careful driver gets to pass.
+  static std::string hazardLabel(const Hazard& h) {
+    return h.window > 0 ? fmt::format("{} {:.1f} s", h.kind, h.window) : h.kind;
+  }
+  Rgb hazardColour(const std::string& text) const {
+    for (const Hazard& h : map.hazards)
+      if (hazardLabel(h) == text) return roleColour(h.role);
+    return palette::hazard;
+  }
+
+  // A label's box: its text's advance and the font's height, with the halo round them.
+  LabelRequest request(const std::string& text, glm::vec2 anchor, double radius, glm::dvec2 preferred) {
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    const double halo = 1.5 * u;
+    return {text, textWidth(text) + 2 * halo, fe.ascent + fe.descent + 2 * halo, fe.ascent + halo,
+            {anchor.x, anchor.y}, radius, preferred};
+  }
+
+  // The marks the labels keep clear of: the places' and, over a drive, the drive's.
+  std::vector<Box> markBoxes() const {
     const double r = markRadius();
-    font(12 * u, true);
-    for (std::size_t i = 0; i < map.savePoints.size(); ++i) {
-      glm::vec2 q = proj.toPixel(map.savePoints[i].position);
-      label(std::to_string(i + 1), q.x + r * 1.3, q.y + r * 0.45, palette::savePoint);
+    std::vector<Box> boxes;
+    auto add = [&](glm::vec2 c, double half) { boxes.push_back({c.x - half, c.y - half, c.x + half, c.y + half}); };
+    add(proj.toPixel(map.start.position), r * 1.2);
+    for (const Place& p : map.savePoints) add(proj.toPixel(p.position), r * 1.15);
+    add(proj.toPixel(map.finish.position), r * 1.15);
+    if (opt.trace)
+      for (const TraceMark& m : opt.trace->marks) {
+        const double half = m.event == TraceEvent::Finished ? r * 1.5 + r * 0.15
+                            : m.event == TraceEvent::Held  ? r * 0.75 + r * 0.1
+                                                           : r * 1.05;
+        add(proj.toPixel(m.position), half);
+      }
+    return boxes;
+  }
+
+  Box mapArea() const {
+    const double bottom = size * (1 - (opt.legend ? kLegendBand : kMargin));
+    return {x0 + size * kMargin, y0 + size * kTitleBand, x0 + size * (1 - kMargin), y0 + bottom};
+  }
+
+  // Every label, placed: the places first (they name what a drive is about), then the hazards
+  // and the gaps.
+  struct Layout {
+    std::vector<LabelRequest> requests;
+    std::vector<LabelKind> kinds;
+    std::vector<PlacedLabel> placed;
+    std::vector<Box> marks;
+    Box area;
+  };
+  Layout layoutLabels() {
+    Layout l;
+    l.marks = markBoxes();
+    l.area = mapArea();
+    if (!opt.labels) return l;
+    const double r = markRadius();
+    auto add = [&](LabelKind k, const std::string& text, glm::vec2 at, double radius, glm::dvec2 preferred) {
+      labelFont(k);
+      l.requests.push_back(request(text, at, radius, preferred));
+      l.kinds.push_back(k);
+    };
+    add(LabelKind::Place, "finish", proj.toPixel(map.finish.position), r * 1.15, {1, 0});
+    add(LabelKind::Place, "start", proj.toPixel(map.start.position), r * 1.2, {1, 0});
+    for (std::size_t i = 0; i < map.savePoints.size(); ++i)
+      add(LabelKind::Place, std::to_string(i + 1), proj.toPixel(map.savePoints[i].position), r * 1.15, {1, 0});
+    for (const Hazard& h : map.hazards)
+      add(LabelKind::Hazard, hazardLabel(h), proj.toPixel(h.position), std::max(double(h.sweepRadius * proj.pixelsPerMetre), 6 * u),
+          {1, -1});
+    for (const Gap& g : map.gaps) {
+      // Beside the line, on the side facing down the picture.
+      glm::vec2 a = proj.toPixel(g.from), b = proj.toPixel(g.to);
+      glm::vec2 n = glm::length(b - a) > 1e-3f ? glm::normalize(glm::vec2(a.y - b.y, b.x - a.x)) : glm::vec2(0, 1);
+      if (n.y < 0) n = -n;
+      add(LabelKind::Gap, fmt::format("gap {:.0f} m", g.metres), (a + b) * 0.5f, 8 * u, {n.x, n.y});
     }
-    glm::vec2 s = proj.toPixel(map.start.position), f = proj.toPixel(map.finish.position);
-    label("start", s.x + r * 1.4, s.y + r * 0.45, palette::start);
-    label("finish", f.x + r * 1.4, f.y + r * 0.45, palette::finish);
+    l.placed = sw::pic::placeLabels(l.requests, l.marks, l.area, [&](int note) {
+      noteFont();
+      LabelRequest q = request(std::to_string(note), {0, 0}, 0, {1, 0});
+      return glm::dvec2(q.width, q.height);
+    });
+    return l;
+  }
+
+  // Labels go under every mark (none overlaps one, but the halos may touch).
+  void drawLabels(const Layout& l) {
+    for (const PlacedLabel& p : l.placed) {
+      const LabelRequest& q = l.requests[p.request];
+      const LabelKind k = l.kinds[p.request];
+      const Rgb colour = k == LabelKind::Hazard ? hazardColour(q.text)
+                         : k == LabelKind::Gap  ? Rgb{40, 40, 40}
+                         : q.text == "start"    ? palette::start
+                         : q.text == "finish"   ? palette::finish
+                                                : palette::savePoint;
+      if (p.note) {
+        noteFont();
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        label(std::to_string(p.note), p.box.left + 1.5 * u, p.box.top + 1.5 * u + fe.ascent, colour);
+        continue;
+      }
+      labelFont(k);
+      label(q.text, p.box.left + 1.5 * u, p.box.top + q.ascent, colour);
+    }
+  }
+
+  static std::vector<std::string> noteTexts(const Layout& l) {
+    std::vector<std::string> notes;
+    for (const PlacedLabel& p : l.placed)
+      if (p.note) notes.push_back(std::to_string(p.note) + " " + l.requests[p.request].text);
+    return notes;
+  }
+
+  // The notes' texts, one line under the map, in the legend's band when there is one.
+  void drawNotes(const Layout& l) {
+    const std::vector<std::string> notes = noteTexts(l);
+    if (notes.empty()) return;
+    std::string line = "notes:";
+    for (const std::string& n : notes) line += "  " + n;
+    font(11 * u);
+    const double y = opt.legend ? y0 + size * (1 - kLegendBand) + size * 0.105 : y0 + size * (1 - kMargin * 0.3);
+    label(line, x0 + size * kMargin, y, {40, 40, 40});
   }
 
   void places() {
@@ -373,7 +467,8 @@ struct Painter {
       facts += fmt::format(" | finished by the careful driver {:.0f} %, the reckless {:.0f} %", map.carefulFinish,
                            map.recklessFinish);
     if (opt.trace && !opt.trace->empty())
-      facts += fmt::format(" | drive {:.1f} s", opt.trace->samples.back().time - opt.trace->samples.front().time);
+      facts += fmt::format(" | drive {:.1f} s", opt.driveSeconds.value_or(opt.trace->samples.back().time -
+                                                                            opt.trace->samples.front().time));
     font(band * 0.2);
     label(facts, x0 + size * kMargin, y0 + band * 0.82, {60, 60, 60});
   }
@@ -456,7 +551,8 @@ struct Painter {
       cairo_stroke(cr);
     };
     // (+ 0.0 keeps a rounded -0 from printing as "-0")
-    std::string h = fmt::format("deck height {:.0f} to {:.0f} m", std::round(map.lowestTop) + 0.0, std::round(map.highestTop) + 0.0);
+    const double low = std::round(map.lowestTop) + 0.0, high = std::round(map.highestTop) + 0.0;
+    std::string h = low == high ? fmt::format("deck height {:.0f} m", low) : fmt::format("deck height {:.0f} to {:.0f} m", low, high);
     gradient(row2, 80 * u, [&](double t) {
       return heightColour(static_cast<float>(map.lowestTop + t * (map.highestTop - map.lowestTop)), map);
     });
@@ -549,12 +645,32 @@ void paintMap(cairo_t* cr, double x, double y, const LevelMap& map, const MapOpt
   p.gaps();
   p.hazards();
   if (options.trace) p.traceLine(*options.trace);
-  p.placeLabels();
+  const Painter::Layout labels = p.layoutLabels();
+  p.drawLabels(labels);
   p.places();
   if (options.trace) p.traceMarks(*options.trace);
   p.title();
   if (options.legend) p.legend();
+  p.drawNotes(labels);
   cairo_restore(cr);
+}
+
+MapLabels mapLabels(const LevelMap& map, const MapOptions& options) {
+  // Text is measured as drawMap measures it, on a context of its own.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  Painter p{cr, map, options, mapProjection(map, options), 0, 0, double(options.size), options.size / 1024.0};
+  const Painter::Layout l = p.layoutLabels();
+  MapLabels out;
+  for (const PlacedLabel& placed : l.placed)
+    out.labels.push_back({placed.note ? std::to_string(placed.note) : l.requests[placed.request].text, placed.box,
+                          placed.note != 0});
+  out.marks = l.marks;
+  out.area = l.area;
+  out.notes = Painter::noteTexts(l);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return out;
 }
 
 Image drawMap(const LevelMap& map, const MapOptions& options) {

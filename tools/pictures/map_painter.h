@@ -4,6 +4,7 @@
 // save points and the finish, a scale bar in metres and a legend. Colours are from the Okabe-Ito
 // set and speeds from viridis, so readers with a colour-vision deficiency can tell them apart;
 // every mark also has its own shape.
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -11,6 +12,7 @@
 
 #include "pictures/drive_trace.h"
 #include "pictures/image.h"
+#include "pictures/label_layout.h"
 #include "pictures/level_map.h"
 
 typedef struct _cairo cairo_t;
@@ -52,6 +54,7 @@ struct MapOptions {
   bool legend = true;                 // the legend and scale bar band at the bottom
   bool labels = true;                 // hazard kinds and save point numbers
   std::string title;                  // default: "Level N"
+  std::optional<double> driveSeconds;  // the drive's time in the title, default: the trace's span
 };
 
 // The projection drawMap uses for `map` at these options.
@@ -61,6 +64,21 @@ MapProjection mapProjection(const LevelMap& map, const MapOptions& options);
 // exit (once registered, whatever the number of calls), so that a leak check sees only real
 // leaks. Drawing text registers it.
 void releaseFontCachesAtExit();
+
+// Where drawMap puts the labels of `map` at these options (hazard kinds, gap lengths, save point
+// numbers, start and finish), and the boxes of the marks they keep clear of.
+struct MapLabels {
+  struct Label {
+    std::string text;  // the label's text, or the note's number
+    Box box;
+    bool note = false;  // a note's number beside its thing; the text is in `notes`
+  };
+  std::vector<Label> labels;
+  std::vector<Box> marks;
+  Box area;                        // the map's part of the picture, which the labels keep inside
+  std::vector<std::string> notes;  // "1 Crossing": the texts that found no room beside their thing
+};
+MapLabels mapLabels(const LevelMap& map, const MapOptions& options = {});
 
 // The whole picture.
 Image drawMap(const LevelMap& map, const MapOptions& options = {});

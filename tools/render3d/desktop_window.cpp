@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 
 namespace sw::view {
 
@@ -33,15 +35,44 @@ std::string gameKeyName(int code) {
   return name;
 }
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, int width, int height, std::string* error) {
+namespace {
+
+constexpr const char* kHowToGetADisplay =
+    "run it on a desktop, under a virtual display (xvfb-run -a stuntway window ...), or with --offscreen to "
+    "play it unseen";
+
+bool set(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v && *v;
+}
+
+}  // namespace
+
+std::string DesktopWindow::noDisplay(bool offscreen) {
+  if (offscreen || set("DISPLAY") || set("WAYLAND_DISPLAY")) return "";
+  // A driver named by hand is SDL's to judge (open() still refuses one that shows nothing).
+  if (set("SDL_VIDEODRIVER")) return "";
+  return std::string("no display: neither DISPLAY nor WAYLAND_DISPLAY is set; ") + kHowToGetADisplay;
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, int width, int height, bool offscreen,
+                                                   std::string* error) {
   auto fail = [error](std::string why) -> std::unique_ptr<DesktopWindow> {
     if (error) *error = std::move(why);
     return nullptr;
   };
+  if (std::string why = noDisplay(offscreen); !why.empty()) return fail(why);
   std::unique_ptr<DesktopWindow> w(new DesktopWindow);
   w->sdl_ = std::make_unique<Sdl>();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return fail(std::string("no window system (is there a display? DISPLAY or WAYLAND_DISPLAY): ") + SDL_GetError());
+    return fail(std::string("no display: ") + SDL_GetError() + "; " + kHowToGetADisplay);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!offscreen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail(std::string("no display: SDL could only draw unseen (its ") + driver + " driver); " + kHowToGetADisplay);
+  }
   if (SDL_GL_LoadLibrary(nullptr) != 0) return fail(std::string("no OpenGL library for a window: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -17,8 +17,14 @@ std::string gameKeyName(int sdlKeycode);
 
 class DesktopWindow {
  public:
-  // Null, with the reason, when there is no display or no GL 3.3 for a window.
-  static std::unique_ptr<DesktopWindow> open(const std::string& title, int width, int height, std::string* error);
+  // Why no window can be shown ("" when one can): no display named in the environment. With
+  // `offscreen` the window is drawn unseen (SDL's offscreen driver) and needs none.
+  static std::string noDisplay(bool offscreen);
+  // Null, with the reason, when there is no display or no GL 3.3 for a window. SDL's own
+  // fallbacks to drivers that show nothing (offscreen, dummy) count as no display unless
+  // `offscreen` asks for one. SDL leaves the interrupt signals to the program.
+  static std::unique_ptr<DesktopWindow> open(const std::string& title, int width, int height, bool offscreen,
+                                             std::string* error);
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;

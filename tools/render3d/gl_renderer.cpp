@@ -4,16 +4,20 @@
 #include <GL/glcorearb.h>
 #include <cairo.h>
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "render3d/sprite_atlas.h"
+#include "render3d/text_fit.h"
 
 namespace sw::view {
 
@@ -89,23 +93,43 @@ const char* kFlatVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 uniform vec4 uRect;  // x, y, width, height in screen pixels
+uniform vec4 uUv;    // the texture's part drawn: left, top, width, height (0..1)
 uniform vec2 uScreen;
-out vec2 vUv;
+out vec2 vUv;    // where on the texture (flat quads, texts)
+out vec2 vQuad;  // where on the quad, 0..1 (sliced sprites)
 void main() {
   vec2 p = uRect.xy + aPos * uRect.zw;
-  vUv = aUv;
+  vUv = uUv.xy + aUv * uUv.zw;
+  vQuad = aUv;
   gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
 const char* kFlatFs = R"(#version 330 core
 in vec2 vUv;
+in vec2 vQuad;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform bool uTextured;
+// 0: flat colour; 1: the texture's alpha (texts); 2: its colours (sprites); 3: its colours, the
+// cell sliced in nine so its corners keep their size
+uniform int uTextured;
+uniform vec4 uRect;
+uniform vec4 uUv;
+uniform vec3 uSlice;  // the corners' size on screen (x, y pixels), the cell's inset (share of the cell)
 out vec4 oColor;
+float slice(float q, float size, float corner, float inset) {
+  float p = q * size;
+  if (p < corner) return p / corner * inset;
+  if (p > size - corner) return 1.0 - (size - p) / corner * inset;
+  return inset + (p - corner) / max(size - 2.0 * corner, 1e-3) * (1.0 - 2.0 * inset);
+}
 void main() {
   vec4 c = uColor;
-  if (uTextured) c.a *= texture(uTexture, vUv).a;
+  if (uTextured == 1) c.a *= texture(uTexture, vUv).a;
+  else if (uTextured == 2) c *= texture(uTexture, vUv);
+  else if (uTextured == 3) {
+    vec2 t = vec2(slice(vQuad.x, uRect.z, uSlice.x, uSlice.z), slice(vQuad.y, uRect.w, uSlice.y, uSlice.z));
+    c *= texture(uTexture, uUv.xy + t * uUv.zw);
+  }
   oColor = c;
 })";
 
@@ -223,26 +247,6 @@ std::vector<Vertex> hullVertices(const std::vector<Vec3>& tris) {
   return v;
 }
 
-// The font file, looked up in a fontconfig configuration of its own that is freed again: the
-// process's shared one (cairo's) is left as it is.
-std::string findFont() {
-  std::string path;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) path = reinterpret_cast<const char*>(file);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
-  return path;
-}
-
 struct TextTexture {
   GLuint texture = 0;
   int width = 0, height = 0;
@@ -254,16 +258,19 @@ struct TextTexture {
 struct GlRenderer::Impl {
   GLuint solid = 0, flat = 0;
   // Uniform locations, looked up once.
-  GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1, uRect = -1, uFlatColor = -1, uTextured = -1;
+  GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1, uRect = -1, uUv = -1, uSlice = -1, uFlatColor = -1,
+        uTextured = -1;
+  GLuint sprites = 0;  // the sprite sheet
+  float sheetWidth = 1, sheetHeight = 1;
   Mesh box, wheel, quadMesh;
   std::unordered_map<const std::vector<Vec3>*, Mesh> hulls;
-  std::string fontPath;
-  std::map<int, TTF_Font*> fonts;  // by pixel size
-  bool ttf = false;
-  std::map<std::pair<std::string, int>, TextTexture> texts;
+  Fonts fonts;
+  // By text, asked pixel size and box (render pixels): the text as laid out and drawn.
+  std::map<std::tuple<std::string, int, int, int>, TextTexture> texts;
   long frame = 0;
 
   ~Impl() {
+    if (sprites) glDeleteTextures(1, &sprites);
     for (auto& [k, t] : texts) glDeleteTextures(1, &t.texture);
     for (auto& [k, m] : hulls) m.release();
     box.release();
@@ -271,30 +278,24 @@ struct GlRenderer::Impl {
     quadMesh.release();
     if (solid) glDeleteProgram(solid);
     if (flat) glDeleteProgram(flat);
-    for (auto& [size, f] : fonts) TTF_CloseFont(f);
-    if (ttf) TTF_Quit();
   }
 
-  TTF_Font* font(int pixels) {
-    pixels = std::clamp(pixels, 6, 300);
-    if (auto it = fonts.find(pixels); it != fonts.end()) return it->second;
-    TTF_Font* f = ttf ? TTF_OpenFont(fontPath.c_str(), pixels) : nullptr;
-    fonts[pixels] = f;
-    return f;
-  }
-
-  const TextTexture* text(const std::string& s, int pixels, int wrap) {
-    auto key = std::make_pair(s + '\x1f' + std::to_string(wrap), pixels);
+  const TextTexture* text(const std::string& s, int pixels, int boxWidth, int boxHeight) {
+    auto key = std::make_tuple(s, pixels, boxWidth, boxHeight);
     if (auto it = texts.find(key); it != texts.end()) {
       it->second.lastUsed = frame;
       return &it->second;
     }
-    TTF_Font* f = font(pixels);
+    if (!fonts.ok()) return nullptr;
+    // Wrapped, then shrunk, to fit its box; lines centred.
+    const FittedText fitted = fitText(fonts, s, pixels, float(boxWidth), float(boxHeight));
+    TTF_Font* f = fonts.at(fitted.pixels);
     if (!f) return nullptr;
+    std::string lines;
+    for (const std::string& l : fitted.lines) lines += (lines.empty() ? "" : "\n") + (l.empty() ? std::string(" ") : l);
     const SDL_Color white{255, 255, 255, 255};
-    // Wrapped at the box's width, and at the text's own line breaks in any case; lines centred.
     TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, Uint32(std::max(0, wrap)));
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), white, 0);
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(rendered);
@@ -351,6 +352,133 @@ struct GlRenderer::Impl {
     }
   }
 
+  // The sprite sheet from the program's own copy, as straight-alpha RGBA.
+  bool loadSprites() {
+    struct Reader {
+      std::string_view bytes;
+      std::size_t at = 0;
+    } reader{atlasPng()};
+    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+          auto* r = static_cast<Reader*>(closure);
+          if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+          std::memcpy(data, r->bytes.data() + r->at, length);
+          r->at += length;
+          return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(png);
+      return false;
+    }
+    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride)[x];
+        const std::uint32_t a = v >> 24;
+        std::uint8_t* o = &rgba[(std::size_t(y) * w + x) * 4];
+        auto un = [a](std::uint32_t c) { return std::uint8_t(a ? std::min<std::uint32_t>(255, c * 255 / a) : 0); };
+        o[0] = un((v >> 16) & 0xff), o[1] = un((v >> 8) & 0xff), o[2] = un(v & 0xff), o[3] = std::uint8_t(a);
+      }
+    cairo_surface_destroy(png);
+    glGenTextures(1, &sprites);
+    glBindTexture(GL_TEXTURE_2D, sprites);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    sheetWidth = float(w);
+    sheetHeight = float(h);
+    return true;
+  }
+
+  // One piece of the sheet (sheet pixels from its top-left) over a screen rectangle.
+  void sheetRect(float x, float y, float w, float h, float sx, float sy, float sw, float sh, Color c) {
+    glUniform4f(uUv, sx / sheetWidth, sy / sheetHeight, sw / sheetWidth, sh / sheetHeight);
+    rect(x, y, w, h, c);
+  }
+
+  // A sprite over its widget's rectangle: a sliced frame keeps its corners (at most half the
+  // rectangle's shorter side), a contained picture stays square; `fill` shows the left part.
+  void drawSprite(const UiItem& u) {
+    const AtlasCell& a = *u.sprite;
+    const float fill = std::clamp(u.fill, 0.0f, 1.0f);
+    const float w = std::abs(u.size.x), h = std::abs(u.size.y);
+    const float x = u.centre.x - w / 2, y = u.centre.y - h / 2;
+    const float fx = float(a.frameX), fy = float(a.frameY), fs = float(a.frameSize);
+    glBindTexture(GL_TEXTURE_2D, sprites);
+    glUniform1i(uTextured, 2);
+    if (std::strcmp(a.name, "Dimmer") == 0 || std::strcmp(a.name, "White") == 0) {
+      // Plain white: its own colour alone, no texture to read over the whole screen.
+      glUniform1i(uTextured, 0);
+      rect(x, y, w * fill, h, u.color);
+    } else if (a.fit == pic::SpriteFit::Stretch) {
+      sheetRect(x, y, w * fill, h, fx + 0.5f, fy + 0.5f, (fs - 1) * fill, fs - 1, u.color);
+    } else if (a.fit == pic::SpriteFit::Contain) {
+      const float side = std::min(w, h);
+      sheetRect(u.centre.x - side / 2, u.centre.y - side / 2, side * fill, side, fx + 0.5f, fy + 0.5f, (fs - 1) * fill,
+                fs - 1, u.color);
+    } else {
+      // One quad, sliced by the shader: corners kept, edges stretched along, the middle both ways.
+      const float inset = float(pic::kSpriteSliceInset);
+      const float dw = w * fill;
+      const float corner = std::min({inset * 0.75f, dw / 2, h / 2});
+      glUniform1i(uTextured, 3);
+      glUniform3f(uSlice, corner, corner, (inset - 0.5f) / (fs - 1));
+      sheetRect(x, y, dw, h, fx + 0.5f, fy + 0.5f, fs - 1, fs - 1, u.color);
+      glUniform1i(uTextured, 2);
+      if (a.iconSize > 0 && u.icon && fill >= 1) {
+        const float side = std::min(w, h) * 0.72f;
+        sheetRect(u.centre.x - side / 2, u.centre.y - side / 2, side, side, a.iconX + 0.5f, a.iconY + 0.5f,
+                  a.iconSize - 1.0f, a.iconSize - 1.0f, {1, 1, 1, u.color.a});
+      }
+    }
+    glUniform1i(uTextured, 0);
+    glUniform4f(uUv, 0, 0, 1, 1);
+  }
+
+  // The solids from a camera: lit by one sun, fogged into the sky; leaves the depth test off.
+  void drawWorld(const std::vector<Solid>& list, const CameraView& c, const SceneView& view, Color sky) {
+    // The game's frame is left-handed (z forward); GL's looks down -z: flip z after the view.
+    const glm::mat4 camera = glm::translate(glm::mat4(1.0f), c.position) * glm::mat4_cast(c.rotation);
+    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1));
+    const float aspect = float(view.screenWidth) / float(std::max(1, view.screenHeight));
+    const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(c.fieldOfView, 1.0f, 170.0f)), aspect, 0.3f, 2000.0f);
+    const glm::mat4 viewProj = proj * flip * glm::inverse(camera);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(solid);
+    const Vec3 sun = glm::normalize(Vec3(0.35f, 0.85f, -0.4f));
+    glUniform3f(glGetUniformLocation(solid, "uSun"), sun.x, sun.y, sun.z);
+    glUniform3f(glGetUniformLocation(solid, "uSky"), sky.r, sky.g, sky.b);
+    glUniform3f(glGetUniformLocation(solid, "uEye"), c.position.x, c.position.y, c.position.z);
+    glUniform1f(glGetUniformLocation(solid, "uFogStart"), 150.0f);
+    glUniform1f(glGetUniformLocation(solid, "uFogEnd"), 900.0f);
+    glDisable(GL_BLEND);
+    drawSolids(list, viewProj);
+    glDisable(GL_DEPTH_TEST);
+  }
+
+  // The flat pass's state: the interface's program, blending, the quad.
+  void beginFlat(const SceneView& view) {
+    glUseProgram(flat);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(quadMesh.vao);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(flat, "uTexture"), 0);
+    glUniform1i(uTextured, 0);
+    glUniform4f(uUv, 0, 0, 1, 1);
+    glUniform2f(glGetUniformLocation(flat, "uScreen"), float(view.screenWidth), float(view.screenHeight));
+  }
+
   void rect(float x, float y, float w, float h, Color c) {
     glUniform4f(uRect, x, y, w, h);
     glUniform4f(uFlatColor, c.r, c.g, c.b, c.a);
@@ -359,8 +487,7 @@ struct GlRenderer::Impl {
 
   void drawText(const UiItem& t, float scale) {
     const int pixels = int(std::lround(t.fontSize * scale));
-    const int wrap = t.size.x > 0 ? int(t.size.x * scale) : 0;
-    const TextTexture* tex = text(t.text, pixels, wrap);
+    const TextTexture* tex = text(t.text, pixels, int(std::abs(t.size.x) * scale), int(std::abs(t.size.y) * scale));
     if (!tex) return;
     glBindTexture(GL_TEXTURE_2D, tex->texture);
     glUniform1i(uTextured, 1);
@@ -388,6 +515,8 @@ bool GlRenderer::init(std::string* error) {
   d.uColor = glGetUniformLocation(d.solid, "uColor");
   d.uViewProj = glGetUniformLocation(d.solid, "uViewProj");
   d.uRect = glGetUniformLocation(d.flat, "uRect");
+  d.uUv = glGetUniformLocation(d.flat, "uUv");
+  d.uSlice = glGetUniformLocation(d.flat, "uSlice");
   d.uFlatColor = glGetUniformLocation(d.flat, "uColor");
   d.uTextured = glGetUniformLocation(d.flat, "uTextured");
   d.box.upload(unitBox());
@@ -403,10 +532,11 @@ bool GlRenderer::init(std::string* error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
-  d.fontPath = findFont();
-  if (d.fontPath.empty()) warning_ = "no font found (fontconfig has no DejaVu Sans): texts are left out";
-  else if (TTF_Init() != 0) warning_ = std::string("the font renderer failed: ") + TTF_GetError();
-  else d.ttf = true;
+  if (!d.loadSprites()) {
+    if (error) *error = "the program's sprite sheet cannot be read";
+    return false;
+  }
+  d.fonts.open(&warning_);
   return true;
 }
 
@@ -425,49 +555,48 @@ void GlRenderer::draw(const SceneView& view, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  if (!view.movie && view.camera.found) {
-    // The game's frame is left-handed (z forward); GL's looks down -z: flip z after the view.
-    const CameraView& c = view.camera;
-    const glm::mat4 camera = glm::translate(glm::mat4(1.0f), c.position) * glm::mat4_cast(c.rotation);
-    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1));
-    const float aspect = float(view.screenWidth) / float(std::max(1, view.screenHeight));
-    const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(c.fieldOfView, 1.0f, 170.0f)), aspect, 0.3f, 2000.0f);
-    const glm::mat4 viewProj = proj * flip * glm::inverse(camera);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glUseProgram(d.solid);
-    const Vec3 sun = glm::normalize(Vec3(0.35f, 0.85f, -0.4f));
-    glUniform3f(glGetUniformLocation(d.solid, "uSun"), sun.x, sun.y, sun.z);
-    glUniform3f(glGetUniformLocation(d.solid, "uSky"), sky.r, sky.g, sky.b);
-    glUniform3f(glGetUniformLocation(d.solid, "uEye"), c.position.x, c.position.y, c.position.z);
-    glUniform1f(glGetUniformLocation(d.solid, "uFogStart"), 150.0f);
-    glUniform1f(glGetUniformLocation(d.solid, "uFogEnd"), 900.0f);
-    glDisable(GL_BLEND);
-    d.drawSolids(view.solids, viewProj);
-    glDisable(GL_DEPTH_TEST);
-  }
-
-  glUseProgram(d.flat);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(d.quadMesh.vao);
-  glActiveTexture(GL_TEXTURE0);
-  glUniform1i(glGetUniformLocation(d.flat, "uTexture"), 0);
-  glUniform1i(glGetUniformLocation(d.flat, "uTextured"), 0);
-  glUniform2f(glGetUniformLocation(d.flat, "uScreen"), float(view.screenWidth), float(view.screenHeight));
+  if (!view.movie && view.camera.found) d.drawWorld(view.solids, view.camera, view, sky);
+  d.beginFlat(view);
   if (view.movie) {
+    // A title card: the movie's name (its file's, without the folder and the ending), a bar
+    // filling as it plays, and how to skip it.
+    std::string title = view.movieName.substr(view.movieName.find_last_of('/') + 1);
+    title = title.substr(0, title.find_last_of('.'));
+    for (char& c : title)
+      if (c == '_' || c == '-') c = ' ';
+    const float w = float(view.screenWidth), h = float(view.screenHeight);
+    d.rect(0, 0, w, h, {0.06f, 0.08f, 0.14f, 1});
     UiItem t;
     t.kind = UiItem::Kind::Text;
-    t.centre = {view.screenWidth * 0.5f, view.screenHeight * 0.5f};
-    t.text = "movie " + view.movieName + " (click to skip)";
-    t.fontSize = 40;
-    t.color = {0.8f, 0.8f, 0.8f, 1};
+    t.centre = {w * 0.5f, h * 0.56f};
+    t.size = {w * 0.8f, h * 0.2f};
+    t.text = title.empty() ? "movie" : title;
+    t.fontSize = 84;
+    t.color = {1, 1, 1, 1};
+    d.drawText(t, box.scale);
+    const float barW = w * 0.5f, barH = 18, barX = (w - barW) / 2, barY = h * 0.38f;
+    d.rect(barX - 3, barY - 3, barW + 6, barH + 6, {0.85f, 0.88f, 0.95f, 1});
+    d.rect(barX, barY, barW, barH, {0.12f, 0.14f, 0.2f, 1});
+    d.rect(barX, barY, barW * std::clamp(view.movieProgress, 0.0f, 1.0f), barH, {0.98f, 0.76f, 0.12f, 1});
+    t.centre = {w * 0.5f, h * 0.28f};
+    t.size = {w * 0.8f, h * 0.08f};
+    t.text = "click to skip";
+    t.fontSize = 36;
+    t.color = {0.75f, 0.78f, 0.85f, 1};
     d.drawText(t, box.scale);
   } else {
     for (const UiItem& u : view.ui) {
       if (u.kind == UiItem::Kind::Text) {
         d.drawText(u, box.scale);
+        continue;
+      }
+      if (u.kind == UiItem::Kind::Showcase) {
+        if (view.showcaseCamera.found) d.drawWorld(view.showcase, view.showcaseCamera, view, {0.2f, 0.22f, 0.28f, 1});
+        d.beginFlat(view);
+        continue;
+      }
+      if (u.sprite) {
+        d.drawSprite(u);
         continue;
       }
       const float fill = std::clamp(u.fill, 0.0f, 1.0f);

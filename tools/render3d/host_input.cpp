@@ -34,8 +34,7 @@ Button* childButton(const GameObject& o, std::string_view name) {
 // Whether the widget covers `p`: its rectangle; a picture without one covers the screen (as it
 // is drawn); a button without one (a pedal's "Press") takes its parent's.
 bool contains(const GameObject& o, Vec2 p) {
-  const Vec3 scale = o.transform().lossyScale();
-  if (std::abs(scale.x) < 1e-4f || std::abs(scale.y) < 1e-4f) return false;  // shrunk away, not seen
+  if (Button::shrunkAway(o)) return false;  // not seen
   if (auto* r = o.getComponent<RectTransform>()) return r->containsScreenPoint(p);
   if (o.getComponent<Image>() || !o.parent()) return true;
   return contains(*o.parent(), p);

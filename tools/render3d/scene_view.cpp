@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/input.h"
 #include "platform/movie.h"
@@ -20,6 +23,8 @@
 #include "runtime/physics/convert.h"
 #include "runtime/ui/movie_system.h"
 #include "runtime/vehicle/vehicle_rig.h"
+#include "runtime/vehicle/vehicle_tuning.h"
+#include "render3d/sprite_atlas.h"
 
 namespace sw::view {
 
@@ -84,6 +89,12 @@ const std::vector<Vec3>* hullTriangles(const std::vector<Vec3>& points) {
   return &tris;
 }
 
+}  // namespace
+
+void carPieces(const glm::mat4& m, Vec3 size, Color body, const void* owner, std::vector<Solid>& out);
+
+namespace {
+
 glm::mat4 objectMatrix(const Transform& t) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
   return glm::scale(m, t.lossyScale());
@@ -114,6 +125,10 @@ struct Walk {
         else if (box && o.name() == "LC_Trigger") gate(o, m, *box, true);
         continue;
       }
+      if (auto* box = dynamic_cast<const BoxCollider*>(collider); box && o.getComponent<VehicleController>()) {
+        carBody(o, m, *box, vehicle->tuning());
+        continue;
+      }
       const Color color = colorOf(o, hazard, vehicle, renderer);
       Solid s;
       s.color = color;
@@ -130,6 +145,11 @@ struct Walk {
       out.solids.push_back(s);
     }
     for (const GameObject* child : o.children()) object(*child, hazard, vehicle);
+  }
+
+  // The vehicle's chassis box as a car: body, cabin and lights inside the box's bounds.
+  void carBody(const GameObject& o, const glm::mat4& m, const BoxCollider& box, int tuning) {
+    carPieces(glm::translate(m, box.center()), box.size(), vehicleColor(tuning), &o, out.solids);
   }
 
   // A gate across a volume: a post at each side and a bar over the top; the finish's bar is
@@ -156,7 +176,7 @@ struct Walk {
 
   static Color colorOf(const GameObject& o, bool hazard, const VehicleController* vehicle, const Renderer* r) {
     if (r && r->enabled() && !(r->materialColor() == Color{})) return r->materialColor();
-    if (vehicle) return kVehicleColors[std::clamp(vehicle->tuning(), 0, 10)];
+    if (vehicle) return vehicleColor(vehicle->tuning());
     if (hazard) return kHazard;
     if (o.compareTag("Track")) {
       // Neighbouring pieces a shade apart, so the joints and slopes read.
@@ -196,6 +216,55 @@ struct Walk {
 
 }  // namespace
 
+Color vehicleColor(int tuning) { return kVehicleColors[std::clamp(tuning, 0, int(std::size(kVehicleColors)) - 1)]; }
+
+namespace {
+
+void piece(const glm::mat4& m, Vec3 centre, Vec3 size, Color color, const void* owner, std::vector<Solid>& out) {
+  Solid s;
+  s.model = glm::scale(glm::translate(m, centre), size);
+  s.color = color;
+  s.owner = owner;
+  out.push_back(s);
+}
+
+}  // namespace
+
+// The box (`size`, centred on `m`'s origin) split into a car: the lower 60 % the body, a cabin
+// on it set back a little (glass all round under a roof of the body colour), headlights at the
+// front (+z) and tail lights at the back.
+void carPieces(const glm::mat4& m, Vec3 size, Color body, const void* owner, std::vector<Solid>& out) {
+  const float w = size.x, h = size.y, l = size.z;
+  const float bodyH = h * 0.6f, cabinH = h * 0.62f, roofH = h * 0.12f;
+  const float bodyY = -h / 2 + bodyH / 2, cabinY = -h / 2 + bodyH + cabinH / 2;
+  const Color glass{0.16f + body.r * 0.15f, 0.22f + body.g * 0.15f, 0.30f + body.b * 0.15f, 1};
+  piece(m, {0, bodyY, 0}, {w, bodyH, l}, body, owner, out);
+  piece(m, {0, cabinY, -0.06f * l}, {w * 0.84f, cabinH, l * 0.48f}, glass, owner, out);
+  piece(m, {0, cabinY + cabinH / 2 - roofH / 2 + 0.02f, -0.06f * l}, {w * 0.86f, roofH, l * 0.44f}, body, owner, out);
+  for (float side : {-1.0f, 1.0f}) {
+    piece(m, {side * w * 0.34f, bodyY + bodyH * 0.15f, l / 2}, {w * 0.18f, bodyH * 0.3f, 0.06f}, {1, 0.95f, 0.7f, 1}, owner, out);
+    piece(m, {side * w * 0.36f, bodyY + bodyH * 0.15f, -l / 2}, {w * 0.16f, bodyH * 0.25f, 0.06f}, {0.8f, 0.05f, 0.05f, 1},
+          owner, out);
+  }
+}
+
+void vehicleShapes(int tuning, const glm::mat4& model, const void* owner, std::vector<Solid>& out, bool wheels) {
+  const rt::VehicleTuning& t = rt::vehicleTuning(tuning);
+  const float clearance = std::max(t.groundClearance, t.wheelRadius * 0.9f);
+  carPieces(glm::translate(model, Vec3(0, clearance + t.chassisSize.y / 2, 0)), t.chassisSize, vehicleColor(tuning), owner,
+            out);
+  if (!wheels) return;
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 at{(i % 2 == 0 ? -0.5f : 0.5f) * t.trackWidth, t.wheelRadius, (i < 2 ? 0.5f : -0.5f) * t.wheelBase};
+    Solid s;
+    s.kind = ShapeKind::Wheel;
+    s.model = glm::scale(glm::translate(model, at), Vec3(kWheelWidth, t.wheelRadius, t.wheelRadius));
+    s.color = kWheel;
+    s.owner = owner;
+    out.push_back(s);
+  }
+}
+
 Color spriteColor(const std::string& sprite) {
   if (sprite.empty() || sprite == "Dimmer" || sprite == "White") return {1, 1, 1, 1};
   static constexpr Color palette[] = {
@@ -213,8 +282,21 @@ namespace {
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+}  // namespace
+
+Vec2 boxOnFrame(Vec2 at, Vec2 frameCentre, Vec2 frameSize) {
+  const Vec2 half = glm::abs(frameSize) * 0.5f;
+  const float w = 2 * std::min(at.x - (frameCentre.x - half.x), frameCentre.x + half.x - at.x);
+  const float h = 2 * std::min(at.y - (frameCentre.y - half.y), frameCentre.y + half.y - at.y);
+  if (w <= 0 || h <= 0) return {0, 0};
+  return {w * 0.92f, h * 0.92f};
+}
+
+namespace {
+
 struct UiWalk {
   SceneView& out;
+  std::vector<std::pair<Vec2, Vec2>> frames;  // the pictures with a rectangle around the widget
 
   // A widget's place: its rectangle when it has one, else its object's point on the canvas with
   // the whole screen as its size (how a page's dimmer covers the screen). False when it is
@@ -245,18 +327,26 @@ struct UiWalk {
       r.centre = centre;
       r.size = size.x == 0 && size.y == 0 ? Vec2(Screen::width(), Screen::height()) : size;
       if (size.x == 0 && size.y == 0) r.centre = {Screen::width() * 0.5f, Screen::height() * 0.5f};
-      r.color = times(spriteColor(image->sprite()), image->color());
+      r.sprite = atlasCell(image->sprite());
+      r.color = r.sprite ? image->color() : times(spriteColor(image->sprite()), image->color());
       r.fill = image->fillAmount();
+      // A caption over the middle of the button takes the icon's place.
+      for (const GameObject* child : o.children())
+        if (const Text* caption = child->getComponent<Text>(); caption && child->activeSelf() && !caption->text().empty() &&
+                                                              glm::length(Vec2(child->transform().localPosition())) <
+                                                                  std::min(std::abs(r.size.x), std::abs(r.size.y)) / 4)
+          r.icon = false;
       out.ui.push_back(r);
-      // A button drawn by its picture alone gets its picture's name as a label.
-      if (o.getComponent<Button>() && !o.getComponentInChildren<Text>() && image->sprite().rfind("Btn_", 0) == 0) {
+      // A button drawn by its picture alone, with no icon on it, gets its picture's name as a label.
+      if (o.getComponent<Button>() && !o.getComponentInChildren<Text>() && image->sprite().rfind("Btn_", 0) == 0 &&
+          !(r.sprite && r.sprite->iconSize > 0)) {
         UiItem t;
         t.kind = UiItem::Kind::Text;
         t.centre = r.centre;
         t.text = image->sprite().substr(4);
-        // One line that fits the button: a character is about 0.62 of the font size wide.
-        const float fit = std::min(std::abs(r.size.y) * 0.35f, std::abs(r.size.x) * 0.9f / (0.62f * t.text.size()));
-        t.fontSize = std::clamp(static_cast<int>(fit), 10, 48);
+        // Fitted inside the button, clear of its rim, like any other text.
+        t.size = {std::abs(r.size.x) * 0.85f, std::abs(r.size.y) * 0.7f};
+        t.fontSize = std::clamp(static_cast<int>(std::abs(r.size.y) * 0.4f), 10, 48);
         t.color = {1, 1, 1, image->alpha()};
         out.ui.push_back(t);
       }
@@ -265,7 +355,8 @@ struct UiWalk {
       UiItem r;
       r.centre = centre;
       r.size = size.x == 0 && size.y == 0 ? Vec2(64, 64) : size;
-      r.color = times(spriteColor(s->sprite()), s->color());
+      r.sprite = atlasCell(s->sprite());
+      r.color = r.sprite ? s->color() : times(spriteColor(s->sprite()), s->color());
       out.ui.push_back(r);
     }
     if (auto* text = o.getComponent<Text>();
@@ -274,6 +365,7 @@ struct UiWalk {
       t.kind = UiItem::Kind::Text;
       t.centre = centre;
       t.size = size;
+      if (size == Vec2(0, 0) && !frames.empty()) t.size = boxOnFrame(centre, frames.back().first, frames.back().second);
       t.text = text->text();
       t.fontSize = std::max(1, static_cast<int>(std::lround(text->fontSize() * scale)));
       Color c = text->color();
@@ -282,7 +374,49 @@ struct UiWalk {
       t.color = c;
       out.ui.push_back(t);
     }
+    if (seen && showcaseCar(o)) showcase(o);
+    const bool framed = seen && image && image->enabled() && size.x != 0 && size.y != 0;
+    if (framed) frames.emplace_back(centre, size);
     for (const GameObject* child : o.children()) object(*child);
+    if (framed) frames.pop_back();
+  }
+
+  // A car of the garage's turntable: "Car_N" under the turntable's "Cars", vehicle N.
+  static bool showcaseCar(const GameObject& o) {
+    const GameObject* parent = o.parent();
+    return parent && parent->name() == "Cars" && o.name().rfind("Car_", 0) == 0 && o.name().size() > 4 &&
+           std::isdigit(static_cast<unsigned char>(o.name()[4]));
+  }
+
+  void showcase(const GameObject& o) {
+    const int tuning = std::atoi(o.name().c_str() + 4);
+    out.showcase.clear();
+    vehicleShapes(tuning, objectMatrix(o.transform()), &o, out.showcase, true);
+    // The garage's camera, turned to the car's middle from where it stands: the car in the
+    // middle of the page whatever the camera's height.
+    const GameObject* room = o.parent();
+    while (room && !room->getComponentInChildren<Camera>()) room = room->parent();
+    const Camera* camera = room ? room->getComponentInChildren<Camera>() : nullptr;
+    const rt::VehicleTuning& t = rt::vehicleTuning(tuning);
+    const Vec3 target = o.transform().position() + Vec3(0, t.groundClearance + t.chassisSize.y * 0.6f, 0);
+    CameraView& c = out.showcaseCamera;
+    c.found = true;
+    c.position = camera ? camera->transform().position() : target + Vec3(0, 1.5f, -6);
+    c.fieldOfView = camera ? camera->fieldOfView() : 40;
+    // Keep a distance that shows the whole car, a little from above.
+    const float length = std::max(t.chassisSize.z, 3.0f);
+    Vec3 away = c.position - target;
+    away.y = 0;
+    if (glm::length(away) < 1e-3f) away = {0, 0, -1};
+    c.position = target + glm::normalize(away) * (length * 2.1f) + Vec3(0, length * 0.7f, 0);
+    const Vec3 forward = glm::normalize(target - c.position);
+    // The game's frame looks down +z; a rotation taking +z to `forward`, with y up.
+    c.rotation = glm::quatLookAtLH(forward, Vec3(0, 1, 0));
+    UiItem u;
+    u.kind = UiItem::Kind::Showcase;
+    u.centre = {Screen::width() * 0.5f, Screen::height() * 0.5f};
+    u.size = {float(Screen::width()), float(Screen::height())};
+    out.ui.push_back(u);
   }
 };
 
@@ -299,13 +433,18 @@ Color skyColor(const std::string& material) {
 void captureScene(const rt::World& world, SceneView& out) {
   out.solids.clear();
   out.ui.clear();
+  out.showcase.clear();
+  out.showcaseCamera = {};
   out.sky = skyColor(Render::skybox());
   out.screenWidth = Screen::width();
   out.screenHeight = Screen::height();
   out.movie = Movie::isPlaying();
   out.movieName.clear();
-  if (auto* player = dynamic_cast<const rt::MovieSystem*>(Movie::player()); player && out.movie)
+  out.movieProgress = 0;
+  if (auto* player = dynamic_cast<const rt::MovieSystem*>(Movie::player()); player && out.movie) {
     out.movieName = player->file();
+    out.movieProgress = player->length() > 0 ? std::clamp(player->elapsed() / player->length(), 0.0f, 1.0f) : 0.0f;
+  }
 
   out.camera = {};
   const Camera* camera = Camera::main();

@@ -15,6 +15,8 @@ class World;
 
 namespace sw::view {
 
+struct AtlasCell;
+
 enum class ShapeKind { Box, Hull, Wheel };
 
 struct Solid {
@@ -37,13 +39,17 @@ struct CameraView {
 };
 
 struct UiItem {
-  enum class Kind { Rect, Text } kind = Kind::Rect;
+  // Showcase: the garage's turntable, its vehicle drawn in 3D at this point of the interface.
+  enum class Kind { Rect, Text, Showcase } kind = Kind::Rect;
   Vec2 centre{};  // screen pixels, (0, 0) at the bottom-left
   Vec2 size{};    // a rectangle's width and height; a text's box (zero: unbounded)
   Color color;
   std::string text;
   int fontSize = 14;
   float fill = 1;  // share of a rectangle drawn, from its left edge
+  // The picture's sprite on the sheet (its colour then tints it); null: a plain rectangle.
+  const AtlasCell* sprite = nullptr;
+  bool icon = true;  // the sprite's icon drawn (a button with a caption of its own shows none)
 };
 
 struct SceneView {
@@ -52,9 +58,25 @@ struct SceneView {
   std::vector<Solid> solids;
   std::vector<UiItem> ui;    // in drawing order
   int screenWidth = 1920, screenHeight = 1080;
-  bool movie = false;  // a full-screen movie holds the frames: black, its name
+  // The garage's turntable: its vehicle's shapes, seen from the garage's camera.
+  std::vector<Solid> showcase;
+  CameraView showcaseCamera;
+  bool movie = false;  // a full-screen movie holds the frames: a title card with its name
   std::string movieName;
+  float movieProgress = 0;  // share of the movie played, 0..1
 };
+
+// A vehicle's shapes from its tuning's dimensions, in its body colour: the body, the cabin with
+// its glass and roof, lights front and back, and its four wheels (`model` the vehicle's frame,
+// its origin on the ground between the wheels). The same on the track and on the turntable.
+void vehicleShapes(int tuning, const glm::mat4& model, const void* owner, std::vector<Solid>& out, bool wheels);
+// The body colour of a tuning.
+Color vehicleColor(int tuning);
+
+// The box a text with no rectangle of its own is fitted into: the part of the picture it is
+// written on (`frameCentre`, `frameSize`) centred on the text's point, clear of the picture's
+// rim; (0, 0) when the point is off the picture.
+Vec2 boxOnFrame(Vec2 at, Vec2 frameCentre, Vec2 frameSize);
 
 // The sky colour of a sky material's name ("Sky_Day", "Sky_Sunset", ...).
 Color skyColor(const std::string& material);

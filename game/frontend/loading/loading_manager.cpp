@@ -1,16 +1,16 @@
 #include "frontend/loading/loading_manager.h"
 
+#include "ads/ad_manager.h"
 #include "audio/sound_manager.h"
 #include "platform/app.h"
 #include "platform/log.h"
-#include "state/managers.h"
 
 namespace {
 
-// The ad manager hides its banner while a scene loads. It is reached by its registered type
-// name, so the loading screen runs with or without the ads subsystem; absent, the step is
-// skipped.
-void hideBannerWhileLoading() { managers::call(calls::AdManager::DeactivateBannerInGame); }
+// The ad manager hides its banner while a scene loads; without one the step is skipped.
+void hideBannerWhileLoading() {
+  if (AdManager* ads = AdManager::Instance) ads->DeactivateBannerInGame();
+}
 
 }  // namespace
 

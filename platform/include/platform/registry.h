@@ -46,10 +46,61 @@ struct FieldInfo {
 
 struct OpInfo {
   std::string name;
+  // The argument of an operation of none or one, which buttons, tweens and delayed calls can
+  // call; None for an operation of several arguments (only `callArgs` reaches those).
   Arg::Kind argKind = Arg::Kind::None;
   bool isStatic = false;
   std::function<void(Component*, const Arg&)> call;
+  // Every argument in order (empty for none) and the call that takes them all; callers check
+  // the count and kinds against `params` first.
+  std::vector<Arg::Kind> params;
+  std::function<void(Component*, const std::vector<Arg>&)> callArgs;
 };
+
+// How an operation's C++ parameter is passed as an Arg. An object parameter is given by its
+// scene path (null when nothing is there).
+template <class P>
+struct ArgTraits;
+template <> struct ArgTraits<int> {
+  static constexpr Arg::Kind kind = Arg::Kind::Int;
+  static int from(const Arg& a) { return a.i; }
+};
+template <> struct ArgTraits<bool> {
+  static constexpr Arg::Kind kind = Arg::Kind::Int;
+  static bool from(const Arg& a) { return a.i != 0; }
+};
+template <> struct ArgTraits<float> {
+  static constexpr Arg::Kind kind = Arg::Kind::Float;
+  static float from(const Arg& a) { return a.f; }
+};
+template <> struct ArgTraits<double> {
+  static constexpr Arg::Kind kind = Arg::Kind::Float;
+  static double from(const Arg& a) { return a.f; }
+};
+template <> struct ArgTraits<std::string> {
+  static constexpr Arg::Kind kind = Arg::Kind::String;
+  static std::string from(const Arg& a) { return a.s; }
+};
+template <> struct ArgTraits<Vec3> {
+  static constexpr Arg::Kind kind = Arg::Kind::Vec3;
+  static Vec3 from(const Arg& a) { return a.v; }
+};
+template <> struct ArgTraits<GameObject*> {
+  static constexpr Arg::Kind kind = Arg::Kind::String;
+  static GameObject* from(const Arg& a) { return GameObject::findPath(a.s); }
+};
+// An enum parameter by its number.
+template <class P>
+  requires std::is_enum_v<P>
+struct ArgTraits<P> {
+  static constexpr Arg::Kind kind = Arg::Kind::Int;
+  static P from(const Arg& a) { return static_cast<P>(a.i); }
+};
+template <class P>
+using ArgOf = ArgTraits<std::remove_cvref_t<P>>;
+
+// The debug-log warning for an operation called with fewer arguments than it takes.
+void warnArgumentCount(std::string_view operation, std::size_t takes);
 
 struct TypeInfo {
   std::string name;
@@ -262,11 +313,29 @@ class TypeBuilder {
     return addOp(std::move(name), Arg::Kind::Vec3,
                  [fn](Component* c, const Arg& a) { (static_cast<T*>(c)->*fn)(a.v); });
   }
+  // An operation of any other parameters (an enum, a scene object, several). Of several, only the
+  // console and the registry call it, not a button.
+  template <class... P>
+    requires(sizeof...(P) >= 1)
+  TypeBuilder& op(std::string name, void (T::*fn)(P...)) {
+    return addOpArgs<P...>(std::move(name), false, [fn](Component* c, const std::vector<Arg>& a) {
+      callWith<P...>(a, [&](auto&&... v) { (static_cast<T*>(c)->*fn)(std::forward<decltype(v)>(v)...); });
+    });
+  }
   // A static operation, callable without an instance.
   TypeBuilder& staticOp(std::string name, Arg::Kind kind, std::function<void(const Arg&)> fn) {
-    OpInfo o{std::move(name), kind, true, [fn](Component*, const Arg& a) { fn(a); }};
+    OpInfo o{std::move(name), kind, true, [fn](Component*, const Arg& a) { fn(a); }, {}, {}};
+    if (kind != Arg::Kind::None) o.params = {kind};
+    o.callArgs = [fn, kind](Component*, const std::vector<Arg>& a) { fn(kind == Arg::Kind::None || a.empty() ? Arg{} : a[0]); };
     info_.ops.push_back(std::move(o));
     return *this;
+  }
+  // A static function of any arguments as an operation; an answer it gives is discarded.
+  template <class R, class... P>
+  TypeBuilder& staticOp(std::string name, R (*fn)(P...)) {
+    return addOpArgs<P...>(std::move(name), true, [fn](Component*, const std::vector<Arg>& a) {
+      callWith<P...>(a, [&](auto&&... v) { (void)fn(std::forward<decltype(v)>(v)...); });
+    });
   }
 
  private:
@@ -283,8 +352,44 @@ class TypeBuilder {
     return f;
   }
   TypeBuilder& addOp(std::string name, Arg::Kind kind, std::function<void(Component*, const Arg&)> fn) {
-    info_.ops.push_back(OpInfo{std::move(name), kind, false, std::move(fn)});
+    OpInfo o{std::move(name), kind, false, std::move(fn), {}, {}};
+    if (kind != Arg::Kind::None) o.params = {kind};
+    o.callArgs = [call = o.call, kind](Component* c, const std::vector<Arg>& a) {
+      call(c, kind == Arg::Kind::None || a.empty() ? Arg{} : a[0]);
+    };
+    info_.ops.push_back(std::move(o));
     return *this;
+  }
+  template <class... P>
+  TypeBuilder& addOpArgs(std::string name, bool isStatic, std::function<void(Component*, const std::vector<Arg>&)> fn) {
+    OpInfo o;
+    o.name = std::move(name);
+    o.isStatic = isStatic;
+    o.params = {ArgOf<P>::kind...};
+    if constexpr (sizeof...(P) <= 1) {
+      // None or one: callable by buttons and delayed calls too.
+      if constexpr (sizeof...(P) == 1) o.argKind = o.params[0];
+      o.call = [fn](Component* c, const Arg& a) { fn(c, std::vector<Arg>{a}); };
+    } else {
+      const std::string opName = o.name;
+      o.call = [opName](Component*, const Arg&) { warnArgumentCount(opName, sizeof...(P)); };
+    }
+    o.callArgs = std::move(fn);
+    info_.ops.push_back(std::move(o));
+    return *this;
+  }
+  // Calls `f` with each Arg converted to its parameter type; `a` holds one Arg per parameter.
+  template <class... P, class F>
+  static void callWith(const std::vector<Arg>& a, F&& f) {
+    callWithIndexed<P...>(a, std::forward<F>(f), std::index_sequence_for<P...>{});
+  }
+  template <class... P, class F, std::size_t... I>
+  static void callWithIndexed(const std::vector<Arg>& a, F&& f, std::index_sequence<I...>) {
+    if (a.size() < sizeof...(P)) {
+      warnArgumentCount("an operation", sizeof...(P));
+      return;
+    }
+    f(ArgOf<P>::from(a[I])...);
   }
   TypeInfo& info_;
 };

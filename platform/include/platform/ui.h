@@ -120,10 +120,16 @@ class Button final : public Component {
   void addBinding(ButtonBinding b) { bindings_.push_back(std::move(b)); }
   void clearBindings() { bindings_.clear(); }
 
-  // Runs the bindings when the button is enabled, its object active in the hierarchy and the
-  // button interactable; returns whether it ran them. Each binding's target is resolved at the
-  // moment of the click; a missing target, component or operation is logged and skipped.
+  // Runs the bindings when the button takes taps; returns whether it ran them. Each binding's
+  // target is resolved at the moment of the click; a missing target, component or operation is
+  // logged and skipped.
   bool click();
+  // Enabled, its object active in the hierarchy, interactable and not shrunk away (a popup
+  // hidden by a scale of zero is not seen, so its buttons take no tap): one rule for the
+  // window's pointer, the console and the autopilot.
+  bool takesTaps() const;
+  // Scaled to nothing in x or y on screen, by its own scale or a parent's.
+  static bool shrunkAway(const GameObject& o);
 
   static void describe(TypeBuilder<Button>& t);
 

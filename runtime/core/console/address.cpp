@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "runtime/core/console/words.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/lifecycle_access.h"
 #include "runtime/core/world.h"
 
@@ -13,14 +14,14 @@ namespace sw::rt::console_address {
 
 namespace {
 
-std::map<std::string, Property>& properties() {
-  static std::map<std::string, Property> m;
-  return m;
-}
-std::map<std::string, Global>& globals() {
-  static std::map<std::string, Global> m;
-  return m;
-}
+// The addresses the console reads and writes, registered once for the process.
+struct AddressTables {
+  static constexpr PartLifetime kLifetime = PartLifetime::Process;
+  std::map<std::string, Property> properties;
+  std::map<std::string, Global> globals;
+};
+std::map<std::string, Property>& properties() { return context().part<AddressTables>().properties; }
+std::map<std::string, Global>& globals() { return context().part<AddressTables>().globals; }
 
 // Not being destroyed: neither the component nor its object nor any parent of it (a destroy
 // takes the children along at the end of the frame).
@@ -153,7 +154,30 @@ std::optional<Resolved> lookUp(World& w, const Address& a, std::string& error) {
   return readProperty(r, target, a.property, owner, error);
 }
 
+namespace {
+
+// `/Path/To/Object.property`: a property of the object at that path (the last dot after the last
+// slash starts the property, so object names may hold dots).
+std::optional<Resolved> resolvePath(const std::string& text, std::string& error) {
+  const std::size_t slash = text.rfind('/');
+  const std::size_t dot = text.rfind('.');
+  if (dot == std::string::npos || dot < slash || dot + 1 == text.size() || dot == slash + 1) {
+    error = "a path address is /Path/To/Object.property";
+    return std::nullopt;
+  }
+  const std::string path = text.substr(0, dot);
+  GameObject* object = GameObject::findPath(path);
+  if (!object || object->destroyRequested()) {
+    error = "no object " + path;
+    return std::nullopt;
+  }
+  return readProperty(Resolved{}, object, text.substr(dot + 1), path, error);
+}
+
+}  // namespace
+
 std::optional<Resolved> resolve(World& w, const std::string& text, std::string& error) {
+  if (!text.empty() && text.front() == '/') return resolvePath(text, error);
   if (const Global* g = global(text)) {
     auto v = g->read ? g->read() : std::nullopt;
     if (!v) {
@@ -194,17 +218,19 @@ bool write(World& w, const std::string& address, const std::string& valueText, s
     return false;
   }
   // Enum names become their numbers.
+  // `v` holds the name being compared, so it is replaced only after the search.
   if (auto* s = std::get_if<std::string>(&v); s && !r->field->enumNames.empty()) {
-    bool found = false;
+    const int* number = nullptr;
     for (auto& [n, x] : r->field->enumNames)
       if (n == *s) {
-        v = x;
-        found = true;
+        number = &x;
+        break;
       }
-    if (!found) {
+    if (!number) {
       error = *s + " is not a value of " + address;
       return false;
     }
+    v = *number;
   }
   try {
     if (r->index >= 0) {

@@ -80,28 +80,26 @@ CommandResult expect(Console& console, const std::vector<std::string>& a) {
 
 const char* kindName(Arg::Kind k) {
   switch (k) {
-    case Arg::Kind::None: return "no argument";
-    case Arg::Kind::Int: return "one integer";
-    case Arg::Kind::Float: return "one number";
-    case Arg::Kind::String: return "one string";
-    case Arg::Kind::Vec3: return "a vector: X Y Z or (X,Y,Z)";
+    case Arg::Kind::None: return "nothing";
+    case Arg::Kind::Int: return "an integer";
+    case Arg::Kind::Float: return "a number";
+    case Arg::Kind::String: return "a string";
+    case Arg::Kind::Vec3: return "a vector";
   }
   return "?";
 }
 
-// The words after `call Type.Operation` as the one argument the operation takes. Operations take
-// at most one value; a vector may be written as its three numbers.
-std::optional<Arg> operationArg(Arg::Kind kind, const std::vector<std::string>& words) {
-  if (kind == Arg::Kind::None) return words.empty() ? std::optional<Arg>(Arg{}) : std::nullopt;
-  if (kind == Arg::Kind::Vec3 && words.size() == 3) {
-    float x, y, z;
-    if (console_words::parseFloat(words[0], x) && console_words::parseFloat(words[1], y) &&
-        console_words::parseFloat(words[2], z))
-      return Arg::ofVec3({x, y, z});
-    return std::nullopt;
-  }
-  if (words.size() != 1) return std::nullopt;
-  const Value v = console_words::parseLiteral(words[0]);
+std::string takes(const std::vector<Arg::Kind>& params) {
+  if (params.empty()) return "no argument";
+  if (params.size() == 1 && params[0] == Arg::Kind::Vec3) return "a vector: X Y Z or (X,Y,Z)";
+  std::string list;
+  for (Arg::Kind k : params) list += (list.empty() ? "" : ", ") + std::string(kindName(k));
+  return params.size() == 1 ? list : fmt::format("{} arguments ({})", params.size(), list);
+}
+
+// One word as an argument of `kind`, converted as a field of that type would be.
+std::optional<Arg> wordArg(Arg::Kind kind, const std::string& word) {
+  const Value v = console_words::parseLiteral(word);
   switch (kind) {
     case Arg::Kind::Int:
       if (auto* i = std::get_if<int>(&v)) return Arg::ofInt(*i);
@@ -114,13 +112,41 @@ std::optional<Arg> operationArg(Arg::Kind kind, const std::vector<std::string>& 
       return std::nullopt;
     case Arg::Kind::String:
       // A number or a bare word is the text as written.
-      return Arg::ofString(console_words::unquote(words[0]));
+      return Arg::ofString(console_words::unquote(word));
     case Arg::Kind::Vec3:
       if (auto* p = std::get_if<Vec3>(&v)) return Arg::ofVec3(*p);
       return std::nullopt;
     case Arg::Kind::None: break;
   }
   return std::nullopt;
+}
+
+// The words after `call Type.Operation` as the operation's arguments, one word each; a lone
+// vector may also be written as its three numbers. Otherwise the message says what is wrong.
+std::optional<std::vector<Arg>> operationArgs(const std::vector<Arg::Kind>& params,
+                                              const std::vector<std::string>& words, std::string& wrong) {
+  if (params.size() == 1 && params[0] == Arg::Kind::Vec3 && words.size() == 3) {
+    float x, y, z;
+    if (console_words::parseFloat(words[0], x) && console_words::parseFloat(words[1], y) &&
+        console_words::parseFloat(words[2], z))
+      return std::vector<Arg>{Arg::ofVec3({x, y, z})};
+    wrong = "X Y Z are three numbers";
+    return std::nullopt;
+  }
+  if (words.size() != params.size()) {
+    wrong = fmt::format("got {} word(s)", words.size());
+    return std::nullopt;
+  }
+  std::vector<Arg> args;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    auto a = wordArg(params[i], words[i]);
+    if (!a) {
+      wrong = fmt::format("argument {} ({}) is not {}", i + 1, words[i], kindName(params[i]));
+      return std::nullopt;
+    }
+    args.push_back(std::move(*a));
+  }
+  return args;
 }
 
 CommandResult call(Console& console, const std::vector<std::string>& a) {
@@ -133,16 +159,15 @@ CommandResult call(Console& console, const std::vector<std::string>& a) {
   const OpInfo* op = t->op(target.substr(dot + 1));
   if (!op) return CommandResult::unresolved(t->name + " has no operation " + target.substr(dot + 1));
   const std::vector<std::string> words(a.begin() + 1, a.end());
-  auto arg = operationArg(op->argKind, words);
-  if (!arg)
-    return CommandResult::unresolved(fmt::format("call {}: it takes {}, got {} word(s)", target,
-                                                 kindName(op->argKind), words.size()));
+  std::string wrong;
+  auto args = operationArgs(op->params, words, wrong);
+  if (!args) return CommandResult::unresolved(fmt::format("call {}: it takes {}, {}", target, takes(op->params), wrong));
   Component* inst = nullptr;
   if (!op->isStatic) {
     inst = console_address::liveInstance(console.world(), *t);
     if (!inst) return CommandResult::unresolved("no live instance of " + t->name);
   }
-  op->call(inst, *arg);
+  op->callArgs(inst, *args);
   return CommandResult::ok();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "runtime/core/console.h"
+#include "runtime/core/utf8_text.h"
 #include "runtime/core/console/groups.h"
 #include "runtime/core/console/words.h"
 
@@ -30,6 +31,9 @@ std::optional<PrefValue> stored(const std::string& key) {
 CommandResult set(Console&, const std::vector<std::string>& a) {
   const std::string key = console_words::unquote(a[0]);
   Value v = console_words::parseLiteral(a[1]);
+  // The store's texts go into JSON reports and files, which hold UTF-8 only.
+  if (auto* s = std::get_if<std::string>(&v); !isUtf8(key) || (s != nullptr && !isUtf8(*s)))
+    return CommandResult::unresolved("prefs set: the key and value must be UTF-8 text");
   if (auto* i = std::get_if<int>(&v)) Prefs::setInt(key, *i);
   else if (auto* f = std::get_if<float>(&v)) Prefs::setFloat(key, *f);
   else if (auto* s = std::get_if<std::string>(&v)) Prefs::setString(key, *s);

@@ -16,8 +16,10 @@ std::optional<std::vector<std::string>> split(const std::string& line, std::stri
   for (std::size_t i = 0; i < line.size(); ++i) {
     char ch = line[i];
     if (quoted) {
-      if (ch == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
-        cur += '"';
+      // \n, \t, \" and \\ inside quotes; any other backslash stands as written.
+      const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+      if (ch == '\\' && (next == '"' || next == '\\' || next == 'n' || next == 't')) {
+        cur += next == 'n' ? '\n' : next == 't' ? '\t' : next;
         ++i;
       } else if (ch == '"') {
         quoted = false;

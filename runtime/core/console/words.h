@@ -9,7 +9,8 @@
 namespace sw::rt::console_words {
 
 // Splits a line into words at blanks; "double-quoted" words keep their quotes (and may hold
-// blanks and \"), `#` outside quotes starts a comment. nullopt (with `error` set) for a line
+// blanks and the escapes \n, \t, \" and \\, which stand for a line break, a tab, a quote and a
+// backslash), `#` outside quotes starts a comment. nullopt (with `error` set) for a line
 // whose quote is never closed: such a line is malformed, not a literal.
 std::optional<std::vector<std::string>> split(const std::string& line, std::string& error);
 

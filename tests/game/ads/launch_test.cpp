@@ -97,6 +97,9 @@ TEST_F(Launch, TheCrossPromotionPageOpensAfterTheLaunchScreenWhenSwitchedOnAndNo
   EXPECT_FALSE(shown("/Canvas/CrossPromo"));
   untilUncovered();
   EXPECT_TRUE(shown("/Canvas/CrossPromo"));
+  run("press /Canvas/CrossPromo/Close");
+  EXPECT_TRUE(shown("/Canvas/CrossPromo")) << "its close button is not seen before it grows";
+  seconds(1.0f);
   press("/Canvas/CrossPromo/Close");
   EXPECT_FALSE(shown("/Canvas/CrossPromo"));
   EXPECT_FALSE(manager().IsShowMenuAd);
@@ -145,6 +148,25 @@ TEST_F(Launch, TheMenuAsksForOneBannerPerProcessOnlyWhenSwitchedOnAndCanHideIt) 
   EXPECT_EQ(adsLogCount("create banner"), levelBanners + 1);
 }
 
+// The remote switch off reaches the menus loaded after the pass that read it: a return from a
+// level asks for no menu banner.
+TEST_F(Launch, TheBannerSwitchOffHoldsForMenusLoadedAfterThePass) {
+  run("remote set DisplayBannerAd 0");
+  launchToMenu();
+  run("wait 3\nremote wait\nframes 2");
+  ASSERT_NE(RequestBanner::_instance, nullptr);
+  ASSERT_FALSE(RequestBanner::_instance->_showBanner) << "the pass after the fetch switched it off";
+  enterLevel(1);
+  untilUncovered();
+  const int levelBanners = adsLogCount("create banner");
+  run("scene Scn_Menu");
+  frames(2);
+  ASSERT_NE(RequestBanner::_instance, nullptr);
+  EXPECT_FALSE(RequestBanner::_instance->_showBanner);
+  EXPECT_EQ(adsLogCount("create banner"), levelBanners) << "the menu asks for none";
+  EXPECT_TRUE(StaticVariables::showBanner) << "the process's one request is still unmade";
+}
+
 TEST_F(Launch, TheLaunchRateUsPromptNeedsItsSwitchAndEnoughCountedDays) {
   launchToMenu();
   untilUncovered();
@@ -182,6 +204,7 @@ TEST_F(Launch, ADailyBonusCollectOnTheFifthCountedDayBringsUpThePrompt) {
   for (auto [countedBefore, shows] : {std::pair{3, false}, {4, true}}) {
     SCOPED_TRACE(countedBefore);
     start();
+    sw::Prefs::deleteAll();  // each pass on a fresh install: a day's bonus pays once
     sw::Prefs::setInt("daysPassed_Launch", countedBefore);
     sw::Prefs::setString("BonusTakenB", "false");
     launchToMenu();

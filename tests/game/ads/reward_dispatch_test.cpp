@@ -89,6 +89,13 @@ TEST_F(AdRewardDispatch, InTheLevelTheReviveAndTheDoubleRewardAreGrantedAndMenuR
   frames(1);
   EXPECT_FALSE(shown("/OurCanvas/Revive"));
   EXPECT_EQ(sink_.count("ReviveSuccess"), 1);
+  // Where the player fell back to, for the level designers: no save point touched yet.
+  ASSERT_EQ(sink_.count("lastfailedAt"), 1);
+  for (const auto& [name, parameter] : sink_.events) {
+    if (name == "lastfailedAt") {
+      EXPECT_EQ(parameter, "checpoint=Level_1_pos_(none)");
+    }
+  }
 }
 
 TEST_F(AdRewardDispatch, TheWatchButtonsPlayAVideoWhoseRewardArrivesFromTheAdsThread) {
@@ -115,6 +122,26 @@ TEST_F(AdRewardDispatch, TheWatchButtonsPlayAVideoWhoseRewardArrivesFromTheAdsTh
   seconds(6);
   EXPECT_TRUE(shown("/OurCanvas/Revive"));
   EXPECT_EQ(sink_.count("ReviveSuccess"), 1);
+}
+
+// The reward belongs to the video that was shown: another watch button pressed while it plays
+// does not change what it pays.
+TEST_F(AdRewardDispatch, AVideoPaysItsOwnTypeWhateverButtonWasPressedWhileItPlayed) {
+  launchToMenu();
+  run("scene Scn_Menu");
+  seconds(1.5f);
+  ASSERT_EQ(ads().readyCount("rewarded"), 1);
+  sw::Prefs::deleteKey("BonusTakenB");
+  at("/AdManager/AdCanvas/YesRewarded")->setActive(false);
+  const int before = StaticVariables::_iTotalCoins();
+  run("call BtnAct_AdsRelated.BtnAct_CallRewardVideo 8");
+  seconds(0.5f);
+  run("call BtnAct_AdsRelated.BtnAct_CallRewardVideo 0");  // no second video is ready yet
+  EXPECT_EQ(manager().rewardtype, 0) << "the field keeps the last button's type";
+  seconds(5.0f);
+  EXPECT_EQ(StaticVariables::_iTotalCoins() - before, 500) << "type 8's 500 coins";
+  EXPECT_FALSE(sw::Prefs::hasKey("BonusTakenB")) << "type 0's daily stamp is not the shown video's";
+  EXPECT_FALSE(shown("/AdManager/AdCanvas/YesRewarded")) << "nor its confirmation panel";
 }
 
 TEST_F(AdRewardDispatch, ARewardEarnedDuringASceneLoadIsGrantedInTheNextSceneWithItsTypeThen) {

@@ -3,7 +3,9 @@
 // vehicle, the showroom camera, videos towards a vehicle, damaged records, and the turntable.
 #include <gtest/gtest.h>
 
+#include "ads/ad_manager.h"
 #include "frontend/car_rotation.h"
+#include "frontend/level_selection_handler.h"
 #include "menu_fixture.h"
 #include "platform/prefs.h"
 #include "state/pref_keys.h"
@@ -138,6 +140,25 @@ TEST_F(Garage, TheShowroomCameraStandsFurtherBackForTheLongVehicles) {
   }
 }
 
+// The special vehicle has no character in the unlock record: a refresh for it leaves the lock,
+// the buy and play buttons and the camera as the vehicle before it left them.
+TEST_F(Garage, ARefreshForTheSpecialVehicleKeepsTheControlsAndCameraItFound) {
+  Keys::UnlockedCars.set("1111111111");
+  openGarage();
+  for (int before : {3, 9}) {  // the near and the far camera, both vehicles unlocked
+    SCOPED_TRACE(before);
+    showVehicle(before);
+    const sw::Vec3 camera = garage().UpgradeCamera->transform().localPosition();
+    ASSERT_TRUE(shown(garage().Btn_Play));
+    showVehicle(10);
+    EXPECT_EQ(garage().UpgradeCamera->transform().localPosition(), camera);
+    EXPECT_FALSE(shown(garage()._lock));
+    EXPECT_FALSE(shown(garage().Btn_BuyCar));
+    EXPECT_TRUE(shown(garage().Btn_Play));
+    EXPECT_TRUE(garage().Cars[10]->activeSelf());
+  }
+}
+
 TEST_F(Garage, TheThirdVideoUnlocksAVehicleThatNeedsThree) {
   sw::Prefs::setString("CarVideosCountPrefA", "00030000000");
   openGarage();
@@ -175,6 +196,28 @@ TEST_F(Garage, PlayStoresTheShownVehicleAndOpensTheLevelMap) {
   EXPECT_EQ(menu().CurrentGameState, MenuUIManager::GameState::LevelSelection);
   EXPECT_TRUE(object("/Canvas/LevelSelection")->activeSelf());
   EXPECT_FALSE(object("/Canvas/Garage")->activeSelf());
+}
+
+// The main menu's and the garage's play buttons each ask for an interstitial exactly when their
+// own switch (a remote value) says so; the pages they open ask for none of their own here.
+TEST_F(Garage, ThePlayButtonsAskForAnInterstitialOnlyWhenTheirSwitchIsOn) {
+  Keys::FirstVisit.set(1);  // the main menu's play opens the garage
+  openGarage();
+  ASSERT_NE(AdManager::Instance, nullptr);
+  menu().playAdOnBackButton = 0;
+  if (LevelSelectionHandler* map = LevelSelectionHandler::Instance) map->LevelSelectionAd = false;
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    menu().playAdOnPlayButton = on;
+    int before = interstitialRequests();
+    menu().Playbtn();
+    EXPECT_EQ(interstitialRequests() - before, on ? 1 : 0) << "the main menu's play";
+    garage().carSelectPlayAd = on;
+    showVehicle(0);
+    before = interstitialRequests();
+    ASSERT_TRUE(garage().Btn_Play->getComponent<sw::Button>()->click());
+    EXPECT_EQ(interstitialRequests() - before, on ? 1 : 0) << "the garage's play";
+  }
 }
 
 TEST_F(Garage, AVerticalDragNeverTiltsTheTurntablePastItsLimits) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_manager.h"
+#include "audio/sound_manager.h"
 #include "frontend/loading/loading_manager.h"
 #include "menu_fixture.h"
 #include "platform/prefs.h"
@@ -153,6 +154,24 @@ TEST_F(LevelMap, AStoredCountPastTheButtonsUnlocksEveryButtonAndNothingBeyond) {
   StaticVariables::_iUnlockedLevels(6);
   map().checkLocks();
   EXPECT_EQ(map().Locks.size(), 3u);
+}
+
+// Starting a level stops the menu's sounds first, then clicks, then starts the level music: a
+// click played before the stop is cut off at once.
+TEST_F(LevelMap, StartingALevelStopsTheMenuSoundsThenClicksThenStartsTheLevelMusic) {
+  for (int level : {6, 7}) {  // unlocked, and refused: the sounds change either way
+    SCOPED_TRACE(level);
+    restart();
+    openLevelMap(6);
+    ASSERT_NE(SoundManager::myScript, nullptr);
+    SoundManager::myScript->Sound_Menu->play();
+    SoundManager::myScript->Sound_Garage->play();
+    map().LevelLoad(level);
+    EXPECT_TRUE(playing("Sound_Button")) << "the click survives the stop";
+    EXPECT_TRUE(playing("Sound_InGameBG"));
+    EXPECT_FALSE(playing("Sound_Menu"));
+    EXPECT_FALSE(playing("Sound_Garage"));
+  }
 }
 
 }  // namespace

@@ -140,6 +140,18 @@ TEST_F(Menu, SpendingLeavesTheNewBalanceOnEveryCoinCounter) {
   }
 }
 
+TEST_F(Menu, PaidCoinsReachTheCountersWithTheMenuAndTheStoreWithoutIt) {
+  StaticVariables::_iTotalCoins(1000);
+  MenuUIManager::addCoins(250);  // no menu yet: the stored total alone
+  EXPECT_EQ(StaticVariables::_iTotalCoins(), 1250);
+
+  openMenu();
+  MenuUIManager::addCoins(250);
+  EXPECT_EQ(StaticVariables::_iTotalCoins(), 1500);
+  ASSERT_FALSE(menu().TotalScoreTxts.empty());
+  for (auto& t : menu().TotalScoreTxts) EXPECT_EQ(t->text(), "1500");
+}
+
 TEST_F(Menu, TheCrossPromotionPageGrowsItsCloseButtonAndSettlesIt) {
   openMenu();
   MenuPageHandler* page = MenuPageHandler::Instance;

@@ -75,7 +75,7 @@ TEST_P(WinningALevel, OffersTheDoubleThenPaysUnlocksAndCountsUp) {
   EXPECT_EQ(StaticVariables::_iTotalCoins(), 0) << "nothing paid while the offer is open";
   const auto slot = static_cast<std::size_t>(c.level);
   EXPECT_EQ(StaticVariables::levelsString()[slot], '1') << "marked at once";
-  EXPECT_FALSE(sw::Prefs::hasKey("LevelsStamp")) << "stored only with the payout, in one batch";
+  EXPECT_EQ(sw::Prefs::getString("LevelsStamp", "")[slot], '1') << "stored before the offer is answered";
   EXPECT_EQ(InGameUIHandler::LevelCompleteCount, 1);
   EXPECT_TRUE(shown("/OurCanvas"));
   EXPECT_FALSE(shown("/RccCanvas"));
@@ -127,16 +127,22 @@ TEST_F(ResultPages, TheLevelPaysOnceHoweverOftenItIsDeclinedOrDoubled) {
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "already paid level 10", logStart_));
 }
 
-TEST_F(ResultPages, ATamperedSelectedLevelPaysForTheLevelItPlays) {
-  play(101, 3);  // past the last level: read as level 100
+// A selected level past the last one (an edited store) is kept and reported as it is; the coin
+// table and the completion record have no entry for it, so it pays and marks nothing.
+TEST_F(ResultPages, ASelectedLevelPastTheTablePaysAndMarksNothingAndIsKept) {
+  play(101, 3, 40);
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "selected level 101 is outside 1..", logStart_));
   finish();
+  EXPECT_EQ(text("/OurCanvas/DoubleRewardOffer/Panel/CoinsOffered"), "0 COINS");
   press("/OurCanvas/DoubleRewardOffer/Panel/NoThanks");
-  EXPECT_EQ(StaticVariables::_iTotalCoins(), 10200);
-  EXPECT_EQ(sw::Prefs::getString("LevelsStamp", "")[100], '1');
+  EXPECT_EQ(StaticVariables::_iTotalCoins(), 40);
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "no coin value for level 101", logStart_));
+  EXPECT_LE(sw::Prefs::getString("LevelsStamp", "").size(), 101u) << "never grown past the last level";
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "level 101 is outside the completion record", logStart_));
+  EXPECT_EQ(StaticVariables::_iUnlockedLevels(), 4) << "101 is above the highest unlocked level";
   ASSERT_EQ(events(sw::Analytics::kEventLevelEnd).size(), 1u);
-  EXPECT_EQ(levelParameter(events(sw::Analytics::kEventLevelEnd)[0]), "Level_100");
-  EXPECT_FALSE(sw::test::logged(sw::LogLevel::Warning, "no coin value", logStart_));
-  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "stored SelectedLevel 101 is outside 1..100", logStart_));
+  EXPECT_EQ(levelParameter(events(sw::Analytics::kEventLevelEnd)[0]), "Level_101");
+  EXPECT_EQ(sw::Prefs::getInt("SelectedLevel", 0), 101);
 }
 
 struct VehicleCase {

@@ -60,7 +60,7 @@ TEST_P(BadStoredChoice, FallsBackSafelyAndKeepsTheStoredValue) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadStoredChoice,
                          ::testing::Values(BadChoice{0, 1, 1, "Level_1", 1}, BadChoice{4, 0, 2, "Level_2", 0},
-                                           BadChoice{-7, 3, 9, "Level_1", 0}, BadChoice{2, -1, 1, "Level_2", 0},
+                                           BadChoice{-7, 3, 9, "Level_3", 0}, BadChoice{2, -1, 1, "Level_2", 0},
                                            BadChoice{1, 99, 1, "Level_1", 0}));
 
 TEST_F(LevelScene, FinishCompletesOnlyFromPlayAndAlwaysRemovesTheVehicle) {

@@ -91,6 +91,18 @@ TEST_F(BonusPage, ThePageShowsTheClaimButtonOfTheDayOnOfferOrOfTheNextOne) {
     EXPECT_TRUE(shown(dayPart(c.slot, "Tick")));
     seconds(0.3f);
     EXPECT_FLOAT_EQ(page()._dailyBonusPannel->transform().localScale().x, 1.f);
+    if (c.button != 0) {
+      // After today's collect the next day's button is tomorrow's: seen, but it takes no tap.
+      auto* claim = at(dayPart(c.button, "Claim"))->getComponent<sw::Button>();
+      EXPECT_EQ(claim->interactable(), !c.collected);
+      const int before = coins();
+      if (c.collected) {
+        EXPECT_FALSE(claim->click());
+        seconds(0.3f);
+        EXPECT_EQ(coins(), before);
+        EXPECT_FALSE(shown("/Canvas/PopUpBG")) << "no dark background over the menu";
+      }
+    }
   }
 }
 

@@ -94,6 +94,54 @@ TEST_F(PopUps, ADoublePopupsCloseButtonComesThreeSecondsAfterIt) {
   EXPECT_FLOAT_EQ(scaleOf(close), 1.f) << "the daily double's close button keeps its scale";
 }
 
+// The double popup and its dark background go when the panel's flag clears, whether the video
+// doubled the bonus or the offer timed out.
+TEST_F(PopUps, TheDailyDoubleAndItsBackgroundCloseWithTheOffer) {
+  Keys::WelcomeRewardTaken.set("true");
+  startAt({2026, 12, 24, 9, 0, 0});
+  untilPopup();
+  press("/Canvas/DailyReward/Days/Day_1/Claim");
+  seconds(0.3f);
+  ASSERT_TRUE(shown("/Canvas/PopUpBG"));
+  run("call BtnAct_AdsRelated.onrewardthis 7");
+  seconds(0.3f);
+  EXPECT_FALSE(shown("/Canvas/DoubleDailyBonus"));
+  EXPECT_FLOAT_EQ(scaleOf(popups().PopUp_2XDailyBonus), 0.f);
+  EXPECT_FALSE(shown("/Canvas/PopUpBG")) << "the background is not left over the menu";
+
+  // The next day: the offer lapses without a video.
+  restartAfter(25);
+  untilPopup();
+  press("/Canvas/DailyReward/Days/Day_2/Claim");
+  seconds(0.3f);
+  ASSERT_TRUE(shown("/Canvas/PopUpBG"));
+  seconds(DailyBonusManager::kClaimPanelSeconds + 0.5f);
+  EXPECT_FALSE(shown("/Canvas/DoubleDailyBonus"));
+  EXPECT_FALSE(shown("/Canvas/PopUpBG"));
+
+}
+
+// A popup hidden by its scale is not seen: its buttons take no tap, from the console as from the
+// window, so the welcome bonus is not offered for doubling again.
+TEST_F(PopUps, AShrunkAwayPopupsButtonsTakeNoTap) {
+  startAt({2026, 12, 24, 9, 0, 0});
+  seconds(0.8f);
+  const int before = coins();
+  press("/Canvas/WelcomeReward/Collect");
+  run("call BtnAct_AdsRelated.onrewardthis 11");  // the double's video: +1000 once
+  seconds(0.3f);
+  ASSERT_FLOAT_EQ(scaleOf(popups().PopUp_WelComeReward), 0.f);
+  ASSERT_FLOAT_EQ(scaleOf(popups().PopUp_WelComeReward2), 0.f);
+  std::string out;
+  EXPECT_EQ(engine().console().runScript("click /Canvas/WelcomeReward/Collect", "t.sw", out), 1);
+  EXPECT_NE(out.find("shrunk away"), std::string::npos) << out;
+  EXPECT_FALSE(at("/Canvas/WelcomeReward/Collect")->getComponent<sw::Button>()->click());
+  run("call BtnAct_AdsRelated.onrewardthis 11");
+  seconds(0.3f);
+  EXPECT_EQ(coins() - before, 2000) << "the bonus and its one doubling";
+  EXPECT_FLOAT_EQ(scaleOf(popups().PopUp_WelComeReward2), 0.f) << "no double offer re-armed";
+}
+
 TEST_F(PopUps, TheDailyDoubleVideoPaysTheDayAgain) {
   Keys::WelcomeRewardTaken.set("true");
   startAt({2026, 12, 24, 9, 0, 0});
@@ -110,9 +158,12 @@ TEST_F(PopUps, TheLevelCompleteDoublePaysTheLevelsTableValueWithoutTheLevelPage)
   startAt({2026, 12, 24, 9, 0, 0});
   StaticVariables::_iSelectedLevel(3);
   const int before = coins();
+  popups().PopUp2XLCReward_In();
   run("call BtnAct_AdsRelated.onrewardthis 10");
   EXPECT_EQ(coins() - before, StaticVariables::EachLevelScore[2]);
   EXPECT_EQ(StaticVariables::EachLevelScore[2], 500);
+  run("call BtnAct_AdsRelated.onrewardthis 10\ncall BtnAct_AdsRelated.onrewardthis 10");
+  EXPECT_EQ(coins() - before, 500) << "one payout per showing of the popup";
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(AnalyticsGame, TheCheckIsAskedASecondIntoTheMenuAndReadinessLetsEventsThr
   EXPECT_EQ(door.isFirebaseInit, Readiness::Ready);
   EXPECT_TRUE(client().analyticsCollectionEnabled());
   EXPECT_TRUE(client().crashCollectionEnabled());
-  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "Fetch completed successfully!", logStart_) ||
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "Fetch completed successfully!", logStart_) ||
               remote().fetchesUnderWay() == 1)
       << "the remote fetch was started";
 

@@ -3,6 +3,7 @@
 // second instances, and the client's record kept in the profile.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/prefs.h"
@@ -216,6 +217,39 @@ TEST(GamesRecord, ADamagedRecordIsNoneAndNeverACrash) {
   std::string error;
   LocalGameServices::readRecord(path, &error);
   EXPECT_FALSE(error.empty());
+}
+
+// A won level reports to the game services as it is won: the leaderboard gets the balance
+// before the level pays (after it, on levels 5 and 12, which pay at once), and the level's
+// achievements go out.
+TEST_F(GamesGame, AWonLevelSubmitsTheBalanceAndReportsItsAchievements) {
+  struct Case {
+    int level;
+    bool afterPay;  // the level pays before the leaderboard hears of it
+    std::vector<std::string> achievements;
+  };
+  const Case cases[] = {{12, true, {"CgkIstuntway_crazy_drive"}},
+                        {30, false, {"CgkIstuntway_crazy_drive", "CgkIstuntway_freak_drive"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    stop();
+    std::filesystem::remove(profile_.file("game_services.json"));
+    start();
+    launchToMenu();
+    signIn();
+    StaticVariables::_iTotalCoins(700);
+    StaticVariables::_iUnlockedLevels(c.level);
+    run("level " + std::to_string(c.level));
+    const std::size_t from = client().logSize();
+    run("vehicle to LC_Trigger\nframes 3\nwait 1.1");
+    ASSERT_EQ(client().record().leaderboards.count("CgkIstuntway_top_players"), 1u);
+    EXPECT_EQ(client().record().leaderboards.at("CgkIstuntway_top_players"),
+              700 + (c.afterPay ? StaticVariables::levelScore(c.level) : 0));
+    std::vector<std::string> reported;
+    for (const auto& l : clientLog(from))
+      if (l.starts_with("achievement ")) reported.push_back(l.substr(12, l.find(' ', 12) - 12));
+    EXPECT_EQ(reported, c.achievements);
+  }
 }
 
 }  // namespace

@@ -100,15 +100,15 @@ TEST_F(RemoteConfigTest, FirstRunStopsAtTheRateUsCounterWithAnError) {
   auto& c = create("1");
   EXPECT_EQ(c.rowsAppliedLastPass(), 11);
   EXPECT_EQ(statics(), std::make_tuple(1, false, 2, 1, true));
-  EXPECT_FALSE(errorLogged("RateUs_LevelCounter")) << "no values in force yet is no fault";
-  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "none in force for \"RateUs_LevelCounter\" (row 12)", logStart_));
+  EXPECT_TRUE(errorLogged("RateUs_LevelCounter")) << "the start pass reports where it stopped, first run or not";
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Error, "\"RateUs_LevelCounter\" (row 12) does not read", logStart_));
 }
 
 TEST_F(RemoteConfigTest, FetchedValuesApplyAndAreInForceInTheNextRun) {
   publish(fullSet());
   auto& c = create();
   fetch(c);
-  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "Fetch completed successfully!", logStart_));
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "Fetch completed successfully!", logStart_));
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Info, "Remote data loaded and ready (last fetch time", logStart_));
   // Rows 14 and later have no value in the set: the pass stops at row 15 (row 14 reads "" as false).
   EXPECT_EQ(c.rowsAppliedLastPass(), 14);
@@ -150,7 +150,6 @@ TEST_F(RemoteConfigTest, OutcomesThatChangeNothingOrOnlyTheLocalRecord) {
     std::optional<std::pair<sw::RemoteFetchOutcome, sw::RemoteFetchStatus>> forced;
     const char* warning;
     bool recordKept;
-    bool outcomeWarning = false;
   };
   auto invalid = fullSet();
   invalid["RemoteDataCarGame"] = "{not json";
@@ -160,9 +159,9 @@ TEST_F(RemoteConfigTest, OutcomesThatChangeNothingOrOnlyTheLocalRecord) {
       {"pending", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Completed, sw::RemoteFetchStatus::Pending),
        "Fetch completed successfully!", true},
       {"failed", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Failed, sw::RemoteFetchStatus::Failure),
-       "Fetch encountered an error.", true, true},
+       "Fetch encountered an error.", true},
       {"cancelled", fullSet(), std::make_pair(sw::RemoteFetchOutcome::Cancelled, sw::RemoteFetchStatus::Failure),
-       "Fetch canceled.", true, true},
+       "Fetch canceled.", true},
       {"invalid record", invalid, std::nullopt, "Fetch completed successfully!", true},
       {"no record", withoutRecord, std::nullopt, "Fetch completed successfully!", false},
   };
@@ -176,7 +175,7 @@ TEST_F(RemoteConfigTest, OutcomesThatChangeNothingOrOnlyTheLocalRecord) {
     auto& c = create("1");
     StaticVariables::_extra2x = 9;  // what a failure puts back from the local record is visible
     fetch(c);
-    EXPECT_TRUE(sw::test::logged(k.outcomeWarning ? sw::LogLevel::Warning : sw::LogLevel::Info, k.warning, logStart_));
+    EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, k.warning, logStart_)) << "every outcome is a warning";
     EXPECT_EQ(c.data.has_value(), k.recordKept);
     EXPECT_EQ(StaticVariables::_extra2x, k.forced && k.forced->second == sw::RemoteFetchStatus::Failure ? 1 : 9);
     EXPECT_EQ(StaticVariables::rateus_levelCouter, 2);
@@ -334,6 +333,82 @@ TEST_F(RemoteFromServer, TheMenusFetchReadsTheServerAndTheValuesStayForTheNextRu
   frames(1);
   EXPECT_EQ(requests_.load(), 1) << "not asked again yet";
   EXPECT_EQ(StaticVariables::rateus_levelCouter, 5) << "the start pass reads what was activated";
+}
+
+}  // namespace
+
+namespace {
+
+// Which remote key fills which field: every target of the table is alive in the menu, and each
+// fetch publishes one boolean switched on and every integer with a value of its own, so a row
+// that writes its neighbour's field (or reads its neighbour's key) shows as a wrong field.
+class RemoteRows : public sw::test::EngineTest {
+ protected:
+  sw::rt::LocalRemoteConfig& service() { return *sw::rt::LocalRemoteConfig::installed(); }
+  std::string get(const std::string& address) {
+    auto r = command("get " + address);
+    EXPECT_EQ(r.code, sw::rt::CommandResult::Ok) << r.message;
+    const auto eq = r.output.find(" = ");
+    return eq == std::string::npos ? r.output : r.output.substr(eq + 3);
+  }
+};
+
+struct Row {
+  const char* key;      // the remote key, or the record member for rows 1 to 4
+  const char* target;   // Type.field
+};
+constexpr Row kIntegerRows[] = {
+    {"WinCounter", "AdManager.interstitialWinFrequency"},
+    {"LoseCounter", "AdManager.interstitialLoseFrequency"},
+    {"BackButtonAd", "MenuUIManager.playAdOnBackButton"},
+    {"ExtraTwoX", "StaticVariables._extra2x"},
+    {"RateUs_LevelCounter", "StaticVariables.rateus_levelCouter"},
+    {"RateUs_DaysCounter", "StaticVariables.displayDate_Counter"},
+    {"RateUs_LaunchScreenCounterDays", "SplashAd._rateUsDaysCounter"},
+};
+constexpr Row kBooleanRows[] = {
+    {"Play_Win_Ad", "AdManager._playWinAds"},
+    {"Play_lose_Ad", "AdManager._playLoseAds"},
+    {"Play_Launch_Ad", "SplashAd._playLaunchAd"},
+    {"Play_PlayButton_Ad", "MenuUIManager.playAdOnPlayButton"},
+    {"Play_CarSelectionButton_Ad", "UpgradeVechicle.carSelectPlayAd"},
+    {"Play_LevelSelection_Ad", "LevelSelectionHandler.LevelSelectionAd"},
+    {"Play_HomeButton_Ad", "StaticVariables.playAdOnHomeButton"},
+    {"RateUs_LaunchScreenBool", "SplashAd._rateUsLaunchDisplay"},
+    {"LeaderBoardDisplay", "LeaderBoardManager._displayLeaderBoardButton"},
+    {"DisplayBannerAd", "RequestBanner._showBanner"},
+    {"DisplayLevelEndBanner", "StaticVariables.showGameEndBanner"},
+    {"MenuAd", "AdManager.IsShowMenuAd"},
+};
+
+TEST_F(RemoteRows, EachKeyFillsItsOwnField) {
+  for (std::size_t on = 0; on < std::size(kBooleanRows); ++on) {
+    SCOPED_TRACE(std::string("switched on: ") + kBooleanRows[on].key);
+    const auto value = [&](std::size_t row) { return std::to_string(10 * (row + 1) + static_cast<int>(on)); };
+    nlohmann::json record = nlohmann::json::object();
+    nlohmann::json set = nlohmann::json::object();
+    for (std::size_t r = 0; r < std::size(kIntegerRows); ++r)
+      (r < 4 ? record : set)[kIntegerRows[r].key] = value(r);
+    set["RemoteDataCarGame"] = record.dump();
+    for (std::size_t b = 0; b < std::size(kBooleanRows); ++b) set[kBooleanRows[b].key] = b == on ? "1" : "0";
+
+    // A run of its own for each set: the menu's fetch (one per run, answered 5 s later, once the
+    // level map is open) applies it to the live managers.
+    stop();
+    start();
+    std::ofstream(service().publishedPath(), std::ios::trunc) << set.dump();
+    service().setAnswerSeconds(5);
+    engine().launch();
+    for (int i = 0; i < 600 && sw::SceneManager::activeSceneName() != "Scn_Menu"; ++i) frames(1);
+    run("call MenuUIManager.Menu_Action LevelSelection");  // the level map's handler is alive too
+    for (int i = 0; i < 600 && !sw::test::logged(sw::LogLevel::Info, "Remote data loaded", logStart_); ++i) frames(1);
+    ASSERT_NE(FirebaseRemoteConfiguration::instance, nullptr);
+    ASSERT_EQ(FirebaseRemoteConfiguration::instance->rowsAppliedLastPass(), 19);
+    for (std::size_t r = 0; r < std::size(kIntegerRows); ++r)
+      EXPECT_EQ(get(kIntegerRows[r].target), value(r)) << kIntegerRows[r].key;
+    for (std::size_t b = 0; b < std::size(kBooleanRows); ++b)
+      EXPECT_EQ(get(kBooleanRows[b].target), b == on ? "true" : "false") << kBooleanRows[b].key;
+  }
 }
 
 }  // namespace

@@ -53,13 +53,15 @@ TEST_F(State, CoinTableByLevel) {
   EXPECT_EQ(S::levelScore(101), 0);
 }
 
-TEST_F(State, SpendingWithoutACheckIsStoredAsWrittenAndReadsAsNoCoins) {
+TEST_F(State, SpendingWithoutACheckLeavesADebtThatIsReadAsWritten) {
   S::addCoins(300);
   S::addCoins(-500);
   EXPECT_EQ(sw::Prefs::getInt("TotalCoins"), -200) << "the store keeps what is written";
-  EXPECT_EQ(S::_iTotalCoins(), 0) << "a negative balance is outside the key's range";
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Error, "takes the balance 300 below zero", logStart_));
+  expectedBrokenCoinRules = 1;
+  EXPECT_EQ(S::_iTotalCoins(), -200) << "no clamping on read";
   S::addCoins(100);
-  EXPECT_EQ(S::_iTotalCoins(), 100) << "the next change starts from the balance read";
+  EXPECT_EQ(S::_iTotalCoins(), -100) << "the next change starts from the debt";
 }
 
 TEST_F(State, MarkingTheCompletionRecord) {
@@ -89,13 +91,17 @@ TEST_F(State, AnUnsetRecordIsLoadedFromTheStoreBeforeMarking) {
   EXPECT_EQ(sw::Prefs::getString("LevelsStamp").substr(6, 4), "0110");
 }
 
-TEST_F(State, SetIfAbsentNeverOverwrites) {
+TEST_F(State, SetIfAbsentNeverOverwritesAValueOfItsType) {
   Vane_SetPrefsHash::SetHashPrefs_String("UnlockedCarsA", "1000000000");
   Vane_SetPrefsHash::SetHashPrefs_String("UnlockedCarsA", "1111111111");
   EXPECT_EQ(sw::Prefs::getString("UnlockedCarsA"), "1000000000");
+  // A value of another type is damaged: it is told with its value and the starting value is
+  // written in its place (left, it would never be repaired: the key is present).
+  const std::size_t logStart = sw::rt::logRecordCount();
   sw::Prefs::setInt("X", 4);
-  Vane_SetPrefsHash::SetHashPrefs_String("X", "text");  // an entry of another type stays too
-  EXPECT_EQ(sw::Prefs::getInt("X"), 4);
+  Vane_SetPrefsHash::SetHashPrefs_String("X", "text");
+  EXPECT_EQ(sw::Prefs::getString("X"), "text");
+  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "'X' holds the int 4 where a string", logStart));
   Vane_SetPrefsHash::SetHashPrefs_Float("F", 2.5f);
   EXPECT_FLOAT_EQ(sw::Prefs::getFloat("F"), 2.5f);
   EXPECT_TRUE(Utility::CheckHash("F"));

@@ -1,5 +1,6 @@
-// Stored values outside their key's range (an edited or damaged store): each reads as its repair,
-// warns once per key, and the store keeps what it holds. Also the key table's own consistency.
+// Stored values outside what the game writes (an edited or damaged store) are read as written,
+// with no warning and no change to the store; the game guards where one would index past a list,
+// wrap or loop, and shows and keeps the value as it is. Also the key table's own consistency.
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -7,6 +8,10 @@
 #include <set>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include "frontend/level_selection_handler.h"
+#include "frontend/menu_ui_manager.h"
 #include "platform/prefs.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
@@ -24,7 +29,6 @@ struct Tampered {
   sw::PrefValue stored;
   std::function<std::string()> read;  // what the game reads
   std::string readAs;
-  const char* warning;  // null: in range, nothing logged
 };
 void PrintTo(const Tampered& c, std::ostream* os) {
   *os << c.key << " = " << (c.stored.type == sw::PrefType::String ? c.stored.s : std::to_string(c.stored.i));
@@ -38,64 +42,86 @@ std::function<std::string()> key(const IntPref& k) {
 }
 
 const Tampered kCases[] = {
-    {"UnlockedLevels", sw::PrefValue::ofInt(-5), facade(&S::_iUnlockedLevels), "1",
-     "stored UnlockedLevels -5 is outside 1..100; read as 1"},
-    {"UnlockedLevels", sw::PrefValue::ofInt(kMin), facade(&S::_iUnlockedLevels), "1",
-     "stored UnlockedLevels -2147483648 is outside 1..100; read as 1"},
-    {"UnlockedLevels", sw::PrefValue::ofInt(1'000'000), facade(&S::_iUnlockedLevels), "100",
-     "stored UnlockedLevels 1000000 is outside 1..100; read as 100"},
-    {"UnlockedLevels", sw::PrefValue::ofInt(100), facade(&S::_iUnlockedLevels), "100", nullptr},
-    {"TotalCoins", sw::PrefValue::ofInt(-1'000'000), facade(&S::_iTotalCoins), "0",
-     "stored TotalCoins -1000000 is outside 0..2147483647; read as 0"},
-    {"TotalCoins", sw::PrefValue::ofInt(kMax), facade(&S::_iTotalCoins), "2147483647", nullptr},
-    {"TotalLevels", sw::PrefValue::ofInt(0), facade(&S::_iTotalLevels), "100",
-     "stored TotalLevels 0 is outside 1..100; read as 100"},
-    {"SelectedLevel", sw::PrefValue::ofInt(101), facade(&S::_iSelectedLevel), "100",
-     "stored SelectedLevel 101 is outside 1..100; read as 100"},
-    {"SelectedLevel", sw::PrefValue::ofInt(0), facade(&S::_iSelectedLevel), "1",
-     "stored SelectedLevel 0 is outside 1..100; read as 1"},
-    {"Vehcicle", sw::PrefValue::ofInt(11), facade(&S::_iSelectedVechicle), "0",
-     "stored Vehcicle 11 is outside 0..10; read as 0"},
-    {"Vehcicle", sw::PrefValue::ofInt(-1), facade(&S::_iSelectedVechicle), "0",
-     "stored Vehcicle -1 is outside 0..10; read as 0"},
-    {"Vehcicle", sw::PrefValue::ofInt(10), facade(&S::_iSelectedVechicle), "10", nullptr},
-    {"Help", sw::PrefValue::ofInt(7), facade(&S::_iHelp), "1", "stored Help 7 is outside 0..1; read as 1"},
-    {"DayNumberG", sw::PrefValue::ofInt(9), key(Keys::DayNumber), "8", "stored DayNumberG 9 is outside 0..8; read as 8"},
-    {"HomeOrGarage", sw::PrefValue::ofString("Neither"), [] { return S::_iHomeOrGarage(); }, "Home",
-     "stored HomeOrGarage \"Neither\" is not a valid value; read as \"Home\""},
-    {"HomeOrGarage", sw::PrefValue::ofString("Garage"), [] { return S::_iHomeOrGarage(); }, "Garage", nullptr},
+    {"UnlockedLevels", sw::PrefValue::ofInt(-5), facade(&S::_iUnlockedLevels), "-5"},
+    {"UnlockedLevels", sw::PrefValue::ofInt(kMin), facade(&S::_iUnlockedLevels), "-2147483648"},
+    {"UnlockedLevels", sw::PrefValue::ofInt(101), facade(&S::_iUnlockedLevels), "101"},
+    {"TotalCoins", sw::PrefValue::ofInt(-250), facade(&S::_iTotalCoins), "-250"},
+    {"TotalCoins", sw::PrefValue::ofInt(kMax), facade(&S::_iTotalCoins), "2147483647"},
+    {"TotalLevels", sw::PrefValue::ofInt(0), facade(&S::_iTotalLevels), "0"},
+    {"SelectedLevel", sw::PrefValue::ofInt(101), facade(&S::_iSelectedLevel), "101"},
+    {"SelectedLevel", sw::PrefValue::ofInt(0), facade(&S::_iSelectedLevel), "0"},
+    {"Vehcicle", sw::PrefValue::ofInt(11), facade(&S::_iSelectedVechicle), "11"},
+    {"Vehcicle", sw::PrefValue::ofInt(-1), facade(&S::_iSelectedVechicle), "-1"},
+    {"Help", sw::PrefValue::ofInt(7), facade(&S::_iHelp), "7"},
+    {"DayNumberG", sw::PrefValue::ofInt(9), key(Keys::DayNumber), "9"},
+    {"HomeOrGarage", sw::PrefValue::ofString("Neither"), [] { return S::_iHomeOrGarage(); }, "Neither"},
 };
-
-std::size_t warningsAbout(const std::string& key, std::size_t from) {
-  auto records = sw::rt::logRecordsSince(from);
-  return static_cast<std::size_t>(std::count_if(records.begin(), records.end(), [&](const sw::rt::LogRecord& r) {
-    return r.level == sw::LogLevel::Warning && r.message.starts_with("stored " + key + " ");
-  }));
-}
 
 class TamperedValue : public sw::test::EngineTest, public ::testing::WithParamInterface<Tampered> {};
 
-TEST_P(TamperedValue, ReadsAsItsRepairWarnsOnceAndKeepsTheStore) {
+TEST_P(TamperedValue, ReadsAsWrittenWithoutAWordAndKeepsTheStore) {
   const Tampered& c = GetParam();
   sw::Services::prefs()->set(c.key, c.stored);
   const std::size_t from = sw::rt::logRecordCount();
   EXPECT_EQ(c.read(), c.readAs);
-  EXPECT_EQ(c.read(), c.readAs) << "every read gives the same value";
-  EXPECT_EQ(warningsAbout(c.key, from), c.warning ? 1u : 0u) << "one warning per key, not one per read";
-  if (c.warning) {
-    EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, c.warning, from));
-  }
+  const auto records = sw::rt::logRecordsSince(from);
+  EXPECT_TRUE(std::none_of(records.begin(), records.end(), [&](const sw::rt::LogRecord& r) {
+    return r.message.find(c.key) != std::string::npos;
+  })) << "a value of the right type is no fault to report";
   EXPECT_EQ(sw::Services::prefs()->get(c.key), c.stored) << "reading never rewrites the store";
-
-  start();  // a new process warns again
-  const std::size_t restarted = sw::rt::logRecordCount();
-  EXPECT_EQ(c.read(), c.readAs);
-  EXPECT_EQ(warningsAbout(c.key, restarted), c.warning ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TamperedValue, ::testing::ValuesIn(kCases));
 
-TEST(PrefKeyTable, EveryKeyOnceAndEveryDefaultInsideItsOwnRange) {
+// The game on stored values it never writes: it shows them as they are and goes on from them.
+class StoredAsWritten : public sw::test::EngineTest {
+ protected:
+  void toMenu() {
+    run("prefs set introdone 1\nprefs set firstvisit 1\nlaunch\nwait 2.5\nexpect Scene.name \"Scn_Menu\"");
+  }
+};
+
+TEST_F(StoredAsWritten, ADebtShowsInTheMenuAndIsNotWrittenOff) {
+  sw::Prefs::setInt("TotalCoins", -250);
+  toMenu();
+  ASSERT_TRUE(MenuUIManager::Instance);
+  run("expect MenuUIManager.TotalScoreTxts[0].text \"-250\"\ncall MenuUIManager.UpdateScore 100");
+  EXPECT_EQ(sw::Prefs::getInt("TotalCoins", 0), -150);
+  run("expect MenuUIManager.TotalScoreTxts[0].text \"-150\"");
+}
+
+TEST_F(StoredAsWritten, AnUnlockedCountPastTheLastLevelLeavesTheMapOnItsFirstSet) {
+  sw::Prefs::setInt("UnlockedLevels", 101);
+  toMenu();
+  run("call MenuUIManager.Menu_Action LevelSelection\nwait 1");
+  ASSERT_TRUE(LevelSelectionHandler::Instance);
+  EXPECT_EQ(LevelSelectionHandler::Instance->SetOfLevelsInd, 0);
+  EXPECT_EQ(sw::Prefs::getInt("UnlockedLevels", 0), 101);
+}
+
+// Every int key at once at an extreme: the menu, the level map, the garage, the daily-bonus page
+// and a level run without a crash or an index past a list, and the store keeps what it held
+// for the keys the game does not move on its own.
+class ExtremeStore : public StoredAsWritten, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(ExtremeStore, TheGameRunsOnIt) {
+  const std::int32_t v = GetParam();
+  for (const PrefKeyInfo& k : prefKeyRegister())
+    if (k.asInt) sw::Prefs::setInt(k.key, v);
+  run("launch\nwait 4\nexpect Scene.name \"Scn_Menu\"");
+  run("call MenuUIManager.Menu_Action LevelSelection\nwait 1\ncall MenuUIManager.Menu_Action Garage\nwait 1");
+  run("call DailyBonusMenuManager.onBonusButtonClick\nwait 1\ncall UpgradeVechicle.BtnAct_NextVehicle\n"
+      "call UpgradeVechicle.BtnAct_PrevVehicle");
+  run("level 1\nwait 3\nexpect Scene.name \"Scn_Levels_New\"");
+  EXPECT_EQ(sw::Prefs::getInt("TotalLevels", 0), v) << "never written by the game";
+  EXPECT_EQ(sw::Prefs::getInt("HScore", 0), v) << "never written by the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ExtremeStore, ::testing::Values(kMin, -1, 0, 101, kMax), [](const auto& info) {
+  return info.param < 0 ? fmt::format("minus{}", -static_cast<std::int64_t>(info.param)) : std::to_string(info.param);
+});
+
+TEST(PrefKeyTable, EveryKeyOnceAndEveryDefaultAmongTheValuesTheGameWrites) {
   std::set<std::string> seen;
   for (const PrefKeyInfo& k : prefKeyRegister()) {
     EXPECT_TRUE(seen.insert(k.key).second) << k.key << " declared twice";
@@ -105,10 +131,7 @@ TEST(PrefKeyTable, EveryKeyOnceAndEveryDefaultInsideItsOwnRange) {
     if (const IntPref* i = k.asInt) {
       EXPECT_STREQ(i->key, k.key);
       EXPECT_LE(i->min, i->max) << k.key;
-      EXPECT_EQ(i->inRange(i->fallback), i->fallback) << k.key << ": its default is out of its range";
-      if (!i->outOfRange.nearest) {
-        EXPECT_EQ(i->inRange(i->outOfRange.value), i->outOfRange.value) << k.key;
-      }
+      EXPECT_TRUE(i->inRange(i->fallback)) << k.key << ": its default is outside what the game writes";
     } else {
       EXPECT_STREQ(k.asString->key, k.key);
       if (k.asString->valid) {

@@ -63,12 +63,13 @@ TEST_F(Coins, SumsStopAtTheBoundsOfTheMoneyType) {
   struct Case {
     int balance, amount, after;
   };
-  for (Case c : {Case{kMax - 50, 100, kMax}, {kMax, kMax, kMax}, {kMax, -kMax, 0}, {1, kMin + 1, 0}}) {
+  for (Case c : {Case{kMax - 50, 100, kMax}, {kMax, kMax, kMax}, {kMax, -kMax, 0}, {1, kMin + 1, kMin + 2}, {-250, kMin, kMin}}) {
     S::_iTotalCoins(c.balance);
     S::addCoins(c.amount);
     EXPECT_EQ(S::_iTotalCoins(), c.after) << c.balance << " + " << c.amount;
   }
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "stops at 2147483647", logStart_));
+  expectedBrokenCoinRules = 2;  // the last two cases spend below zero, and say so
 }
 
 TEST_F(Coins, ASpendIsRefusedWhenTheBalanceDoesNotCoverIt) {

@@ -109,9 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"wait 4e7", 2, "more than the 10000000 one line may run"},
         ScriptCase{"set Time.timeScale 0.01\nwait 2000", 2, "t.sw:2: wait 2000: that is 12000000"},
         // Arguments of an operation must fit what it takes.
-        ScriptCase{"call Holder.Bump", 2, "call Holder.Bump: it takes one integer, got 0 word(s)"},
-        ScriptCase{"call Holder.Bump 1 2", 2, "it takes one integer, got 2 word(s)"},
-        ScriptCase{"call Holder.Bump \"x\"", 2, "it takes one integer"},
+        ScriptCase{"call Holder.Bump", 2, "call Holder.Bump: it takes an integer, got 0 word(s)"},
+        ScriptCase{"call Holder.Bump 1 2", 2, "it takes an integer, got 2 word(s)"},
+        ScriptCase{"call Holder.Bump \"x\"", 2, "it takes an integer, argument 1 (\"x\") is not an integer"},
+        ScriptCase{"call Probe.Mix a 1 2", 2,
+                   "call Probe.Mix: it takes 4 arguments (a string, an integer, a number, an integer), got 3 word(s)"},
+        ScriptCase{"call Probe.Mix a b 2 true", 2, "argument 2 (b) is not an integer"},
+        ScriptCase{"set Probe.side Up", 2, "set Probe.side: Up is not a value of Probe.side"},
+        ScriptCase{"get /A/Nowhere.name", 2, "get /A/Nowhere.name: no object /A/Nowhere"},
+        ScriptCase{"get /A", 2, "a path address is /Path/To/Object.property"},
+        ScriptCase{"get /A.nothing", 2, "no property .nothing"},
+        ScriptCase{"expect /A.name \"B\"", 1, "expect /A.name: expected \"B\", got \"A\""},
         ScriptCase{"call Probe.Ping 5", 2, "call Probe.Ping: it takes no argument, got 1 word(s)"},
         ScriptCase{"call Holder.Place 1 2", 2, "it takes a vector"},
         ScriptCase{"call Holder.Place 1 two 3", 2, "it takes a vector"},
@@ -125,6 +133,42 @@ TEST_F(ConsoleTest, CountsThatDoNotFitRunNoFrames) {
   EXPECT_EQ(static_cast<int>(Time::frameCount()), before);
   run("frames 3");
   EXPECT_EQ(static_cast<int>(Time::frameCount()), before + 3);
+}
+
+// Enum fields by name: the name is compared and replaced by its number, first to last entry.
+TEST_F(ConsoleTest, EnumFieldsAreSetByName) {
+  for (const char* name : {"Left", "None", "Right"}) {
+    run(std::string("set Probe.side ") + name + "\nexpect Probe.side " + name);
+  }
+  run("set Probe.side 1\nexpect Probe.side Left");
+}
+
+TEST_F(ConsoleTest, OperationsOfSeveralArgumentsConvertEachAsAFieldOfItsType) {
+  run("call Probe.Mix \"two words\" 7 0.5 true\ncall Probe.Mix 12 -1 3 0");
+  ASSERT_GE(trace().size(), 2u);
+  EXPECT_EQ(trace()[trace().size() - 2], "first.Mix two words 7 0.500000 true");
+  EXPECT_EQ(trace().back(), "first.Mix 12 -1 3.000000 false");
+  run("call Probe.Aim /B 2\ncall Probe.Aim /Nowhere 0");
+  EXPECT_EQ(trace()[trace().size() - 2], "first.Aim B 2") << "an object is given by its path";
+  EXPECT_EQ(trace().back(), "first.Aim nothing 0");
+  // A binding that calls by name with one argument reaches an operation of several as a warning.
+  const std::size_t from = rt::logRecordCount();
+  const std::size_t traced = trace().size();
+  EXPECT_TRUE(callOperation(*GameObject::findPath("/A")->getComponent<Probe>(), "Mix", Arg::ofInt(1)));
+  EXPECT_EQ(trace().size(), traced) << "not called with made-up arguments";
+  EXPECT_TRUE(logged(LogLevel::Warning, "Mix takes 4 arguments", from));
+}
+
+TEST_F(ConsoleTest, PathAddressesReadAndWriteAnObjectsProperties) {
+  run("get /A.name\nexpect /B.active false\nset /B.active true\nexpect /B.active true\nexpect Probe.target.active true");
+  EXPECT_TRUE(GameObject::findPath("/B")->activeSelf());
+}
+
+TEST_F(ConsoleTest, QuotedStringsTakeEscapes) {
+  run(R"(call Probe.PingString "line one\nline \"two\" \\ end")");
+  EXPECT_EQ(trace().back(), "first.PingString line one\nline \"two\" \\ end");
+  run(R"(set Probe.label "a\tb\q")");
+  EXPECT_EQ(GameObject::findPath("/A")->getComponent<Probe>()->label, "a\tb\\q") << "an unknown escape stands as written";
 }
 
 TEST_F(ConsoleTest, CallPassesItsArgumentsAsTheOperationTakesThem) {

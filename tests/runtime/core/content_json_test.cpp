@@ -80,7 +80,7 @@ TEST(ContentJson, AMissingFileOrAFolderIsNamed) {
   std::filesystem::create_directory(dir.file("folder.json"));
   rt::JsonRead folder = rt::readJsonFile(dir.file("folder.json"));
   EXPECT_FALSE(folder.missing);
-  EXPECT_EQ(folder.error, dir.file("folder.json") + ": cannot read the file (not a regular file)");
+  EXPECT_EQ(folder.error, dir.file("folder.json") + " is a folder, not a file");
 }
 
 TEST(ContentJson, TheSceneLoaderPassesTheReadersErrorOn) {

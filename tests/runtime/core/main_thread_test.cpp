@@ -9,6 +9,7 @@
 
 #include "platform/main_thread.h"
 #include "probe.h"
+#include "runtime/core/engine_context.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/core/main_thread_queue.h"
 #include "runtime/core/system.h"
@@ -132,7 +133,7 @@ TEST_F(MainThreadQueue, PostsFromSeveralThreadsWhileFramesRunAllArriveInOrder) {
   world_->step();  // what was posted after the last frame began
   EXPECT_EQ(outOfOrder, 0);
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(next[t], kPosts) << "thread " << t;
-  EXPECT_EQ(rt::MainThreadQueue::instance().pending(), 0u);
+  EXPECT_EQ(rt::context().mainThread().pending(), 0u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ class Probe : public Behaviour {
   std::string label = "p";
   int value = 0;
   float speed = 0;
+  enum class Side { None, Left, Right } side = Side::None;
   Ref<GameObject> target;
   std::vector<Ref<GameObject>> targets;
   // What the probe does in its update (set by tests).
@@ -35,16 +36,23 @@ class Probe : public Behaviour {
   void Ping() { log("Ping"); }
   void PingInt(int v) { log("PingInt " + std::to_string(v)); }
   void PingString(std::string s) { log("PingString " + s); }
+  void Mix(const std::string& s, int n, float f, bool b) {
+    log("Mix " + s + " " + std::to_string(n) + " " + std::to_string(f) + " " + (b ? "true" : "false"));
+  }
+  void Aim(GameObject* o, Side s) { log("Aim " + (o ? o->name() : std::string("nothing")) + " " + std::to_string(int(s))); }
 
   static void describe(TypeBuilder<Probe>& t) {
     t.field("label", &Probe::label);
     t.field("value", &Probe::value);
     t.field("speed", &Probe::speed);
+    t.field("side", &Probe::side, {{"None", 0}, {"Left", 1}, {"Right", 2}});
     t.field("target", &Probe::target);
     t.field("targets", &Probe::targets);
     t.op("Ping", &Probe::Ping);
     t.op("PingInt", &Probe::PingInt);
     t.op("PingString", &Probe::PingString);
+    t.op("Mix", &Probe::Mix);
+    t.op("Aim", &Probe::Aim);
   }
 
  private:

@@ -80,29 +80,51 @@ TEST_F(PrefsFacade, StringsRoundTrip) {
   EXPECT_EQ(Prefs::getString("empty", "default"), "");
 }
 
-TEST_F(PrefsFacade, AValueOfAnotherTypeReadsAsTheDefault) {
-  Prefs::setInt("i", 5);
-  Prefs::setFloat("f", 2.5f);
-  Prefs::setString("s", "5");
-  EXPECT_EQ(Prefs::getFloat("i", -1.0f), -1.0f);
-  EXPECT_EQ(Prefs::getString("i", "d"), "d");
-  EXPECT_EQ(Prefs::getInt("f", -1), -1);
-  EXPECT_EQ(Prefs::getString("f", "d"), "d");
-  EXPECT_EQ(Prefs::getInt("s", -1), -1);
-  EXPECT_EQ(Prefs::getFloat("s", -1.0f), -1.0f);
-  // The stored values are untouched by a mismatched read.
-  EXPECT_EQ(Prefs::getInt("i"), 5);
-  EXPECT_EQ(Prefs::getFloat("f"), 2.5f);
-  EXPECT_EQ(Prefs::getString("s"), "5");
+// A value of another type is damaged data of its key: told once with its value, then deleted,
+// so the key reads as its default from then on and a first-run fill writes it again.
+TEST_F(PrefsFacade, AValueOfAnotherTypeIsLoggedWithItsValueThenReset) {
+  struct Case {
+    const char* key;
+    PrefValue stored;
+    PrefType read;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"TotalCoins", PrefValue::ofString("5000"), PrefType::Int, "'TotalCoins' holds the string \"5000\" where a int"},
+      {"UnlockedCarsA", PrefValue::ofInt(11), PrefType::String, "'UnlockedCarsA' holds the int 11 where a string"},
+      {"Volume", PrefValue::ofInt(3), PrefType::Float, "'Volume' holds the int 3 where a float"},
+      {"Speed", PrefValue::ofFloat(2.5f), PrefType::Int, "'Speed' holds the float 2.5 where a int"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(store_.set(c.key, c.stored));
+    LogWatch log;
+    const std::uint64_t changes = Prefs::changeCount();
+    switch (c.read) {
+      case PrefType::Int: EXPECT_EQ(Prefs::getInt(c.key, -1), -1); break;
+      case PrefType::Float: EXPECT_EQ(Prefs::getFloat(c.key, -1.0f), -1.0f); break;
+      case PrefType::String: EXPECT_EQ(Prefs::getString(c.key, "d"), "d"); break;
+    }
+    EXPECT_EQ(log.count(LogLevel::Warning, c.logged), 1u);
+    EXPECT_FALSE(store_.get(c.key)) << "the damaged row is gone";
+    EXPECT_GT(Prefs::changeCount(), changes) << "readers that keep values read again";
+    EXPECT_FALSE(Prefs::hasKey(c.key));
+  }
+  // Told once per key: the same damage written again is reset without a second line.
+  ASSERT_TRUE(store_.set("TotalCoins", PrefValue::ofString("7")));
+  LogWatch again;
+  EXPECT_EQ(Prefs::getInt("TotalCoins", 0), 0);
+  EXPECT_EQ(again.count(LogLevel::Warning, "TotalCoins"), 0u);
+  EXPECT_FALSE(store_.get("TotalCoins"));
 }
 
 TEST_F(PrefsFacade, AWriteReplacesTheTypeAsWellAsTheValue) {
   Prefs::setInt("k", 5);
   Prefs::setFloat("k", 5.0f);  // equal as numbers, but now a float
-  EXPECT_EQ(Prefs::getInt("k", -1), -1);
+  EXPECT_EQ(store_.get("k"), PrefValue::ofFloat(5.0f));
   EXPECT_EQ(Prefs::getFloat("k", -1.0f), 5.0f);
   Prefs::setString("k", "text");
-  EXPECT_EQ(Prefs::getFloat("k", -1.0f), -1.0f);
+  EXPECT_EQ(store_.get("k"), PrefValue::ofString("text"));
   EXPECT_EQ(Prefs::getString("k"), "text");
   Prefs::setInt("k", 7);
   Prefs::setInt("k", 7);

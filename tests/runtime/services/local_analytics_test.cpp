@@ -36,6 +36,17 @@ class AnalyticsLog : public sw::test::RuntimeEngineTest {
   std::string path() const { return profile_.file("analytics.jsonl"); }
 };
 
+// The game clock is a float; the log gives its time to the millisecond, not the float's tail.
+TEST_F(AnalyticsLog, GameTimeIsWrittenToTheMillisecond) {
+  LocalAnalytics log(path());
+  frames(55);
+  log.logEvent("e", "p", std::string("v"));
+  log.flush();
+  auto file = lines(path());
+  ASSERT_EQ(file.size(), 1u);
+  EXPECT_NE(file[0].find("\"gameTime\":0.917,"), std::string::npos) << file[0];
+}
+
 TEST_F(AnalyticsLog, EachCallIsOneJsonLineWithGameAndWallClockTime) {
   LocalAnalytics log(path());
   frames(60);
@@ -199,7 +210,7 @@ TEST_F(AnalyticsLog, ManyThreadsCanLogAtOnce) {
   EXPECT_EQ(mainWithoutTime, 0u);
 }
 
-TEST_F(AnalyticsLog, TheDependencyCheckAnswersOnAThreadOfItsOwn) {
+TEST_F(AnalyticsLog, TheDependencyCheckAnswersOnTheThreadThatReleasesIt) {
   LocalAnalytics log(path());
   for (auto status : {sw::AnalyticsDependencies::Available, sw::AnalyticsDependencies::UnavailableMissing}) {
     log.setDependencyAnswer(status);
@@ -208,7 +219,7 @@ TEST_F(AnalyticsLog, TheDependencyCheckAnswersOnAThreadOfItsOwn) {
     log.answerChecks();
     auto [got, thread] = answer.get_future().get();
     EXPECT_EQ(got, status);
-    EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_EQ(thread, std::this_thread::get_id());
   }
   EXPECT_STREQ(sw::toString(sw::AnalyticsDependencies::UnavailableMissing), "UnavailableMissing");
 }

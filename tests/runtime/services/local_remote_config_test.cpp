@@ -29,7 +29,8 @@ class LocalRemoteConfigTest : public ::testing::Test {
   std::string active() const { return dir_.file("active.json"); }
   std::string published() const { return dir_.file("published.json"); }
   void publish(const std::string& text) { std::ofstream(published(), std::ios::trunc) << text; }
-  // Fetches and waits for the answer; the thread it came on.
+  // Fetches and waits for the answer; the thread it came on (the one that releases it: the work
+  // ran on a thread of its own, the answer runs in the frame).
   std::thread::id fetch(LocalRemoteConfig& s, double expiry = 0) {
     std::thread::id answeredOn;
     RemoteFetchOutcome got = RemoteFetchOutcome::Cancelled;
@@ -76,12 +77,12 @@ class LocalServer {
   std::thread thread_;
 };
 
-TEST_F(LocalRemoteConfigTest, FetchAnswersOnItsOwnThreadAndActivationLastsIntoTheNextRun) {
+TEST_F(LocalRemoteConfigTest, FetchAnswersOnTheThreadThatReleasesItAndActivationLastsIntoTheNextRun) {
   publish(R"({"MenuAd": "true", "RateUs_LevelCounter": 4, "Nothing": null})");
   {
     LocalRemoteConfig s(active(), published());
     EXPECT_EQ(s.activeValue("MenuAd"), std::nullopt);
-    EXPECT_NE(fetch(s), std::this_thread::get_id());
+    EXPECT_EQ(fetch(s), std::this_thread::get_id());
     EXPECT_EQ(outcome_, RemoteFetchOutcome::Completed);
     EXPECT_EQ(s.lastFetchStatus(), RemoteFetchStatus::Success);
     EXPECT_FALSE(s.lastFetchTime().empty());
@@ -150,7 +151,7 @@ TEST_F(LocalRemoteConfigTest, FetchesFromAServer) {
     res.set_content(R"({"MenuAd": "yes", "RateUs_LevelCounter": "4"})", "application/json");
   });
   LocalRemoteConfig s(active(), server.url("/values.json"));
-  EXPECT_NE(fetch(s), std::this_thread::get_id());
+  EXPECT_EQ(fetch(s), std::this_thread::get_id());
   EXPECT_EQ(outcome_, RemoteFetchOutcome::Completed);
   ASSERT_EQ(s.lastFetchStatus(), RemoteFetchStatus::Success);
   ASSERT_TRUE(s.activate());
@@ -189,6 +190,39 @@ TEST_F(LocalRemoteConfigTest, AServerThatDoesNotAnswerWithValuesIsAFailedFetch) 
     EXPECT_EQ(s.lastFetchStatus(), RemoteFetchStatus::Failure);
     EXPECT_FALSE(s.activate());
     EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, reason, before));
+  }
+}
+
+// Credentials and query strings are secrets: a source is only ever shown with them as ***.
+TEST(RedactUrl, CredentialsAndQueriesAreStarredOut) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://user:secret@example.org/values.json", "http://***@example.org/values.json"},
+      {"https://example.org/v.json?api_key=k3y&x=1", "https://example.org/v.json?***"},
+      {"https://u:p@example.org:8443/v?token=t#part", "https://***@example.org:8443/v?***#part"},
+      {"http://example.org/a@b/values.json", "http://example.org/a@b/values.json"},
+      {"http://127.0.0.1:8080/values.json", "http://127.0.0.1:8080/values.json"},
+      {"/profiles/p/remote_published.json", "/profiles/p/remote_published.json"},
+  };
+  for (const auto& [url, shown] : cases) EXPECT_EQ(sw::rt::redactUrl(url), shown) << url;
+}
+
+TEST_F(LocalRemoteConfigTest, AFailedFetchNeverLogsTheSourcesSecrets) {
+  LocalServer server;
+  const std::string sources[] = {"http://user:s3cret@127.0.0.1/values.json",
+                                 server.url("/missing?api_key=s3cret"),
+                                 "http://127.0.0.1:" + std::to_string(closedPort()) + "/v.json?token=s3cret"};
+  for (const std::string& source : sources) {
+    SCOPED_TRACE(sw::rt::redactUrl(source));
+    const std::size_t before = sw::rt::logRecordCount();
+    LocalRemoteConfig s(active(), source);
+    fetch(s);
+    EXPECT_EQ(outcome_, RemoteFetchOutcome::Failed);
+    bool told = false;
+    for (const sw::rt::LogRecord& r : sw::rt::logRecordsSince(before)) {
+      EXPECT_EQ(r.message.find("s3cret"), std::string::npos) << r.message;
+      told = told || r.message.find("***") != std::string::npos;
+    }
+    EXPECT_TRUE(told) << "the failure names the source, starred";
   }
 }
 
