@@ -13,14 +13,21 @@ class DriveSpecs : public sw::test::EngineTest {};
 constexpr int kLevel = 60;
 
 TEST_F(DriveSpecs, TheCarefulDriverWaitsAndTheRecklessOneNever) {
-  levelgen::DriveSpec careful;
-  const levelgen::CheckResult c = levelgen::checkLevel(engine(), kLevel, {}, careful);
-  ASSERT_TRUE(c.completed) << c.why;
-  EXPECT_GE(c.holds, 1);
-  EXPECT_GT(c.longestHold, 0);
-  EXPECT_LE(c.longestHold, levelgen::kMaxHold);
-  EXPECT_EQ(c.fallbacks, 0);
-  EXPECT_GE(c.savePoints, 2);
+  // Entering at other moments than the one the hazards were timed for, it has to wait somewhere.
+  int holds = 0;
+  for (float entry : {15.0f, 30.0f}) {
+    levelgen::DriveSpec careful;
+    careful.entry = entry;
+    sw::test::EngineTest::TearDown();
+    sw::test::EngineTest::SetUp();
+    const levelgen::CheckResult c = levelgen::checkLevel(engine(), kLevel, {}, careful);
+    ASSERT_TRUE(c.completed) << c.why;
+    holds += c.holds;
+    EXPECT_LE(c.longestHold, levelgen::kMaxHold);
+    EXPECT_EQ(c.fallbacks, 0);
+    EXPECT_GE(c.savePoints, 2);
+  }
+  EXPECT_GE(holds, 1);
 }
 
 TEST_F(DriveSpecs, RecklessNeverHolds) {
