@@ -16,6 +16,7 @@
 #include "profile_dir.h"
 #include "render3d/desktop_window.h"
 #include "render3d/scene_view.h"
+#include "render3d/sound_mixer.h"
 #include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
@@ -64,6 +65,7 @@ class WindowCommand : public Command {
     sub.add_flag("--fixed-step", fixedStep_, "Every frame is 1/60 s of game time, whatever the clock (recorded sessions, tests)");
     sub.add_flag("--autopilot", autopilot_, "The autopilot drives every level (the keys and pedals still reach the vehicle)");
     sub.add_flag("--fps", fps_, "Print the frame rate and the time a frame takes when the window closes");
+    sub.add_flag("--mute", mute_, "No sound (the game's sounds are otherwise mixed to the audio output)");
     sub.add_flag("--offscreen", offscreen_, "Draw the window unseen, with no display (SDL's offscreen driver)");
     addCommonOptions(sub, common_);
   }
@@ -98,6 +100,10 @@ class WindowCommand : public Command {
     auto window = sw::view::DesktopWindow::open("stuntway", width_, height_, offscreen_, &error);
     if (!window) return fail(1, error);
     if (!window->warning().empty()) std::cerr << name() << ": " << window->warning() << "\n";
+    if (!mute_) {
+      mixer_ = sw::view::SoundMixer::open(&error);
+      if (!mixer_) std::cerr << name() << ": " << error << "; playing without sound\n";
+    }
 
     engine->launch();
     if (levelOpt_->count()) {
@@ -111,6 +117,7 @@ class WindowCommand : public Command {
     int code = loop(*engine, *window, times);
     interrupts::restore();
     if (fps_ && times.drawn > 0) printFps(times, *window);
+    mixer_.reset();
     window.reset();
     printProgress(times.drawn);
     if (tellWriteFailure("window", engine->prefs())) return kExitNotSaved;
@@ -170,6 +177,7 @@ class WindowCommand : public Command {
         engageAutopilot();
         answerer_.frame(engine);
       }
+      if (mixer_) mixer_->update(world);
       const auto t1 = Clock::now();
       sw::view::captureScene(world, view);
       window.draw(view);
@@ -218,7 +226,8 @@ class WindowCommand : public Command {
   int level_ = 0;
   long frames_ = 0;
   std::string size_ = "1280x720", events_;
-  bool fixedStep_ = false, fps_ = false, autopilot_ = false, offscreen_ = false;
+  bool fixedStep_ = false, fps_ = false, autopilot_ = false, offscreen_ = false, mute_ = false;
+  std::unique_ptr<sw::view::SoundMixer> mixer_;
   OverlayAnswerer answerer_;
   CLI::Option* levelOpt_ = nullptr;
   int width_ = 0, height_ = 0;

@@ -97,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   S::spendCoins(size > 8 ? int32At(data + 4, 4) : 500);
   const int unlocked = S::_iUnlockedLevels();
   if (level >= unlocked && unlocked < S::_iTotalLevels()) S::_iUnlockedLevels(unlocked + 1);
-  if (!levels_stamp::isValid(Keys::LevelsStamp.get())) __builtin_trap();  // written back in shape
+  // A level the game can mark writes the record back in shape; a stored level out of range
+  // marks nothing, and the record stays as it was stored.
+  if (level >= 1 && level <= S::kLevelCount && !levels_stamp::isValid(Keys::LevelsStamp.get())) __builtin_trap();
   return 0;
 }

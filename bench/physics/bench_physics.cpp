@@ -1,16 +1,20 @@
 // One physics step of one vehicle on a track of 1,000 static pieces with 100 trigger volumes,
 // through the runtime (transform sync, vehicle input, write-back and trigger dispatch included)
-// against the same track built straight on Bullet, tuned the same way; and a raycast through the
-// runtime against Bullet's rayTest on the same worlds. The runtime's wheels and raycasts use an
-// exact box test (runtime/physics/ray_query.h); the raw world with that test for its wheels shows
-// the runtime's own cost on identical physics. The untuned Bullet world shows what the tuning saves.
+// against its peer, the same track and vehicle built straight on Bullet as the runtime builds
+// them (twin_world.h; after the run both vehicles are driven side by side to show they stand at
+// the same place). For context: a simpler raw world with its own vehicle, pools and masks, with
+// Bullet's rayTest or the runtime's exact box test (runtime/physics/ray_query.h) for its wheels,
+// tuned and untuned; and a raycast through the runtime against Bullet's rayTest.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "platform/physics.h"
 #include "platform/vehicle.h"
 #include "raw_world.h"
+#include "twin_world.h"
+#include "support/goal_reporter.h"
 #include "runtime/core/world.h"
 #include "runtime/physics/physics_system.h"
 #include "track_layout.h"
@@ -101,6 +105,12 @@ void BM_RawStepTunedExactWheelRays(benchmark::State& state) {
   driveSteps(state, raw);
 }
 
+// The peer: the same track and the same vehicle on Bullet, built as the runtime builds them.
+void BM_RawStepTwin(benchmark::State& state) {
+  TwinWorld twin(rt::vehicleTunings(STUNTWAY_CONTENT_DIR).front());
+  driveSteps(state, twin);
+}
+
 void BM_RawStepUntuned(benchmark::State& state) {
   RawWorld raw(false);
   driveSteps(state, raw);
@@ -138,6 +148,7 @@ void BM_RawRayTest(benchmark::State& state) {
 BENCHMARK(BM_RuntimeStep)->MinTime(2);
 BENCHMARK(BM_RawStepTuned)->MinTime(2);
 BENCHMARK(BM_RawStepTunedExactWheelRays)->MinTime(2);
+BENCHMARK(BM_RawStepTwin)->MinTime(2);
 BENCHMARK(BM_RawStepUntuned)->MinTime(2);
 BENCHMARK(BM_RuntimeRaycast)->MinTime(1);
 BENCHMARK(BM_RawRayTest)->MinTime(1);
@@ -145,4 +156,32 @@ BENCHMARK(BM_RawRayTest)->MinTime(1);
 }  // namespace
 }  // namespace sw::bench
 
-BENCHMARK_MAIN();
+namespace sw::bench {
+namespace {
+
+// That the peer does the runtime's work: both vehicles, driven from the start for the same
+// steps, stand at the same place.
+void printSameDrive() {
+  RuntimeTrack track;
+  TwinWorld twin(rt::vehicleTunings(STUNTWAY_CONTENT_DIR).front());
+  for (int steps : {100, 400, 1000}) {
+    track.restartVehicle();
+    twin.restartVehicle();
+    for (int i = 0; i < steps; ++i) {
+      track.step();
+      twin.step();
+    }
+    std::printf("after %4d steps from the start: the runtime's vehicle at z = %.3f m, the peer's at z = %.3f m\n",
+                steps, track.vehicleZ(), twin.vehicleZ());
+  }
+}
+
+}  // namespace
+}  // namespace sw::bench
+
+int main(int argc, char** argv) {
+  const int status = bench::runWithGoals(argc, argv,
+                                         {{"physics step", "BM_RuntimeStep", "BM_RawStepTwin", "", 1e-3, "us", 1.0}});
+  if (status == 0) sw::bench::printSameDrive();
+  return status;
+}

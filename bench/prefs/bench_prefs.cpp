@@ -1,8 +1,7 @@
-// A committed preference write through the store against raw SQLite in the same journal mode,
-// in the same run, so the figures compare. Each write's latency is taken with a steady clock;
-// the maximum shows the stall that SQLite's own automatic checkpoint puts on one write.
+// A committed preference write and a synced milestone through the store, each against raw
+// SQLite doing the same work (raw_sqlite_peer.h), interleaved in one run so the figures compare.
+// Each write's latency is taken with a steady clock: median, p99, p99.9 and the slowest.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "raw_sqlite_peer.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 
 namespace {
@@ -62,10 +62,11 @@ void report(benchmark::State& state, const std::string& name, std::vector<double
   std::sort(samples.begin(), samples.end());
   auto at = [&](double q) { return samples[static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1))]; };
   Summary s{at(0.5), at(0.99), at(0.999), samples.back()};
-  state.counters["median_us"] = s.median;
-  state.counters["p99_us"] = s.p99;
-  state.counters["p999_us"] = s.p999;
-  state.counters["max_us"] = s.max;
+  const std::string prefix = name.find("peer") != std::string::npos ? "peer_" : "";
+  state.counters[prefix + "median_us"] = s.median;
+  state.counters[prefix + "p99_us"] = s.p99;
+  state.counters[prefix + "p999_us"] = s.p999;
+  state.counters[prefix + "max_us"] = s.max;
   summaries()[name] = s;
 }
 
@@ -73,132 +74,96 @@ double micros(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::micro>(to - from).count();
 }
 
-void exec(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::fprintf(stderr, "%s: %s\n", sql, error != nullptr ? error : "?");
-  }
-  sqlite3_free(error);
-}
-
-// SQLite as an application would use it: WAL, synchronous=NORMAL, one prepared statement,
-// autocommit, the default automatic checkpoint every 1000 pages on the writing thread.
-// `sameSettings`: the store's own configuration (the file held by this process, 1 KiB pages)
-// without any checkpoint, so a slow write there is the machine's, not a checkpoint's.
-void rawSqliteWrite(benchmark::State& state, bool sameSettings) {
-  TempFolder folder;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(folder.file().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                  sameSettings ? "unix-excl" : nullptr);
-  if (sameSettings) exec(db, "PRAGMA page_size = 1024");
-  exec(db, "PRAGMA journal_mode = WAL");
-  exec(db, "PRAGMA synchronous = NORMAL");
-  if (sameSettings) sqlite3_wal_autocheckpoint(db, 0);
-  exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, 'int', ?2)", -1, &insert,
-                     nullptr);
-  std::vector<double> samples;
-  samples.reserve(kWrites);
-  int i = 0;
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    sqlite3_bind_text(insert, 1, kKeys[i % kKeyCount], -1, SQLITE_STATIC);
-    sqlite3_bind_int(insert, 2, i);
-    int rc = sqlite3_step(insert);
-    sqlite3_reset(insert);
-    samples.push_back(micros(start, Clock::now()));
-    benchmark::DoNotOptimize(rc);
-    ++i;
-  }
-  sqlite3_finalize(insert);
-  sqlite3_close(db);
-  report(state, sameSettings ? "raw, no checkpoints" : "raw", std::move(samples));
-}
-void BM_RawSqliteWrite(benchmark::State& state) { rawSqliteWrite(state, false); }
-BENCHMARK(BM_RawSqliteWrite)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
-void BM_RawSqliteWriteStoreSettingsNoCheckpoints(benchmark::State& state) { rawSqliteWrite(state, true); }
-BENCHMARK(BM_RawSqliteWriteStoreSettingsNoCheckpoints)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
-
-void BM_SqlitePrefBackendSet(benchmark::State& state) {
-  TempFolder folder;
-  sw::rt::SqlitePrefBackend store(folder.file().string());
-  std::vector<double> samples;
-  samples.reserve(kWrites);
+// One committed write through the store and one through the raw peer in each iteration, the
+// order swapped every time, so both sides meet the same moments of the machine's load.
+void BM_PrefWriteStoreAndPeer(benchmark::State& state) {
+  TempFolder storeFolder;
+  TempFolder peerFolder;
+  sw::rt::SqlitePrefBackend store(storeFolder.file().string());
+  bench::RawSqlitePeer peer(peerFolder.file().string());
+  std::vector<double> storeSamples;
+  std::vector<double> peerSamples;
+  storeSamples.reserve(kWrites);
+  peerSamples.reserve(kWrites);
   std::uintmax_t largestLog = 0;
   int i = 0;
-  for (auto _ : state) {
+  auto writeStore = [&] {
     const Clock::time_point start = Clock::now();
-    store.set(kKeys[i % kKeyCount], sw::PrefValue::ofInt(i));
-    samples.push_back(micros(start, Clock::now()));
+    benchmark::DoNotOptimize(store.set(kKeys[i % kKeyCount], sw::PrefValue::ofInt(i)));
+    storeSamples.push_back(micros(start, Clock::now()));
+  };
+  auto writePeer = [&] {
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(peer.set(kKeys[i % kKeyCount], i));
+    peerSamples.push_back(micros(start, Clock::now()));
+  };
+  for (auto _ : state) {
+    if (i % 2 == 0) {
+      writeStore();
+      writePeer();
+    } else {
+      writePeer();
+      writeStore();
+    }
     if (i % 100 == 0) {
       std::error_code ec;
-      largestLog = std::max(largestLog, fs::file_size(folder.file().string() + "-wal", ec));
+      largestLog = std::max(largestLog, fs::file_size(storeFolder.file().string() + "-wal", ec));
     }
     ++i;
   }
-  // The write-ahead log under this sustained load (bounded at 4 MB).
+  // The write-ahead log under this sustained load (bounded at 4 MB), and how often each side
+  // checkpointed in the background and on the writer.
   state.counters["largest_log_kB"] = static_cast<double>(largestLog) / 1024.0;
-  report(state, "store", std::move(samples));
+  state.counters["store_checkpoints"] = static_cast<double>(store.completedCheckpoints());
+  state.counters["peer_checkpoints"] = static_cast<double>(peer.checkpoints());
+  state.counters["peer_writer_checkpoints"] = static_cast<double>(peer.writerCheckpoints());
+  report(state, "peer", std::move(peerSamples));
+  report(state, "store", std::move(storeSamples));
 }
-BENCHMARK(BM_SqlitePrefBackendSet)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefWriteStoreAndPeer)->Iterations(kWrites)->Unit(benchmark::kMicrosecond);
 
 // A milestone: a level's stamp, payout and unlock in one transaction that is on the disk when it
-// returns. The raw peer is SQLite in WAL with synchronous=FULL (it syncs the log at each commit),
-// the store a synced batch (a lazy commit, then one sync of the log).
+// returns (a commit, then one sync of the log), through the store's synced batch and the peer,
+// interleaved as above.
 constexpr int kMilestones = 2000;
+const char* const kMilestoneKeys[] = {"LevelsStamp", "TotalCoins", "UnlockedLevels"};
 
-void rawSqliteMilestone(benchmark::State& state) {
-  TempFolder folder;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(folder.file().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                  nullptr);
-  exec(db, "PRAGMA journal_mode = WAL");
-  exec(db, "PRAGMA synchronous = FULL");
-  exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, 'int', ?2)", -1, &insert,
-                     nullptr);
-  std::vector<double> samples;
-  samples.reserve(kMilestones);
+void BM_PrefMilestoneStoreAndPeer(benchmark::State& state) {
+  TempFolder storeFolder;
+  TempFolder peerFolder;
+  sw::rt::SqlitePrefBackend store(storeFolder.file().string());
+  bench::RawSqlitePeer peer(peerFolder.file().string());
+  std::vector<double> storeSamples;
+  std::vector<double> peerSamples;
+  storeSamples.reserve(kMilestones);
+  peerSamples.reserve(kMilestones);
   int i = 0;
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    exec(db, "BEGIN");
-    for (const char* key : {"LevelsStamp", "TotalCoins", "UnlockedLevels"}) {
-      sqlite3_bind_text(insert, 1, key, -1, SQLITE_STATIC);
-      sqlite3_bind_int(insert, 2, i);
-      sqlite3_step(insert);
-      sqlite3_reset(insert);
-    }
-    exec(db, "COMMIT");
-    samples.push_back(micros(start, Clock::now()));
-    ++i;
-  }
-  sqlite3_finalize(insert);
-  sqlite3_close(db);
-  report(state, "raw milestone", std::move(samples));
-}
-void BM_RawSqliteMilestoneFullSync(benchmark::State& state) { rawSqliteMilestone(state); }
-BENCHMARK(BM_RawSqliteMilestoneFullSync)->Iterations(kMilestones)->Unit(benchmark::kMicrosecond);
-
-void BM_SqlitePrefBackendMilestone(benchmark::State& state) {
-  TempFolder folder;
-  sw::rt::SqlitePrefBackend store(folder.file().string());
-  std::vector<double> samples;
-  samples.reserve(kMilestones);
-  int i = 0;
-  for (auto _ : state) {
+  auto milestoneStore = [&] {
     const Clock::time_point start = Clock::now();
     store.beginBatch(sw::PrefDurability::Synced);
-    for (const char* key : {"LevelsStamp", "TotalCoins", "UnlockedLevels"}) store.set(key, sw::PrefValue::ofInt(i));
+    for (const char* key : kMilestoneKeys) store.set(key, sw::PrefValue::ofInt(i));
     benchmark::DoNotOptimize(store.commitBatch());
-    samples.push_back(micros(start, Clock::now()));
+    storeSamples.push_back(micros(start, Clock::now()));
+  };
+  auto milestonePeer = [&] {
+    const Clock::time_point start = Clock::now();
+    benchmark::DoNotOptimize(peer.milestone(kMilestoneKeys, static_cast<int>(std::size(kMilestoneKeys)), i));
+    peerSamples.push_back(micros(start, Clock::now()));
+  };
+  for (auto _ : state) {
+    if (i % 2 == 0) {
+      milestoneStore();
+      milestonePeer();
+    } else {
+      milestonePeer();
+      milestoneStore();
+    }
     ++i;
   }
-  report(state, "store milestone", std::move(samples));
+  report(state, "peer milestone", std::move(peerSamples));
+  report(state, "store milestone", std::move(storeSamples));
 }
-BENCHMARK(BM_SqlitePrefBackendMilestone)->Iterations(kMilestones)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefMilestoneStoreAndPeer)->Iterations(kMilestones)->Unit(benchmark::kMicrosecond);
 
 // A change of the coin balance as the game commits it: the balance alone, and the balance with
 // its coin ledger entry in the same transaction (what a payout costs the store now).
@@ -239,30 +204,34 @@ BENCHMARK(BM_SqlitePrefBackendGet)->Unit(benchmark::kMicrosecond);
 
 void printComparison() {
   const auto& s = summaries();
-  auto raw = s.find("raw");
-  auto ours = s.find("store");
-  if (raw == s.end() || ours == s.end()) return;
-  std::printf("\nper committed write, %d writes each (microseconds)\n", kWrites);
-  std::printf("%-34s %10s %10s %10s %10s\n", "", "median", "p99", "p99.9", "max");
   auto row = [](const char* name, const Summary& x) {
     std::printf("%-34s %10.2f %10.2f %10.2f %10.2f\n", name, x.median, x.p99, x.p999, x.max);
   };
-  row("raw SQLite", raw->second);
-  if (auto peer = s.find("raw, no checkpoints"); peer != s.end()) row("raw, store settings, no checkpoints", peer->second);
-  row("SqlitePrefBackend::set", ours->second);
-  std::printf("%-34s %9.2fx %9.2fx %9.2fx %9.2fx\n", "store / raw", ours->second.median / raw->second.median,
-              ours->second.p99 / raw->second.p99, ours->second.p999 / raw->second.p999, ours->second.max / raw->second.max);
+  auto ratio = [](const Summary& ours, const Summary& peer) {
+    std::printf("%-34s %9.2fx %9.2fx %9.2fx %9.2fx\n", "store / peer", ours.median / peer.median,
+                ours.p99 / peer.p99, ours.p999 / peer.p999, ours.max / peer.max);
+  };
+  std::printf("\nthe peer: raw SQLite with the store's settings and checkpoint policy, interleaved with it\n");
+  std::printf("%-34s %10s %10s %10s %10s\n", "(microseconds)", "median", "p99", "p99.9", "max");
+  if (auto peer = s.find("peer"), ours = s.find("store"); peer != s.end() && ours != s.end()) {
+    std::printf("per committed write, %d writes each\n", kWrites);
+    row("raw SQLite peer", peer->second);
+    row("SqlitePrefBackend::set", ours->second);
+    ratio(ours->second, peer->second);
+    std::printf("goal: store median <= 1.05x the peer, every write under 1 ms on a quiet machine: %s\n",
+                ours->second.median <= 1.05 * peer->second.median && ours->second.max < 1000.0 ? "met" : "not met");
+  }
+  if (auto peer = s.find("peer milestone"), ours = s.find("store milestone"); peer != s.end() && ours != s.end()) {
+    std::printf("\nper milestone (3 writes, one transaction, the log synced), %d each\n", kMilestones);
+    row("raw SQLite peer", peer->second);
+    row("store, synced batch", ours->second);
+    ratio(ours->second, peer->second);
+  }
   if (auto bare = s.find("balance"), entry = s.find("balance and entry"); bare != s.end() && entry != s.end()) {
-    std::printf("\nper change of the coin balance, %d each (microseconds)\n", kWrites);
+    std::printf("\nper change of the coin balance, %d each\n", kWrites);
     row("balance alone", bare->second);
     row("balance and its ledger entry", entry->second);
   }
-  auto rawMilestone = s.find("raw milestone");
-  auto milestone = s.find("store milestone");
-  if (rawMilestone == s.end() || milestone == s.end()) return;
-  std::printf("\nper milestone (3 writes, synced), %d each (microseconds)\n", kMilestones);
-  row("raw SQLite, synchronous=FULL", rawMilestone->second);
-  row("store, synced batch", milestone->second);
 }
 
 }  // namespace

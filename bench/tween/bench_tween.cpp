@@ -253,6 +253,7 @@ BENCHMARK(BM_Ours_StartWarm)->Unit(benchmark::kMillisecond);
 // Prints the console table, then ours against tweeny per case.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     // With --benchmark_repetitions the median stands for the case.
     for (const Run& r : runs) {
@@ -268,14 +269,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-14s %14s %14s %8s %6s\n", "case", "ours ns/tween", "tweeny ns/tw", "ratio", "goal");
-    const struct { const char* name; const char* goal; } cases[] = {
-        {"Linear", "0.25"}, {"Mix", "0.50"}, {"MixCallbacks", "-"}};
+    std::printf("\n%-14s %14s %14s %8s %8s\n", "case", "ours ns/tween", "tweeny ns/tw", "ratio", "goal");
+    // The largest ratio that meets the goal; 0 where there is none.
+    const struct { const char* name; double goal; } cases[] = {{"Linear", 0.2}, {"Mix", 0.25}, {"MixCallbacks", 0}};
     for (const auto& c : cases) {
       const auto a = nsPerTween_.find(std::string("BM_Ours_") + c.name);
       const auto b = nsPerTween_.find(std::string("BM_Tweeny_") + c.name);
       if (a == nsPerTween_.end() || b == nsPerTween_.end()) continue;
-      std::printf("%-14s %14.2f %14.2f %7.3fx %6s\n", c.name, a->second, b->second, a->second / b->second, c.goal);
+      const double ratio = a->second / b->second;
+      std::printf("%-14s %14.2f %14.2f %7.3fx", c.name, a->second, b->second, ratio);
+      if (c.goal > 0) {
+        std::printf(" <=%5.2fx %s\n", c.goal, ratio <= c.goal ? "met" : "not met");
+      } else {
+        std::printf("        -\n");
+      }
     }
   }
 

@@ -9,7 +9,6 @@
 #include "frontend/loading/scene_table.h"
 #include "ingame_ui/in_game_ui_handler.h"
 #include "level/collision_handler.h"
-#include "level/game_manager.h"
 #include "platform/coin_ledger.h"
 #include "platform/movie.h"
 #include "platform/prefs.h"
@@ -26,20 +25,12 @@
 
 namespace {
 
-using State = GameManager::GameState;
-
 constexpr float kLevelTimeout = 600;  // game seconds a level may take before the play gives up
 
-const char* stateName(State s) {
-  switch (s) {
-    case State::GamePlay: return "GamePlay";
-    case State::LevelComplete: return "LevelComplete";
-    case State::LevelFaild: return "LevelFaild";
-    case State::Pause: return "Pause";
-    case State::Revive: return "Revive";
-  }
-  return "?";
-}
+// The play states the game names in its events that end or interrupt an attempt.
+constexpr std::string_view kCompleted = "LevelComplete";
+constexpr std::string_view kFailed = "LevelFaild";
+constexpr std::string_view kReviveOffered = "Revive";
 
 }  // namespace
 
@@ -102,14 +93,12 @@ void AutoPlayer::observe() {
 
 bool AutoPlayer::waitForLevelStart(int level) {
   lastSavePoint_ = nullptr;
-  // Leave the current level scene first (a retry reloads it), then wait for the new run.
-  // By handle: the new manager may well sit at the address the old one had.
-  const sw::Handle old = GameManager::Instance ? GameManager::Instance->handle() : sw::Handle{};
+  // Leave the current level first (a retry reloads it), then wait for the new run: a level
+  // started after this one, or any once none is in play.
+  const int seen = levelAlive_ ? levelStarts_ : levelStarts_ - 1;
   bool ok = waitUntil(
-      [old] {
-        GameManager* gm = GameManager::Instance;
-        return gm && gm->handle() != old && gm->CurrentVehile &&
-               sw::SceneManager::activeSceneName() == SceneTable::kLevelScene;
+      [this, seen] {
+        return levelAlive_ && levelStarts_ > seen && sw::SceneManager::activeSceneName() == SceneTable::kLevelScene;
       },
       90);
   if (!ok) {
@@ -118,8 +107,8 @@ bool AutoPlayer::waitForLevelStart(int level) {
   }
   step();  // the interface's first frame
   lastSavePoint_ = nullptr;
-  GameManager* gm = GameManager::Instance;
-  timeline_.event(gameSeconds(), "level {} start: vehicle {} ({})", level, gm->vehicleToDrive(), gm->CurrentVehile->name());
+  timeline_.event(gameSeconds(), "level {} start: vehicle {} ({})", level, vehicleNumber_,
+                  vehicle_ ? vehicle_->name() : std::string("gone"));
   return true;
 }
 
@@ -138,7 +127,7 @@ void AutoPlayer::answerHelp() {
 bool AutoPlayer::handleRevive(LevelRun& run) {
   waitUntil([this] { return pageOpen("Revive"); }, 5);
   if (!pageOpen("Revive")) return false;
-  auto resumed = [] { return !GameManager::Instance || GameManager::Instance->CurrentGameState != State::Revive; };
+  auto resumed = [this] { return !levelAlive_ || playState_ != kReviveOffered; };
   const int coins = StaticVariables::_iTotalCoins();
   bool revived = false;
   if (coins >= BtnAct_AdsRelated::kRevivePrice) {
@@ -155,10 +144,7 @@ bool AutoPlayer::handleRevive(LevelRun& run) {
     return false;
   }
   ++run.revives;
-  GameManager* gm = GameManager::Instance;
-  timeline_.event(gameSeconds(), "revived at {}", gm && gm->CurrentLevel && gm->CurrentLevel->LastSavePointPos
-                                                     ? gm->CurrentLevel->LastSavePointPos->name()
-                                                     : std::string("the last save point"));
+  timeline_.event(gameSeconds(), "revived at {}", savePoint_ ? savePoint_->name() : std::string("the last save point"));
   return true;
 }
 
@@ -185,7 +171,7 @@ bool AutoPlayer::watchVideo(const std::string& button, const std::function<bool(
 struct AutoPlayer::Attempt {
   LevelRun& run;
   double start = 0;
-  State last = State::GamePlay;  // the game state the loop last saw
+  std::string last;              // the play state the loop last saw
   float stuckFor = 0;            // game seconds the autopilot has given up for
   sw::Ref<sw::rt::Autopilot> counted;  // the autopilot whose holds are still to be counted
 };
@@ -201,9 +187,8 @@ void AutoPlayer::countHolds(Attempt& a) {
 
 void AutoPlayer::engage(Attempt& a) {
   countHolds(a);
-  GameManager* gm = GameManager::Instance;
-  if (!gm || !gm->CurrentVehile) return;
-  if (auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>()) {
+  if (!levelAlive_ || !vehicle_) return;
+  if (auto* pilot = vehicle_->getComponent<sw::rt::Autopilot>()) {
     pilot->engage();
     a.counted = pilot;
   }
@@ -219,20 +204,19 @@ void AutoPlayer::endAttempt(Attempt& a) {
 }
 
 LevelOutcome AutoPlayer::drive(LevelRun& run) {
-  GameManager* gm = GameManager::Instance;
   Attempt a{run};
   engage(a);
   driving_ = true;
   a.start = gameSeconds();
-  a.last = gm->CurrentGameState;
+  a.last = playState_;
   traceFrame_ = 0;
   stillSince_ = -1;
   holdMarked_ = false;
-  lastGrounded_ = gm->CurrentVehile->transform().position();
+  if (vehicle_) lastGrounded_ = vehicle_->transform().position();
   while (gameSeconds() - a.start < kLevelTimeout) {
     step();
     answerHelp();
-    if (!GameManager::Instance) break;
+    if (!levelAlive_) break;
     recordTrace(run);
     if (auto end = afterFrame(a)) return *end;
   }
@@ -244,28 +228,27 @@ LevelOutcome AutoPlayer::drive(LevelRun& run) {
 // What the frame's game state means for the attempt: its end, or nothing while it goes on.
 std::optional<LevelOutcome> AutoPlayer::afterFrame(Attempt& a) {
   LevelRun& run = a.run;
-  GameManager* gm = GameManager::Instance;
-  State s = gm->CurrentGameState;
-  if (s == State::LevelComplete) timeline_.progress(gameSeconds(), run.level, 1.0f);  // the whole path driven
+  const std::string& s = playState_;
+  if (s == kCompleted) timeline_.progress(gameSeconds(), run.level, 1.0f);  // the whole path driven
   if (s != a.last) {
-    timeline_.event(gameSeconds(), "state {}", stateName(s));
+    timeline_.event(gameSeconds(), "state {}", s);
     a.last = s;
   }
-  if (s == State::LevelComplete) {
+  if (s == kCompleted) {
     endAttempt(a);
-    markTrace(run, sw::pic::TraceEvent::Finished, gm->CurrentVehile->transform().position());
+    markTrace(run, sw::pic::TraceEvent::Finished, vehicle_ ? vehicle_->transform().position() : lastGrounded_);
     timeline_.event(gameSeconds(), "finish: level {} in {:.1f} s", run.level, run.gameSeconds);
     return LevelOutcome::Completed;
   }
-  if (s == State::Revive) return afterFall(a);
-  if (s == State::LevelFaild) {
+  if (s == kReviveOffered) return afterFall(a);
+  if (s == kFailed) {
     ++run.falls;
     markTrace(run, sw::pic::TraceEvent::Fell, lastGrounded_);
     endAttempt(a);
     run.reason = "fell before any save point";
     return LevelOutcome::Failed;
   }
-  auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>();
+  auto* pilot = vehicle_ ? vehicle_->getComponent<sw::rt::Autopilot>() : nullptr;
   if (pilot && pilot->state() == sw::rt::Autopilot::State::GaveUp) {
     // A fall ends on the fail volume a moment later; anything else ends the run here.
     a.stuckFor += sw::Time::deltaTime();
@@ -293,18 +276,16 @@ std::optional<LevelOutcome> AutoPlayer::afterFall(Attempt& a) {
     return LevelOutcome::Failed;
   }
   engage(a);
-  GameManager* gm = GameManager::Instance;
-  if (gm && gm->CurrentVehile) {
-    lastGrounded_ = gm->CurrentVehile->transform().position();
+  if (levelAlive_ && vehicle_) {
+    lastGrounded_ = vehicle_->transform().position();
     markTrace(run, sw::pic::TraceEvent::Revived, lastGrounded_);
   }
-  if (gm) a.last = gm->CurrentGameState;
+  if (levelAlive_) a.last = playState_;
   return std::nullopt;
 }
 
 void AutoPlayer::recordTrace(LevelRun& run) {
-  GameManager* gm = GameManager::Instance;
-  sw::GameObject* car = gm ? gm->CurrentVehile.get() : nullptr;
+  sw::GameObject* car = levelAlive_ ? vehicle_.get() : nullptr;
   auto* vc = car ? car->getComponent<sw::VehicleController>() : nullptr;
   if (!vc) return;
   const double t = gameSeconds();
@@ -410,7 +391,7 @@ LevelOutcome AutoPlayer::playLevel(int level, LevelRun& run) {
   currentLevel_ = level;
   run.level = level;
   savePointsThisRun_ = 0;  // counted over all attempts of the level
-  run.vehicle = GameManager::Instance->vehicleToDrive();
+  run.vehicle = vehicleNumber_;
   run.coinsBefore = StaticVariables::_iTotalCoins();
   if (auto lastEntry = sw::CoinLedger::last()) run.ledgerFrom = lastEntry->id;
   run.startedAt = gameSeconds();
@@ -462,9 +443,9 @@ bool AutoPlayer::playLevels() {
       continue;
     }
     run.outcome = LevelOutcome::Completed;
-    bool pagesOk = finishPages(run);
-    runs_.push_back(run);
-    if (!pagesOk) return false;
+    // In the runs before its pages: a play interrupted on them still reports the level done.
+    runs_.push_back(std::move(run));
+    if (!finishPages(runs_.back())) return false;
     if (level == last_) break;
     // Next leads to the following level once it is unlocked; otherwise enter it from the map.
     holdVehicle();

@@ -13,6 +13,7 @@
 #include "play/level_run.h"
 #include "play/play_options.h"
 #include "play/timeline.h"
+#include "platform/game_events.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
@@ -58,6 +59,8 @@ class AutoPlayer {
   bool start();
   LevelOutcome playLevel(int level, LevelRun& run);
   void step();
+  // What the game tells as it happens: the level in play, its vehicle, play state and save point.
+  void onGameEvent(const sw::GameEvent& e);
   // What the frame changed, to the timeline (auto_player_observe.cpp).
   void observe();
   void observeEngine(double t);
@@ -133,4 +136,14 @@ class AutoPlayer {
   double stillSince_ = -1;   // game time the driven vehicle came to a stand, -1: moving
   bool holdMarked_ = false;  // this stand is marked
   sw::Vec3 lastGrounded_{0, 0, 0};
+
+  // The level in play, as the game's events tell it.
+  bool levelAlive_ = false;  // started and not yet ended
+  int levelStarts_ = 0;      // levels started since the play began
+  int vehicleNumber_ = 0;    // the garage number of the vehicle driven
+  sw::Ref<sw::GameObject> vehicle_;
+  std::string playState_;
+  sw::Ref<sw::GameObject> savePoint_;  // the save point last reached in this run of the level
+  // Last: unsubscribed first, before the state the listener writes goes.
+  sw::GameEvents::Subscription events_{[this](const sw::GameEvent& e) { onGameEvent(e); }};
 };

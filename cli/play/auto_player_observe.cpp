@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "frontend/loading/scene_table.h"
-#include "level/game_manager.h"
 #include "platform/coin_ledger.h"
 #include "platform/movie.h"
 #include "platform/prefs.h"
@@ -115,15 +114,35 @@ void AutoPlayer::observeAnalytics(double t) {
 
 // The save point the level last recorded, and while driving, the autopilot's progress.
 void AutoPlayer::observeLevel(double t) {
-  GameManager* gm = GameManager::Instance;
-  if (!gm || !gm->CurrentLevel) return;
-  const sw::GameObject* sp = gm->CurrentLevel->LastSavePointPos.get();
+  if (!levelAlive_) return;
+  const sw::GameObject* sp = savePoint_.get();
   if (sp && sp != lastSavePoint_) {
     sw::Vec3 p = sp->transform().position();
     timeline_.event(t, "save point {} at ({:.1f}, {:.1f}, {:.1f})", sp->name(), p.x, p.y, p.z);
     ++savePointsThisRun_;
   }
   lastSavePoint_ = sp;
-  if (driving_ && gm->CurrentVehile)
-    if (auto* pilot = gm->CurrentVehile->getComponent<sw::rt::Autopilot>()) timeline_.progress(t, currentLevel_, pilot->progress());
+  if (driving_ && vehicle_)
+    if (auto* pilot = vehicle_->getComponent<sw::rt::Autopilot>()) timeline_.progress(t, currentLevel_, pilot->progress());
+}
+
+void AutoPlayer::onGameEvent(const sw::GameEvent& e) {
+  using Kind = sw::GameEvent::Kind;
+  switch (e.kind) {
+    case Kind::LevelStarted:
+      levelAlive_ = true;
+      ++levelStarts_;
+      vehicle_ = e.object;
+      vehicleNumber_ = e.vehicle;
+      playState_ = e.state;
+      savePoint_ = nullptr;
+      break;
+    case Kind::LevelEnded:
+      levelAlive_ = false;
+      vehicle_ = nullptr;
+      savePoint_ = nullptr;
+      break;
+    case Kind::PlayStateChanged: playState_ = e.state; break;
+    case Kind::SavePointReached: savePoint_ = e.object; break;
+  }
 }

@@ -87,12 +87,12 @@ void InGameUIHandler::InGameUIAction(const std::string& name) {
     StaticVariables::_iHomeOrGarage("Home");
     SceneTable::goThroughLoading(SceneTable::kMenuScene);
   } else if (name == "Pause") {
-    if (gm) gm->CurrentGameState = State::Pause;
+    if (gm) gm->setState(State::Pause);
     PauseEnable();
     sw::Time::setTimeScale(0);
     ingame::stopAllSounds();
   } else if (name == "Resume") {
-    if (gm) gm->CurrentGameState = State::GamePlay;
+    if (gm) gm->setState(State::GamePlay);
     sw::Time::setTimeScale(1);
     ResumeEnable();
     ingame::playSound(&SoundManager::Sound_InGameBG);

@@ -179,7 +179,7 @@ void InGameUIHandler::LF() {
   if (!gm) return;
   const State s = gm->CurrentGameState;
   if (s != State::GamePlay && s != State::LevelFaild && s != State::Revive) return;
-  gm->CurrentGameState = State::LevelFaild;
+  gm->setState(State::LevelFaild);
   LFEnable();
   tweenIn<Tween_LF>();
   if (StaticVariables::showGameEndBanner && !ingame::rateUsShown()) adsDo(&AdManager::RequestBannerInGame);

@@ -3,6 +3,7 @@
 #include "ingame_ui/in_game_ui_handler.h"
 #include "level/game_manager.h"
 #include "level/level_complete_camera_rotation.h"
+#include "platform/game_events.h"
 #include "platform/render.h"
 #include "platform/vehicle.h"
 
@@ -61,7 +62,7 @@ void CollisionHandler::finish() {
   startRoutine(removeVehicle(vehicle()));
   GameManager* gm = GameManager::Instance;
   if (gm && gm->CurrentGameState == State::GamePlay) {
-    gm->CurrentGameState = State::LevelComplete;
+    gm->setState(State::LevelComplete);
     if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->invoke("LC", 1.0f);
   }
 }
@@ -70,7 +71,7 @@ void CollisionHandler::fail() {
   GameManager* gm = GameManager::Instance;
   if (!gm || gm->CurrentGameState != State::GamePlay) return;
   if (_IsSavePointTouched) {
-    gm->CurrentGameState = State::Revive;
+    gm->setState(State::Revive);
     freeze(vehicle());
     if (InGameUIHandler* ui = InGameUIHandler::Instance) {
       ui->invoke("ReviveEnable", 1.0f);
@@ -78,15 +79,18 @@ void CollisionHandler::fail() {
     }
   } else {
     if (InGameUIHandler* ui = InGameUIHandler::Instance) ui->invoke("LF", 0.2f);
-    gm->CurrentGameState = State::LevelFaild;
+    gm->setState(State::LevelFaild);
     freeze(vehicle());
   }
 }
 
 void CollisionHandler::savePoint(sw::Collider& volume) {
   _IsSavePointTouched = true;
-  if (GameManager::Instance && GameManager::Instance->CurrentLevel)
+  if (GameManager::Instance && GameManager::Instance->CurrentLevel) {
     GameManager::Instance->CurrentLevel->LastSavePointPos = volume.gameObject();
+    if (sw::GameObject* point = volume.gameObject())
+      sw::GameEvents::publish({.kind = sw::GameEvent::Kind::SavePointReached, .name = point->name(), .object = point});
+  }
   setMarkerColour(&volume, {1, 0, 0, 1});
   _colGlobal = &volume;
   invoke("ColorChangeBackInvoke", 5.0f);

@@ -5,6 +5,7 @@
 #include "ads/ad_manager.h"
 #include "ingame_ui/in_game_ui_handler.h"
 #include "platform/app.h"
+#include "platform/game_events.h"
 #include "platform/log.h"
 #include "platform/movie.h"
 #include "platform/physics.h"
@@ -28,6 +29,21 @@ void GameManager::awake() {
 
 void GameManager::onDestroy() {
   if (Instance == this) Instance = nullptr;
+  // Only a level that started has an end to tell.
+  if (started_) sw::GameEvents::publish({.kind = sw::GameEvent::Kind::LevelEnded});
+}
+
+const char* GameManager::stateName(GameState state) {
+  for (const auto& n : kGameStateNames)
+    if (n.value == state) return n.name;
+  return "?";
+}
+
+void GameManager::setState(GameState state) {
+  const GameState from = CurrentGameState;
+  CurrentGameState = state;
+  if (state != from)
+    sw::GameEvents::publish({.kind = sw::GameEvent::Kind::PlayStateChanged, .state = stateName(state), .from = stateName(from)});
 }
 
 void GameManager::start() {
@@ -55,7 +71,7 @@ int GameManager::vehicleToDrive() const {
 }
 
 void GameManager::SetIntialProperties() {
-  CurrentGameState = GameState::GamePlay;
+  setState(GameState::GamePlay);
   const int level = levelToBuild();
   sw::GameObject* copy = nullptr;
   if (level >= 1 && level <= static_cast<int>(ListOfLevels.size()))
@@ -79,6 +95,14 @@ void GameManager::SetIntialProperties() {
     sw::log::error("no vehicle to drive");
   }
   if (auto* cam = sw::findObjectOfType<sw::ChaseCamera>()) cam->setTarget(CurrentVehile.get());
+  if (CurrentVehile) {
+    started_ = true;
+    sw::GameEvents::publish({.kind = sw::GameEvent::Kind::LevelStarted,
+                             .state = stateName(CurrentGameState),
+                             .level = level,
+                             .vehicle = vehicle,
+                             .object = CurrentVehile.get()});
+  }
 }
 
 void GameManager::placeAtLastSavePoint() {
@@ -94,7 +118,7 @@ void GameManager::ResetCar() {
 }
 
 void GameManager::Call_ResumeGameplay() {
-  CurrentGameState = GameState::GamePlay;
+  setState(GameState::GamePlay);
   if (CurrentVehile)
     if (auto* body = CurrentVehile->getComponent<sw::RigidBody>()) body->setKinematic(false);
   placeAtLastSavePoint();

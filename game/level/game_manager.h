@@ -36,6 +36,9 @@ class GameManager final : public sw::Behaviour {
   void onDestroy() override;
 
   void SetIntialProperties();
+  // Changes the play state and tells the game's listeners (platform/game_events.h) when it changed.
+  void setState(GameState state);
+  static const char* stateName(GameState state);
   void Call_ResumeGameplay();
   void ResetCar();
   void close();
@@ -49,4 +52,5 @@ class GameManager final : public sw::Behaviour {
 
  private:
   void placeAtLastSavePoint();
+  bool started_ = false;  // a level was built and a vehicle placed: its start was told
 };

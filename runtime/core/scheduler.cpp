@@ -26,7 +26,20 @@ void Scheduler::schedule(Component& c, const OpInfo& op, double now, float delay
       args_.push_back(*arg);
     }
   }
-  heap_.push_back(call);
+  push(call);
+}
+
+void Scheduler::push(const Call& call) {
+  std::uint32_t slot;
+  if (!freeCalls_.empty()) {
+    slot = freeCalls_.back();
+    freeCalls_.pop_back();
+    calls_[slot] = call;
+  } else {
+    slot = static_cast<std::uint32_t>(calls_.size());
+    calls_.push_back(call);
+  }
+  heap_.push_back(Key{call.due, call.seq, slot});
   std::push_heap(heap_.begin(), heap_.end(), later);
 }
 
@@ -36,18 +49,21 @@ void Scheduler::scheduleDestroy(GameObject& o, double now, float delay) {
   call.seq = nextSeq_++;
   call.owner = o.handle();
   call.object = &o;
-  heap_.push_back(call);
-  std::push_heap(heap_.begin(), heap_.end(), later);
+  push(call);
 }
 
 void Scheduler::cancel(const Component& c, std::string_view op) {
-  for (Call& call : heap_)
+  for (const Key& key : heap_) {
+    Call& call = calls_[key.slot];
     if (call.owner == c.handle() && call.op && (op.empty() || call.op->name == op)) call.cancelled = true;
+  }
 }
 
 bool Scheduler::pending(const Component& c, std::string_view op) const {
-  for (const Call& call : heap_)
+  for (const Key& key : heap_) {
+    const Call& call = calls_[key.slot];
     if (!call.cancelled && call.owner == c.handle() && call.op && (op.empty() || call.op->name == op)) return true;
+  }
   return false;
 }
 
@@ -56,21 +72,25 @@ void Scheduler::fireDue(double now) {
   static const Arg kNoArg;
   while (!heap_.empty() && heap_.front().due <= now && heap_.front().seq < limit) {
     std::pop_heap(heap_.begin(), heap_.end(), later);
-    Call call = heap_.back();
+    const Key key = heap_.back();
     heap_.pop_back();
+    // A copy: the operation may schedule calls, which can move the slots.
+    const Call call = calls_[key.slot];
     bool alive = !call.cancelled && isAlive(call.owner);
-    if (alive && !call.op) {
-      Component::destroy(call.object);
-      continue;
-    }
-    if (alive && call.repeat >= 0) {
-      // Re-arm before the call so the operation can cancel its own repetition.
-      Call next = call;
+    if (alive && call.repeat >= 0 && call.op) {
+      // Re-arm before the call so the operation can cancel its own repetition; the repetition
+      // keeps the slot and its argument.
+      Call& next = calls_[key.slot];
       next.due = call.due + std::max(call.repeat, 1e-4f);
       next.seq = nextSeq_++;
-      heap_.push_back(next);
+      heap_.push_back(Key{next.due, next.seq, key.slot});
       std::push_heap(heap_.begin(), heap_.end(), later);
-      if (alive) call.op->call(call.target, call.argSlot >= 0 ? args_[static_cast<std::size_t>(call.argSlot)] : kNoArg);
+      call.op->call(call.target, call.argSlot >= 0 ? args_[static_cast<std::size_t>(call.argSlot)] : kNoArg);
+      continue;
+    }
+    freeCalls_.push_back(key.slot);
+    if (alive && !call.op) {
+      Component::destroy(call.object);
       continue;
     }
     if (alive) call.op->call(call.target, call.argSlot >= 0 ? args_[static_cast<std::size_t>(call.argSlot)] : kNoArg);
@@ -153,6 +173,8 @@ Scheduler::Scheduler() {
   // Room for a level's worth of pending calls and routines up front, so that play does not grow
   // the lists while it runs.
   heap_.reserve(256);
+  calls_.reserve(256);
+  freeCalls_.reserve(256);
   args_.reserve(64);
   freeArgs_.reserve(64);
   routines_.reserve(64);

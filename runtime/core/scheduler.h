@@ -57,10 +57,24 @@ class Scheduler {
     bool stop = false;
     bool running = false;
   };
+  // The heap orders small keys; the calls themselves stay put in their slots, so a sift moves
+  // 24 bytes rather than a whole call.
+  struct Key {
+    double due = 0;
+    std::uint64_t seq = 0;
+    std::uint32_t slot = 0;
+  };
   void arm(RoutineEntry& e, double now, double realNow, long frame);
-  static bool later(const Call& a, const Call& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
+  // A function object, not a function: the heap algorithms inline it.
+  struct Later {
+    bool operator()(const Key& a, const Key& b) const { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
+  };
+  static constexpr Later later{};
+  void push(const Call& call);
 
-  std::vector<Call> heap_;
+  std::vector<Key> heap_;
+  std::vector<Call> calls_;
+  std::vector<std::uint32_t> freeCalls_;
   std::vector<Arg> args_;
   std::vector<std::int32_t> freeArgs_;
   std::uint64_t nextSeq_ = 1;

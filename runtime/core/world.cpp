@@ -159,18 +159,28 @@ void World::runFixedSteps() {
   }
 }
 
-void World::dispatch(std::vector<Component*>& list, unsigned hook) {
+namespace {
+
+// One loop per hook, so the choice of hook is made once per list and not at every call.
+template <void (Component::*Hook)()>
+void callHook(std::vector<Component*>& list) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     // enabledCalled mirrors "enabled and active in the hierarchy" without reaching the object.
     const auto life = rt::life(*c);
     if (!life.started || !life.enabledCalled) continue;
-    switch (hook) {
-      case kHookUpdate: c->update(); break;
-      case kHookFixedUpdate: c->fixedUpdate(); break;
-      default: c->lateUpdate(); break;
-    }
+    (c->*Hook)();
+  }
+}
+
+}  // namespace
+
+void World::dispatch(std::vector<Component*>& list, unsigned hook) {
+  switch (hook) {
+    case kHookUpdate: callHook<&Component::update>(list); break;
+    case kHookFixedUpdate: callHook<&Component::fixedUpdate>(list); break;
+    default: callHook<&Component::lateUpdate>(list); break;
   }
 }
 

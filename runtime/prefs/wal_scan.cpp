@@ -1,8 +1,11 @@
 #include "runtime/prefs/wal_scan.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdint>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -40,52 +43,57 @@ struct Checksum {
 
 WalScan scanWal(const std::filesystem::path& walPath) {
   WalScan scan;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(walPath, ec);
+  if (ec || size < kHeaderBytes) return scan;
+  // Read a frame at a time: a log of any size costs one page of memory.
   std::ifstream in(walPath, std::ios::binary);
-  if (!in) return scan;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < kHeaderBytes) return scan;
-  const unsigned char* header = bytes.data();
-  const std::uint32_t magic = bigEndian(header);
-  std::uint32_t pageSize = bigEndian(header + 8);
+  std::array<unsigned char, kHeaderBytes> header{};
+  if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return scan;
+  const std::uint32_t magic = bigEndian(header.data());
+  std::uint32_t pageSize = bigEndian(header.data() + 8);
   if (pageSize == 1) pageSize = 65536;
   const bool pageSizeValid = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
   const std::size_t frameBytes = kFrameHeaderBytes + (pageSizeValid ? pageSize : 0);
-  if (pageSizeValid) scan.frames = static_cast<int>((bytes.size() - kHeaderBytes) / frameBytes);
+  if (pageSizeValid) scan.frames = static_cast<int>(std::min<std::uintmax_t>((size - kHeaderBytes) / frameBytes, INT32_MAX));
 
   Checksum sum;
   sum.bigEndianWords = (magic & 1) != 0;
-  sum.add(header, 24);
-  if ((magic & ~1u) != kMagic || !pageSizeValid || !sum.matches(header + 24)) {
+  sum.add(header.data(), 24);
+  if ((magic & ~1u) != kMagic || !pageSizeValid || !sum.matches(header.data() + 24)) {
     // SQLite ignores a log whose header does not check out, and every frame in it.
-    if (bytes.size() >= kHeaderBytes + kFrameHeaderBytes + 512) {
+    if (size >= kHeaderBytes + kFrameHeaderBytes + 512) {
       scan.damaged = true;
       scan.reason = "the log's header is damaged, so none of its changes can be read";
       scan.dropped = std::max(scan.frames, 1);
     }
     return scan;
   }
-  const std::uint32_t salt1 = bigEndian(header + 16), salt2 = bigEndian(header + 20);
+  const std::uint32_t salt1 = bigEndian(header.data() + 16), salt2 = bigEndian(header.data() + 20);
   auto ofThisLog = [&](const unsigned char* frame) {
     return bigEndian(frame + 8) == salt1 && bigEndian(frame + 12) == salt2;
   };
   auto commits = [](const unsigned char* frame) { return bigEndian(frame + 4) != 0; };
 
+  std::vector<unsigned char> f(frameBytes);
   int frame = 0;
   for (; frame < scan.frames; ++frame) {
-    const unsigned char* f = bytes.data() + kHeaderBytes + static_cast<std::size_t>(frame) * frameBytes;
-    if (!ofThisLog(f) || bigEndian(f) == 0) break;
+    if (!in.read(reinterpret_cast<char*>(f.data()), static_cast<std::streamsize>(frameBytes))) break;
+    if (!ofThisLog(f.data()) || bigEndian(f.data()) == 0) break;
     Checksum next = sum;
-    next.add(f, 8);
-    next.add(f + kFrameHeaderBytes, pageSize);
-    if (!next.matches(f + 16)) break;
+    next.add(f.data(), 8);
+    next.add(f.data() + kFrameHeaderBytes, pageSize);
+    if (!next.matches(f.data() + 16)) break;
     sum = next;
-    if (commits(f)) scan.replayed = frame + 1;
+    if (commits(f.data())) scan.replayed = frame + 1;
   }
   // Past the break: a later frame of this log that ends a transaction was committed.
   int lastCommitAfter = -1;
   for (int later = frame + 1; later < scan.frames; ++later) {
-    const unsigned char* f = bytes.data() + kHeaderBytes + static_cast<std::size_t>(later) * frameBytes;
-    if (ofThisLog(f) && commits(f)) lastCommitAfter = later;
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(kHeaderBytes + static_cast<std::uintmax_t>(later) * frameBytes));
+    if (!in.read(reinterpret_cast<char*>(f.data()), kFrameHeaderBytes)) break;
+    if (ofThisLog(f.data()) && commits(f.data())) lastCommitAfter = later;
   }
   if (lastCommitAfter >= 0) {
     scan.damaged = true;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -178,5 +181,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowSessions,
                                            BadSession{"5 key Up sideways", "expected FRAME key"},
                                            BadSession{"5 mouse 1 two down", "mouse X Y takes whole numbers"},
                                            BadSession{"5 screenshot", "expected FRAME key"}));
+
+// The game's sounds reach the audio output (SDL's disk driver writes what is mixed to a file of
+// 32-bit float stereo samples): sound while the sound is on, silence once the player switched it
+// off, and no output at all with --mute.
+struct AudioCase {
+  const char* name;
+  const char* storedSound;  // the sound switch as stored ("" for never set)
+  const char* flags;
+  enum { Sound, Silence, NoOutput } want;
+};
+void PrintTo(const AudioCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowAudio : public ::testing::TestWithParam<AudioCase> {};
+
+TEST_P(WindowAudio, TheMixedOutputIsSoundOnlyWhileTheSoundIsOn) {
+  const AudioCase& c = GetParam();
+  sw::test::TempDir dir;
+  if (*c.storedSound) {
+    auto set = runStuntwayStreams(std::string("prefs set MYSOUNDS ") + c.storedSound + " --profile " + dir.file("p"), dir.path());
+    ASSERT_EQ(set.code, 0) << set.all();
+  }
+  const std::string raw = dir.file("out.raw");
+  // Five seconds at 60 frames a second from the start: the menu's music comes up behind the
+  // launch screen, where the stored sound switch is applied.
+  auto r = runStuntwayStreams(std::string("window --offscreen --size 320x180 --frames 300 ") + c.flags + " --profile " +
+                                  dir.file("p"),
+                              dir.path(), "-u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw);
+  ASSERT_EQ(r.code, 0) << r.all();
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<float> samples;
+  for (float s; in.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
+  if (c.want == AudioCase::NoOutput) {
+    EXPECT_TRUE(samples.empty()) << samples.size() << " samples";
+    return;
+  }
+  ASSERT_GT(samples.size(), 2 * 44100u) << "a second or more of output\n" << r.all();
+  double energy = 0, peak = 0;
+  for (float s : samples) energy += double(s) * s, peak = std::max(peak, double(std::abs(s)));
+  const double rms = std::sqrt(energy / samples.size());
+  if (c.want == AudioCase::Sound) EXPECT_GT(rms, 0.003) << "peak " << peak;
+  else EXPECT_EQ(peak, 0.0) << "rms " << rms;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowAudio,
+                         ::testing::Values(AudioCase{"on", "", "", AudioCase::Sound},
+                                           AudioCase{"switched_off", "Off", "", AudioCase::Silence},
+                                           AudioCase{"muted", "", "--mute", AudioCase::NoOutput}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -70,6 +70,11 @@ ProgramRun stuntway(const std::vector<std::string>& args, unsigned seconds = 60,
 
 bool has(const ProgramRun& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
 
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 enum class Kind { Fifo, Folder, Socket };
 
 void makeInTheWay(const std::string& path, Kind kind) {
@@ -161,6 +166,28 @@ TEST(ProfileFiles, ADamagedGameServicesRecordIsKeptBeforeItIsReplaced) {
   EXPECT_EQ(text, "{\"leaderboards\": {\"best\": 12");
 }
 
+TEST(ProfileFiles, CommandsThatOnlyReadTellADamagedStoreAndMoveNothing) {
+  sw::test::TempDir dir;
+  const std::string profile = dir.file("p");
+  fs::create_directories(profile);
+  const std::string damaged = "SQLite format 3" + std::string(1, '\0') + std::string(4000, 'x');
+  std::ofstream(profile + "/prefs.db", std::ios::binary) << damaged;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"prefs", "list", "--profile", profile},
+                                               std::vector<std::string>{"prefs", "get", "TotalCoins", "--profile", profile}}) {
+    SCOPED_TRACE(args[1]);
+    const ProgramRun r = stuntway(args, 20);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(has(r, "the store is damaged")) << r.out;
+    EXPECT_EQ(fileText(profile + "/prefs.db"), damaged);
+    for (const auto& entry : fs::directory_iterator(profile))
+      EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+  }
+  // A command that saves progress keeps it aside and starts afresh.
+  const ProgramRun set = stuntway({"prefs", "set", "TotalCoins", "5", "--profile", profile}, 20);
+  EXPECT_EQ(set.code, 0) << set.out;
+  EXPECT_TRUE(has(set, "the old file is kept as")) << set.out;
+}
+
 TEST(ProfileFiles, AFreshProfileOnAFullDiskIsAFailedSave) {
   sw::test::TempDir dir;
   const std::string profile = dir.file("p");
@@ -204,10 +231,6 @@ TEST(HostileInput, KeysAndValuesThatAreNotUtf8AreRefused) {
   }
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Starts the program with its output to `outPath`; the caller signals and reaps it.
 pid_t startStuntway(const std::vector<std::string>& args, const std::string& outPath) {
@@ -249,7 +272,9 @@ TEST_P(Interrupted, APlayStopsAtTheNextFrameAndFinishesItsReport) {
   std::ofstream(report) << "the report of an earlier play\n";
   const pid_t pid = startStuntway({"play", "--levels", "1-100", "--quiet", "--profile", profile, "--report", report},
                                   dir.file("out.txt"));
-  const bool started = waitForText(profile + "/analytics.jsonl", "\"level_end\"");
+  // Level 2 started: level 1 and its pages are done.
+  const bool started =
+      waitForText(profile + "/analytics.jsonl", "\"name\":\"level_start\",\"parameters\":{\"level_name\":\"Level_2\"}");
   if (!started) ::kill(pid, SIGKILL);
   ASSERT_TRUE(started) << fileText(dir.file("out.txt"));
   EXPECT_EQ(fileText(report), "the report of an earlier play\n") << "the report is replaced whole, at the end";
@@ -354,6 +379,26 @@ TEST(OutsideServers, APlayWhoseRemoteSourceNeverAnswersExitsAtOnceAfterItsLastLe
 #endif
   EXPECT_LT(total - played, kAround) << "boot and exit took " << total - played << " s around a play of " << played
                                      << " s";
+}
+
+TEST(OutsideServers, ASourcesCredentialsAndQueryAreNeverShown) {
+  sw::test::TempDir dir;
+  const std::string content = dir.file("content");
+  fs::copy(STUNTWAY_CONTENT_DIR, content, fs::copy_options::recursive);
+  const std::string source = "https://player:hunter2@127.0.0.1:9/remote.json?api_key=hunter2";
+  std::ofstream(content + "/app_settings.json", std::ios::trunc)
+      << "{\"identifier\": \"com.stuntway.game\", \"remoteConfigSource\": \"" << source << "\"}\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"remote", "show", "--json"}, std::vector<std::string>{"remote", "show"},
+        std::vector<std::string>{"remote", "set", "K", "1"}, std::vector<std::string>{"play", "--level", "1", "--verbose"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    std::vector<std::string> full = args;
+    for (const std::string& a : {std::string("--content"), content, std::string("--profile"), dir.file("p")}) full.push_back(a);
+    const ProgramRun r = stuntway(full, 30);
+    EXPECT_EQ(r.out.find("hunter2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("https://***@127.0.0.1:9/remote.json?***"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(fileText(dir.file("p/debug.log")).find("hunter2"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,

@@ -84,7 +84,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, int
   if (!w->sdl_->window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   w->sdl_->context = SDL_GL_CreateContext(w->sdl_->window);
   if (!w->sdl_->context) return fail(std::string("no OpenGL 3.3 for the window: ") + SDL_GetError());
-  w->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  // SDL's offscreen driver takes a swap interval but never waits: its frames are paced by the
+  // program, as where there is no vsync.
+  w->vsync_ = SDL_GL_SetSwapInterval(1) == 0 && !offscreen;
   if (!w->renderer_.init(error)) return nullptr;
   return w;
 }

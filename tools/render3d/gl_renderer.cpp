@@ -109,8 +109,21 @@ in vec2 vUv;
 in vec2 vQuad;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-// 0: flat colour; 1: the texture's alpha (texts); 2: its colours (sprites); 3: its colours, the
-// cell sliced in nine so its corners keep their size
+uniform int uTextured;  // 0: flat colour; 1: the texture's alpha (texts)
+out vec4 oColor;
+void main() {
+  vec4 c = uColor;
+  if (uTextured == 1) c.a *= texture(uTexture, vUv).a;
+  oColor = c;
+})";
+
+// Sprites, in a program of their own so that flat quads and texts pay nothing for them.
+const char* kSpriteFs = R"(#version 330 core
+in vec2 vUv;
+in vec2 vQuad;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+// 2: the texture's colours; 3: the same, the cell sliced in nine so its corners keep their size
 uniform int uTextured;
 uniform vec4 uRect;
 uniform vec4 uUv;
@@ -123,14 +136,10 @@ float slice(float q, float size, float corner, float inset) {
   return inset + (p - corner) / max(size - 2.0 * corner, 1e-3) * (1.0 - 2.0 * inset);
 }
 void main() {
-  vec4 c = uColor;
-  if (uTextured == 1) c.a *= texture(uTexture, vUv).a;
-  else if (uTextured == 2) c *= texture(uTexture, vUv);
-  else if (uTextured == 3) {
-    vec2 t = vec2(slice(vQuad.x, uRect.z, uSlice.x, uSlice.z), slice(vQuad.y, uRect.w, uSlice.y, uSlice.z));
-    c *= texture(uTexture, uUv.xy + t * uUv.zw);
-  }
-  oColor = c;
+  vec2 uv = vUv;
+  if (uTextured == 3)
+    uv = uUv.xy + vec2(slice(vQuad.x, uRect.z, uSlice.x, uSlice.z), slice(vQuad.y, uRect.w, uSlice.y, uSlice.z)) * uUv.zw;
+  oColor = uColor * texture(uTexture, uv);
 })";
 
 GLuint compile(GLenum kind, const char* source, std::string* error) {
@@ -247,6 +256,21 @@ std::vector<Vertex> hullVertices(const std::vector<Vec3>& tris) {
   return v;
 }
 
+// A program of the flat pass and its uniforms.
+struct FlatProgram {
+  GLuint id = 0;
+  GLint rect = -1, uv = -1, color = -1, mode = -1, slice = -1, screen = -1, texture = -1;
+  void locate() {
+    rect = glGetUniformLocation(id, "uRect");
+    uv = glGetUniformLocation(id, "uUv");
+    color = glGetUniformLocation(id, "uColor");
+    mode = glGetUniformLocation(id, "uTextured");
+    slice = glGetUniformLocation(id, "uSlice");
+    screen = glGetUniformLocation(id, "uScreen");
+    texture = glGetUniformLocation(id, "uTexture");
+  }
+};
+
 struct TextTexture {
   GLuint texture = 0;
   int width = 0, height = 0;
@@ -258,8 +282,9 @@ struct TextTexture {
 struct GlRenderer::Impl {
   GLuint solid = 0, flat = 0;
   // Uniform locations, looked up once.
-  GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1, uRect = -1, uUv = -1, uSlice = -1, uFlatColor = -1,
-        uTextured = -1;
+  GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1;
+  FlatProgram flatProgram, spriteProgram;
+  FlatProgram* current = &flatProgram;
   GLuint sprites = 0;  // the sprite sheet
   float sheetWidth = 1, sheetHeight = 1;
   Mesh box, wheel, quadMesh;
@@ -278,6 +303,7 @@ struct GlRenderer::Impl {
     quadMesh.release();
     if (solid) glDeleteProgram(solid);
     if (flat) glDeleteProgram(flat);
+    if (spriteProgram.id) glDeleteProgram(spriteProgram.id);
   }
 
   const TextTexture* text(const std::string& s, int pixels, int boxWidth, int boxHeight) {
@@ -399,7 +425,7 @@ struct GlRenderer::Impl {
 
   // One piece of the sheet (sheet pixels from its top-left) over a screen rectangle.
   void sheetRect(float x, float y, float w, float h, float sx, float sy, float sw, float sh, Color c) {
-    glUniform4f(uUv, sx / sheetWidth, sy / sheetHeight, sw / sheetWidth, sh / sheetHeight);
+    glUniform4f(current->uv, sx / sheetWidth, sy / sheetHeight, sw / sheetWidth, sh / sheetHeight);
     rect(x, y, w, h, c);
   }
 
@@ -411,13 +437,15 @@ struct GlRenderer::Impl {
     const float w = std::abs(u.size.x), h = std::abs(u.size.y);
     const float x = u.centre.x - w / 2, y = u.centre.y - h / 2;
     const float fx = float(a.frameX), fy = float(a.frameY), fs = float(a.frameSize);
-    glBindTexture(GL_TEXTURE_2D, sprites);
-    glUniform1i(uTextured, 2);
     if (std::strcmp(a.name, "Dimmer") == 0 || std::strcmp(a.name, "White") == 0) {
       // Plain white: its own colour alone, no texture to read over the whole screen.
-      glUniform1i(uTextured, 0);
       rect(x, y, w * fill, h, u.color);
-    } else if (a.fit == pic::SpriteFit::Stretch) {
+      return;
+    }
+    use(spriteProgram);
+    glBindTexture(GL_TEXTURE_2D, sprites);
+    glUniform1i(current->mode, 2);
+    if (a.fit == pic::SpriteFit::Stretch) {
       sheetRect(x, y, w * fill, h, fx + 0.5f, fy + 0.5f, (fs - 1) * fill, fs - 1, u.color);
     } else if (a.fit == pic::SpriteFit::Contain) {
       const float side = std::min(w, h);
@@ -428,29 +456,33 @@ struct GlRenderer::Impl {
       const float inset = float(pic::kSpriteSliceInset);
       const float dw = w * fill;
       const float corner = std::min({inset * 0.75f, dw / 2, h / 2});
-      glUniform1i(uTextured, 3);
-      glUniform3f(uSlice, corner, corner, (inset - 0.5f) / (fs - 1));
+      glUniform1i(current->mode, 3);
+      glUniform3f(current->slice, corner, corner, (inset - 0.5f) / (fs - 1));
       sheetRect(x, y, dw, h, fx + 0.5f, fy + 0.5f, fs - 1, fs - 1, u.color);
-      glUniform1i(uTextured, 2);
+      glUniform1i(current->mode, 2);
       if (a.iconSize > 0 && u.icon && fill >= 1) {
         const float side = std::min(w, h) * 0.72f;
         sheetRect(u.centre.x - side / 2, u.centre.y - side / 2, side, side, a.iconX + 0.5f, a.iconY + 0.5f,
                   a.iconSize - 1.0f, a.iconSize - 1.0f, {1, 1, 1, u.color.a});
       }
     }
-    glUniform1i(uTextured, 0);
-    glUniform4f(uUv, 0, 0, 1, 1);
+    use(flatProgram);
+  }
+
+  void use(FlatProgram& p) {
+    if (current != &p) glUseProgram(p.id);
+    current = &p;
   }
 
   // The solids from a camera: lit by one sun, fogged into the sky; leaves the depth test off.
-  void drawWorld(const std::vector<Solid>& list, const CameraView& c, const SceneView& view, Color sky) {
+  void drawWorld(const std::vector<Solid>& list, const CameraView& c, const SceneView& view, Color sky, bool clearDepth) {
     // The game's frame is left-handed (z forward); GL's looks down -z: flip z after the view.
     const glm::mat4 camera = glm::translate(glm::mat4(1.0f), c.position) * glm::mat4_cast(c.rotation);
     const glm::mat4 flip = glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1));
     const float aspect = float(view.screenWidth) / float(std::max(1, view.screenHeight));
     const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(c.fieldOfView, 1.0f, 170.0f)), aspect, 0.3f, 2000.0f);
     const glm::mat4 viewProj = proj * flip * glm::inverse(camera);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
@@ -468,20 +500,23 @@ struct GlRenderer::Impl {
 
   // The flat pass's state: the interface's program, blending, the quad.
   void beginFlat(const SceneView& view) {
-    glUseProgram(flat);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(quadMesh.vao);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(glGetUniformLocation(flat, "uTexture"), 0);
-    glUniform1i(uTextured, 0);
-    glUniform4f(uUv, 0, 0, 1, 1);
-    glUniform2f(glGetUniformLocation(flat, "uScreen"), float(view.screenWidth), float(view.screenHeight));
+    for (FlatProgram* p : {&spriteProgram, &flatProgram}) {
+      glUseProgram(p->id);
+      glUniform1i(p->texture, 0);
+      glUniform1i(p->mode, p == &flatProgram ? 0 : 2);
+      glUniform4f(p->uv, 0, 0, 1, 1);
+      glUniform2f(p->screen, float(view.screenWidth), float(view.screenHeight));
+    }
+    current = &flatProgram;
   }
 
   void rect(float x, float y, float w, float h, Color c) {
-    glUniform4f(uRect, x, y, w, h);
-    glUniform4f(uFlatColor, c.r, c.g, c.b, c.a);
+    glUniform4f(current->rect, x, y, w, h);
+    glUniform4f(current->color, c.r, c.g, c.b, c.a);
     glDrawArrays(GL_TRIANGLES, 0, 6);
   }
 
@@ -490,10 +525,10 @@ struct GlRenderer::Impl {
     const TextTexture* tex = text(t.text, pixels, int(std::abs(t.size.x) * scale), int(std::abs(t.size.y) * scale));
     if (!tex) return;
     glBindTexture(GL_TEXTURE_2D, tex->texture);
-    glUniform1i(uTextured, 1);
+    glUniform1i(current->mode, 1);
     const float w = tex->width / scale, h = tex->height / scale;
     rect(t.centre.x - w / 2, t.centre.y - h / 2, w, h, t.color);
-    glUniform1i(uTextured, 0);
+    glUniform1i(current->mode, 0);
   }
 };
 
@@ -509,16 +544,17 @@ bool GlRenderer::init(std::string* error) {
     return false;
   }
   Impl& d = *impl_;
-  if (!(d.solid = link(kSolidVs, kSolidFs, error)) || !(d.flat = link(kFlatVs, kFlatFs, error))) return false;
+  if (!(d.solid = link(kSolidVs, kSolidFs, error)) || !(d.flat = link(kFlatVs, kFlatFs, error)) ||
+      !(d.spriteProgram.id = link(kFlatVs, kSpriteFs, error)))
+    return false;
+  d.flatProgram.id = d.flat;
+  d.flatProgram.locate();
+  d.spriteProgram.locate();
   d.uModel = glGetUniformLocation(d.solid, "uModel");
   d.uNormal = glGetUniformLocation(d.solid, "uNormal");
   d.uColor = glGetUniformLocation(d.solid, "uColor");
   d.uViewProj = glGetUniformLocation(d.solid, "uViewProj");
-  d.uRect = glGetUniformLocation(d.flat, "uRect");
-  d.uUv = glGetUniformLocation(d.flat, "uUv");
-  d.uSlice = glGetUniformLocation(d.flat, "uSlice");
-  d.uFlatColor = glGetUniformLocation(d.flat, "uColor");
-  d.uTextured = glGetUniformLocation(d.flat, "uTextured");
+
   d.box.upload(unitBox());
   d.wheel.upload(unitWheel());
   // The flat quad: 0..1 in both axes, texture rows from the top.
@@ -555,7 +591,7 @@ void GlRenderer::draw(const SceneView& view, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  if (!view.movie && view.camera.found) d.drawWorld(view.solids, view.camera, view, sky);
+  if (!view.movie && view.camera.found) d.drawWorld(view.solids, view.camera, view, sky, false);
   d.beginFlat(view);
   if (view.movie) {
     // A title card: the movie's name (its file's, without the folder and the ending), a bar
@@ -591,7 +627,7 @@ void GlRenderer::draw(const SceneView& view, int width, int height) {
         continue;
       }
       if (u.kind == UiItem::Kind::Showcase) {
-        if (view.showcaseCamera.found) d.drawWorld(view.showcase, view.showcaseCamera, view, {0.2f, 0.22f, 0.28f, 1});
+        if (view.showcaseCamera.found) d.drawWorld(view.showcase, view.showcaseCamera, view, {0.2f, 0.22f, 0.28f, 1}, true);
         d.beginFlat(view);
         continue;
       }

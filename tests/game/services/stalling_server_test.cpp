@@ -26,10 +26,14 @@ using Clock = std::chrono::steady_clock;
 // The longest a frame may take while the fetch is under way, in milliseconds: far below the
 // fetch's deadline (1 s here), so a frame that waited on the server fails it. Sanitizer builds
 // run every frame several times slower.
+// And the wall-clock seconds from the launch by which the fetch (a second into the menu, 1 s of
+// deadline) has failed.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr double kLongestFrameMs = 250;
+constexpr double kFailedBySeconds = 12;
 #else
 constexpr double kLongestFrameMs = 50;
+constexpr double kFailedBySeconds = 4;
 #endif
 
 enum class Stall { Silent, Drip, NeverCloses };
@@ -112,8 +116,8 @@ TEST_P(StallingRemoteServer, FramesKeepTheirPaceAndTheFetchFailsAtItsDeadline) {
   // The menu's fetch starts a second into the menu; frames run until it has failed.
   auto* remote = sw::rt::LocalRemoteConfig::installed();
   ASSERT_NE(remote, nullptr);
-  while (!sw::test::logged(sw::LogLevel::Warning, "remote config: fetch failed: no answer within", logStart_) &&
-         Clock::now() - start < std::chrono::seconds(8)) {
+  while (!sw::test::logged(sw::LogLevel::Warning, "remote config: fetch failed", logStart_) &&
+         Clock::now() - start < std::chrono::seconds(15)) {
     // A frame counts when the fetch was under way at its start or its end: the frame that
     // starts it gives it its grace too.
     const bool underWayBefore = remote->fetchesUnderWay() > 0;
@@ -124,8 +128,14 @@ TEST_P(StallingRemoteServer, FramesKeepTheirPaceAndTheFetchFailsAtItsDeadline) {
       ++frames;
     }
   }
-  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "took longer than its deadline", logStart_));
-  EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "remote config: fetch failed: no answer within 1 s", logStart_));
+  // A server that sends nothing more meets the client's read timeout, capped at the deadline, at
+  // about the same moment as the deadline itself: either fails the fetch. One that drips is
+  // answered by the deadline alone.
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), kFailedBySeconds) << "the fetch failed in time";
+  if (GetParam() == Stall::Drip) {
+    EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "took longer than its deadline", logStart_));
+    EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "remote config: fetch failed: no answer within 1 s", logStart_));
+  }
   EXPECT_GE(server_.connections(), 1) << "the fetch reached the server";
   EXPECT_LT(slowest, kLongestFrameMs) << "a frame waited on the server";
   RecordProperty("slowestFrameMs", std::to_string(slowest));

@@ -62,6 +62,36 @@ TEST_F(Scheduling, CancelStopsOnlyTheNamedCall) {
   EXPECT_EQ(count("p.Ping"), 0);
 }
 
+// Fired calls give their places to later ones: every call still fires once, in the order of its
+// due time (ties in the order scheduled), with its own argument, and a repetition keeps going
+// beside them until it is cancelled.
+TEST_F(Scheduling, CallsKeepTheirOrderAndArgumentsAsFiredOnesMakeRoom) {
+  auto fired = [&] {
+    std::vector<std::string> out;
+    for (const std::string& t : trace())
+      if (t.rfind("p.PingInt ", 0) == 0) out.push_back(t.substr(10));
+    return out;
+  };
+  p->invokeRepeating("Ping", 0.05f, 0.05f);
+  for (int v : {1, 2, 3}) p->invoke("PingInt", 0.1f, Arg::ofInt(v));
+  world.runSeconds(0.15f);
+  EXPECT_EQ(fired(), (std::vector<std::string>{"1", "2", "3"}));
+  trace().clear();
+  for (int v : {4, 5, 6}) p->invoke("PingInt", 0.1f, Arg::ofInt(v));
+  p->invoke("PingInt", 0.05f, Arg::ofInt(7));
+  p->invoke("PingInt", 0.2f, Arg::ofInt(8));
+  world.runSeconds(0.25f);
+  EXPECT_EQ(fired(), (std::vector<std::string>{"7", "4", "5", "6", "8"}));
+  EXPECT_GE(count("p.Ping"), 4) << "the repetition fired all along";
+  EXPECT_TRUE(p->isInvoking("Ping"));
+  p->cancelInvoke("Ping");
+  EXPECT_FALSE(p->isInvoking());
+  trace().clear();
+  world.runSeconds(0.2f);
+  EXPECT_EQ(count("p.Ping"), 0);
+  EXPECT_EQ(world.scheduler().pendingCount(), 0u);
+}
+
 TEST_F(Scheduling, TimeScaleZeroFreezesCalls) {
   p->invoke("Ping", 0.1f);
   world.setTimeScale(0);
