@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "pictures/level_map.h"
 #include "pictures/map_painter.h"
 
 namespace {
@@ -78,6 +79,45 @@ std::string coinChart(const std::vector<LevelRun>& runs, const std::vector<AutoP
     d += fmt::format(" H{:.1f}", x(t1));
     s += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#0072B2\" stroke-width=\"2.5\"/>\n";
   }
+  s += "</svg>\n";
+  return s;
+}
+
+// The campaign's difficulty from the generator's sweep: per level the share of drives the careful
+// and the reckless driver finished, the levels of this play shaded.
+std::string difficultyChart(const std::vector<sw::pic::LevelDifficulty>& levels, const std::vector<LevelRun>& runs) {
+  constexpr double W = 900, H = 260, left = 64, right = 16, top = 16, bottom = 44;
+  auto x = [&](double level) { return left + (W - left - right) * (level - 0.5) / 100; };
+  auto y = [&](double pct) { return H - bottom - (H - top - bottom) * pct / 100; };
+  std::string s = fmt::format(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 {0} {1}\" width=\"{0}\" height=\"{1}\" role=\"img\" "
+      "aria-label=\"difficulty over the campaign\" id=\"difficulty\">\n",
+      W, H);
+  s += "<style>text{font:12px sans-serif;fill:#333}</style>\n";
+  for (const LevelRun& r : runs)
+    s += fmt::format("<rect x=\"{:.1f}\" y=\"{}\" width=\"{:.1f}\" height=\"{}\" fill=\"#eeeeee\"/>\n", x(r.level - 0.5),
+                     top, x(1.5) - x(0.5), H - top - bottom);
+  s += fmt::format("<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" stroke=\"#333\"/>\n", left, H - bottom, W - right);
+  s += fmt::format("<line x1=\"{0}\" y1=\"{1}\" x2=\"{0}\" y2=\"{2}\" stroke=\"#333\"/>\n", left, top, H - bottom);
+  for (int p = 0; p <= 100; p += 25)
+    s += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"end\">{} %</text>\n", left - 6, y(p) + 4, p);
+  for (int l = 10; l <= 100; l += 10)
+    s += fmt::format("<text x=\"{:.1f}\" y=\"{}\" text-anchor=\"middle\">{}</text>\n", x(l), H - bottom + 18, l);
+  s += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"middle\">level (shaded: played here)</text>\n",
+                   (left + W - right) / 2, H - 6);
+  auto line = [&](double sw::pic::LevelDifficulty::*rate, const char* colour, const char* name) {
+    std::string d;
+    for (const auto& l : levels)
+      if (l.*rate >= 0) d += fmt::format("{}{:.1f},{:.1f}", d.empty() ? "M" : " L", x(l.level), y(l.*rate));
+    if (d.empty()) return;
+    s += fmt::format("<path d=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\"><title>{}</title></path>\n", d,
+                     colour, name);
+  };
+  line(&sw::pic::LevelDifficulty::careful, "#0072B2", "careful driver");
+  line(&sw::pic::LevelDifficulty::reckless, "#D55E00", "reckless driver");
+  s += fmt::format("<text x=\"{}\" y=\"{}\" fill=\"#0072B2\" style=\"fill:#0072B2\">careful driver</text>\n", W - 230,
+                   top + 14);
+  s += fmt::format("<text x=\"{}\" y=\"{}\" style=\"fill:#D55E00\">reckless driver</text>\n", W - 120, top + 14);
   s += "</svg>\n";
   return s;
 }
@@ -174,6 +214,13 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
   h += "</tbody>\n</table>\n";
 
   h += "<h2>Coins over the play</h2>\n" + coinChart(runs, coins, report["gameSeconds"].get<double>());
+
+  const auto difficulty = sw::pic::campaignDifficulty(contentDir);
+  if (std::any_of(difficulty.begin(), difficulty.end(), [](const auto& l) { return l.reckless >= 0; }))
+    h += "<h2>Difficulty over the campaign</h2>\n<p>The share of the level generator's sweep drives (every vehicle, "
+         "four entry moments, no revive) that finished, per level: the careful driver waits for each lane hazard's "
+         "window, the reckless one never does. Each map below gives every lane hazard's narrowest window.</p>\n" +
+         difficultyChart(difficulty, runs);
 
   h += "<h2>Drives</h2>\n<p>The vehicle's path coloured by speed (viridis, dark slow to yellow fast); a cross where it "
        "fell, a triangle where it was revived, a yellow square where it stood still for a hazard, an open square "

@@ -624,7 +624,7 @@ Built slider(const Site& s, BuildContext& c) {
   auto* move = block->addComponent<ObstacleMovement>();
   move->direction = {float(side), 0, 0};
   move->Length = length;
-  const float speed = (1.6f + 2.6f * c.difficulty) * c.rng->uniform(0.9f, 1.1f) * c.timing.calm;
+  const float speed = (1.6f + 1.2f * c.difficulty) * c.rng->uniform(0.9f, 1.1f) * c.timing.calm;
   // Either end is out of the lane when the block's far end clears it; else only the start is.
   const float farEdge = std::abs(x0 + side * length) - 0.9f;
   const bool bothEnds = farEdge > kLaneHalfWidth + 0.3f;
@@ -712,7 +712,7 @@ constexpr KindRow kRows[] = {
     {Kind::Doors,      "Doors",      doors,      3,    1,    3, 1.5f,    OnDeck | OnCurve | OnRamp,             false},
     {Kind::Flipper,    "Flipper",    flipper,    5,    2,    3, 3,       OnDeck,                                true},
     {Kind::Gate,       "Gate",       gate,       8,    2,    3, 1.5f,    OnDeck | OnCurve | OnRamp,             false},
-    {Kind::Slider,     "Slider",     slider,     3,    3,    2.5f, 3,    OnDeck,                                true},
+    {Kind::Slider,     "Slider",     slider,     3,    3,    2.5f, 24,   OnDeck,                                true},
     {Kind::Propellers, "Propellers", propellers, 3,    3,    2, 1.5f,    OnDeck | OnNarrow | OnCurve | OnRamp,  false},
     {Kind::Reveal,     "Reveal",     reveal,     10,   4,    2, 1,       OnDeck,                                false},
     {Kind::Cube,       "Cube",       cube,       3,    4,    2, 1,       OnDeck | OnCurve | OnRamp,             false},
@@ -720,7 +720,7 @@ constexpr KindRow kRows[] = {
     {Kind::Crumble,    "Crumble",    crumble,    3,    5,    4, 4,       OnNarrow,                              false},
     {Kind::Crossing,   "Crossing",   crossing,   4,    6,    2, 2,       OnDeck,                                true},
     {Kind::Turntable,  "Turntable",  turntable,  8,    7,    1.5f, 1.5f, OnDeck,                                false},
-    {Kind::Pendulum,   "Pendulum",   pendulum,   3,    8,    2, 3.5f,    OnDeck | OnRamp,                       true},
+    {Kind::Pendulum,   "Pendulum",   pendulum,   3,    8,    2, 6,       OnDeck | OnRamp,                       true},
     {Kind::Blade,      "Blade",      blade,      3,    10,   2, 3.5f,    OnDeck | OnRamp,                       true},
     {Kind::LoopCar,    "LoopCar",    loopCar,    9,    14,   1.5f, 2.5f, OnDeck,                                true},
     {Kind::Paddles,    "Paddles",    paddles,    3,    22,   1.5f, 2.5f, OnDeck,                                true},

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "difficulty.h"
 #include "hazard_builders.h"
 #include "landing_room.h"
 #include "platform/physics.h"
@@ -109,11 +110,12 @@ struct Spot {
 struct Candidate {
   Site site;
   Where where;
+  bool runUp = false;  // the end of a jump's straight run-up
 };
 
 std::vector<Candidate> candidatesOf(const std::vector<Deck>& decks, float from, float to) {
   std::vector<Candidate> out;
-  auto add = [&](const Deck& d, float zLo, float zHi, Where w, int outer) {
+  auto add = [&](const Deck& d, float zLo, float zHi, Where w, int outer, bool runUp = false) {
     const float mid = 0.5f * (zLo + zHi);
     Site s;
     s.heading = d.heading;
@@ -123,13 +125,16 @@ std::vector<Candidate> candidatesOf(const std::vector<Deck>& decks, float from, 
     s.along = d.along + mid;
     s.outer = outer;
     s.slope = d.forward.y / std::max(1e-3f, std::sqrt(d.forward.x * d.forward.x + d.forward.z * d.forward.z));
-    if (s.along >= from && s.along <= to) out.push_back({s, w});
+    if (s.along >= from && s.along <= to) out.push_back({s, w, runUp});
   };
   for (std::size_t i = 0; i < decks.size(); ++i) {
     const Deck& d = decks[i];
     if (d.kind == "Ramp" && d.length >= 16 && d.width > 9.9f) add(d, -d.length / 2 + 1, d.length / 2 - 1, OnRamp, 1);
     if (!d.flat) continue;
-    if ((d.kind == "Straight" || d.kind == "Landing") && d.width > 9.9f) {
+    const bool beforeKicker = i + 1 < decks.size() && decks[i + 1].kind == "Kicker";
+    if (d.kind == "Straight" && d.width > 9.9f && beforeKicker && d.length >= kRunUpDeck - 0.5f) {
+      add(d, d.length / 2 - 21, d.length / 2 - 1, OnDeck, 1, true);
+    } else if ((d.kind == "Straight" || d.kind == "Landing") && d.width > 9.9f) {
       // The first metres after a landing are for settling, not for hazards.
       const float zLo = -d.length / 2 + (d.kind == "Landing" ? 16.0f : 1.0f), zHi = d.length / 2 - 1;
       if (zHi - zLo >= 44) {
@@ -186,13 +191,21 @@ class Placer {
   }
 
   HazardLayout place() {
-    hz::Rng pick(static_cast<std::uint64_t>(level_) * 7919u + 17u);
+    hz::Rng pick(static_cast<std::uint64_t>(level_) * 7919u + 17u + static_cast<std::uint64_t>(tuning_.variant) * 104729u);
     std::vector<Candidate> candidates = candidatesOf(decks_, kFirstHazardAlong, finishAlong_ - kBeforeFinishCamera);
-    const int target = 1 + level_ / 4;
+    const int target = difficultyOf(level_).hazards;
     int placed = 0;
     Kind last = Kind::Plane;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       const Candidate& c = candidates[i];
+      if (c.runUp) {
+        if (pick.uniform(0, 1) < difficultyOf(level_).runUpHazard)
+          if (const Kind* kind = choose(pick, c, last, false, true, true); kind && tryPlace(*kind, c.site, false)) {
+            ++placed;
+            last = *kind;
+          }
+        continue;
+      }
       // About one curve in three gets a prop beside it.
       if (c.where == OnCurve && pick.uniform(0, 1) < 0.35f) {
         if (const Kind* kind = choose(pick, c, last, true)) tryPlace(*kind, c.site, false);
@@ -258,7 +271,8 @@ class Placer {
 
   // A kind for the site, drawn by the kinds' weights; `laneKinds` false leaves out the kinds
   // that stand in the lane at times.
-  const Kind* choose(hz::Rng& rng, const Candidate& c, Kind last, bool scenery, bool laneKinds = true) const {
+  const Kind* choose(hz::Rng& rng, const Candidate& c, Kind last, bool scenery, bool laneKinds = true,
+                     bool laneOnly = false) const {
     const bool timed = !tuning_.timeline.empty();
     const std::span<const hz::KindRow> rows = hz::kindRows();
     float total = 0;
@@ -267,8 +281,11 @@ class Placer {
       const hz::KindRow& info = rows[k];
       float w = 0;
       if (info.fromLevel > 0 && level_ >= info.fromLevel && (info.where & c.where) && (timed || !info.timed) &&
-          info.scenery == scenery && c.site.halfLength >= info.halfLength && (laneKinds || !info.timed))
-        w = info.weightFirst + (info.weightLast - info.weightFirst) * difficulty_;
+          info.scenery == scenery && c.site.halfLength >= info.halfLength && (laneKinds || !info.timed) &&
+          (!laneOnly || info.timed))
+        w = (info.weightFirst + (info.weightLast - info.weightFirst) * difficulty_) *
+            (info.timed ? difficultyOf(level_).laneWeight : 1.0f) *
+            (info.kind == Kind::Slider ? difficultyOf(level_).sliderWeight : 1.0f);
       if (info.kind == last) w *= 0.2f;
       weights[k] = w;
       total += w;
@@ -288,7 +305,8 @@ class Placer {
   bool tryPlace(Kind kind, const Site& site, bool air, float* shortOfLanding = nullptr) {
     if (site.halfLength < hz::kindRow(kind).halfLength) return false;
     const int candidate = candidates_++;
-    hz::Rng rng(static_cast<std::uint64_t>(level_) * 1000003u + static_cast<std::uint64_t>(candidate) * 7u + 1u);
+    hz::Rng rng(static_cast<std::uint64_t>(level_) * 1000003u + static_cast<std::uint64_t>(candidate) * 7u + 1u +
+                static_cast<std::uint64_t>(tuning_.variant) * 15485863u);
     const int id = static_cast<int>(accepted_.size());
     hz::BuildContext ctx;
     ctx.level = root_;
@@ -321,7 +339,7 @@ class Placer {
     for (const Accepted& a : accepted_) {
       if (air != a.air) continue;
       if (glm::distance(a.built.centre, b.centre) < a.built.reach + b.reach + 1) return false;
-      const float gap = a.built.blocking && b.blocking ? 30.0f : 14.0f;
+      const float gap = a.built.blocking && b.blocking ? difficultyOf(level_).laneSpacing : 14.0f;
       if (!air && std::abs(a.site.along - site.along) < gap) return false;
     }
     // A vehicle that comes down from a jump before it can stop short of the lane's sweep.

@@ -41,6 +41,7 @@ struct HazardTuning {
   std::map<int, int> nudges;  // hazard id -> times retimed after it blocked a drive
   std::set<int> removed;      // hazards left out
   std::map<int, int> calms;   // hazard id -> times slowed down to leave the lane open longer
+  int variant = 0;            // another draw of the same level's hazards (0: the first)
 };
 
 // One placed hazard, as the check and its report see it.

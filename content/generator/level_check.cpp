@@ -5,6 +5,7 @@
 
 #include "ingame_ui/in_game_ui_handler.h"
 #include "level/game_manager.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/scene_manager_impl.h"
@@ -32,6 +33,18 @@ int culpritOf(const HazardLayout& hazards, float reached) {
   return best;
 }
 
+// The level's save-point volumes (not the help volume), in order along the path.
+std::vector<sw::GameObject*> savePointsOf(sw::GameObject& level, const sw::rt::AutopilotPath& route) {
+  const sw::rt::PathLine path(route);
+  std::vector<std::pair<float, sw::GameObject*>> found;
+  for (sw::GameObject* c : level.children())
+    if (c->tag() == "SavePoint") found.push_back({path.closest(c->transform().position(), 0, path.size()).along, c});
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<sw::GameObject*> out;
+  for (const auto& f : found) out.push_back(f.second);
+  return out;
+}
+
 }  // namespace
 
 void answerHelp() {
@@ -50,6 +63,15 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& ha
 
 CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards, int vehicle,
                        float entrySeconds) {
+  DriveSpec d;
+  d.vehicle = vehicle;
+  d.entry = entrySeconds;
+  return checkLevel(engine, level, hazards, d);
+}
+
+CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards, const DriveSpec& drive) {
+  const int vehicle = drive.vehicle;
+  const float entrySeconds = drive.entry;
   Keys::IntroDone.set(1);
   StaticVariables::_iSelectedLevel(level);
   StaticVariables::_iSelectedVechicle(vehicle);
@@ -78,9 +100,28 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& ha
     r.why = "the vehicle has no autopilot";
     return r;
   }
-  pilot->engage();
   auto* route = gm->CurrentLevelObj ? gm->CurrentLevelObj->getComponent<sw::rt::AutopilotPath>() : nullptr;
   const float length = route ? sw::rt::PathLine(*route).length() : 0;
+  const std::vector<sw::GameObject*> savePoints = route ? savePointsOf(*gm->CurrentLevelObj, *route) : std::vector<sw::GameObject*>{};
+  r.savePoints = int(savePoints.size());
+  if (drive.savePoint >= 0) {
+    if (drive.savePoint >= r.savePoints) {
+      r.why = "no save point " + std::to_string(drive.savePoint + 1);
+      return r;
+    }
+    // As a revive does: the vehicle at the save point's pose, at rest.
+    sw::GameObject* sp = savePoints[std::size_t(drive.savePoint)];
+    if (gm->CurrentLevel) gm->CurrentLevel->LastSavePointPos = sp;
+    gm->CurrentVehile->transform().setPosition(sp->transform().position());
+    gm->CurrentVehile->transform().setRotation(sp->transform().rotation());
+    if (auto* body = gm->CurrentVehile->getComponent<sw::RigidBody>()) {
+      body->setVelocity({0, 0, 0});
+      body->setAngularVelocity({0, 0, 0});
+    }
+    world.runFrames(1);
+  }
+  pilot->readHazards = !drive.reckless;
+  pilot->engage();
   const float start = world.time();
   auto sample = [&] {
     r.reached = pilot->progress() * length;
@@ -88,6 +129,13 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& ha
     r.timeline.time.push_back(world.time());
   };
   auto finish = [&](bool completed, std::string why) {
+    r.holds = pilot->holds();
+    r.longestHold = pilot->longestHold();
+    r.fallbacks = pilot->fallbacks();
+    if (completed && r.fallbacks > 0) {
+      completed = false;
+      why = "finished only by going without a clear window";
+    }
     r.completed = completed;
     r.seconds = world.time() - start;
     r.why = std::move(why);
@@ -96,7 +144,7 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& ha
                      [](const PlacedHazard& a, const PlacedHazard& b) { return a.along < b.along; });
     for (const PlacedHazard& h : inOrder)
       if (completed || h.along < r.reached) r.passed.push_back(h.id);
-    if (!completed) r.culprit = culpritOf(hazards, r.reached);
+    if (!completed) r.culprit = culpritOf(hazards, pilot->longestHoldMeet() >= 0 && (r.fallbacks > 0 || r.longestHold > kMaxHold) ? pilot->longestHoldMeet() : r.reached);
     return r;
   };
   sample();
@@ -108,6 +156,7 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& ha
     if (gm->CurrentGameState == GameManager::GameState::LevelComplete) return finish(true, "");
     if (gm->CurrentGameState != GameManager::GameState::GamePlay) return finish(false, "fell" + where);
     if (pilot->state() == sw::rt::Autopilot::State::GaveUp) return finish(false, pilot->status() + where);
+    if (pilot->currentHold() > kMaxHold) return finish(false, "waited more than 15 s" + where);
   }
   return finish(false, "still driving after 400 s");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "difficulty.h"
 #include "level/save_point_manager.h"
 #include "rng.h"
 #include "platform/render.h"
@@ -11,6 +12,9 @@
 namespace levelgen {
 
 namespace {
+
+// Metres of extra straight after a save point per metre of the gap that follows it.
+constexpr float kRunUpPerGapMetre = 2.5f;
 
 // The plans' stream of random numbers.
 Rng planRng(int seed) { return Rng(static_cast<std::uint64_t>(seed), 1); }
@@ -38,7 +42,7 @@ LevelPlan planLevel(int n, int attempt) {
     Piece p{};
     int roll = rng.pick(100);
     // Gaps from level 3, narrow sections from level 5; never two gaps in a row.
-    if (n >= 3 && !lastWasGap && roll < 15 + int(20 * d)) {
+    if (n >= 3 && !lastWasGap && roll < gapChance(d)) {
       p.kind = Piece::Gap;
       p.a = 5.0f + 7.0f * d + rng.uniform(0, 2);
     } else if (n >= 5 && roll < 30 + int(20 * d)) {
@@ -83,12 +87,19 @@ sw::GameObject* buildLevel(const LevelPlan& plan, HazardLayout* placed) {
   auto* spm = root->addComponent<SavePointManager>();
   sw::track::TrackBuilder b(root);
   b.straight(plan.runUp);
-  for (const Piece& p : plan.pieces) {
+  bool runUpAdded = false;  // the save point just before gave the next gap its run-up
+  for (std::size_t i = 0; i < plan.pieces.size(); ++i) {
+    const Piece& p = plan.pieces[i];
+    const bool runUpBefore = runUpAdded;
+    runUpAdded = false;
     switch (p.kind) {
       case Piece::Straight: b.straight(p.a); break;
       case Piece::Curve: b.curve(p.a, p.b); break;
       case Piece::Ramp: b.ramp(p.a, p.b); break;
-      case Piece::Gap: b.gap(p.a); break;
+      case Piece::Gap:
+        if (difficultyOf(plan.number).runUpDecks && !runUpBefore) b.straight(kRunUpDeck);
+        b.gap(p.a);
+        break;
       case Piece::Narrow: b.narrow(p.a, p.b); break;
     }
     if (!p.savePointAfter) continue;
@@ -106,6 +117,15 @@ sw::GameObject* buildLevel(const LevelPlan& plan, HazardLayout* placed) {
     sw::GameObject* end = b.particleZone(false);
     spm->ListOfEndParticles.push_back(particles(end, false)->getComponent<sw::ParticleSystem>());
     b.straight(10);
+    // A revive starts here at rest: a gap among the next two pieces gets the run-up a standing
+    // start needs to clear it.
+    for (std::size_t j = i + 1; j < std::min(plan.pieces.size(), i + 3); ++j)
+      if (plan.pieces[j].kind == Piece::Gap) {
+        b.straight(std::max(kRunUpPerGapMetre * plan.pieces[j].a,
+                            j == i + 1 && difficultyOf(plan.number).runUpDecks ? kRunUpDeck : 0.0f));
+        runUpAdded = j == i + 1;
+        break;
+      }
   }
   b.straight(20);
   b.finish();

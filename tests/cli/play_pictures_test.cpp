@@ -171,7 +171,11 @@ TEST_F(PlayPictures, TheHtmlReportParsesWithOneRowPerLevelAndItsPicturesInside) 
   EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[12]"), "2400") << "coins before level 2";
   EXPECT_EQ(text("//table[@id='levels']/tbody/tr[2]/td[13]"), "3000") << "coins after level 2 (both double-reward videos watched)";
   EXPECT_EQ(count("//section/img[starts-with(@src, 'data:image/png;base64,')]"), 2);
-  EXPECT_EQ(count("//*[local-name()='svg']//*[local-name()='path']"), 1) << "the coins line";
+  EXPECT_EQ(count("//*[local-name()='svg'][not(@id)]//*[local-name()='path']"), 1) << "the coins line";
+  // The campaign's difficulty from the committed sweep: the careful and the reckless driver's
+  // lines, the two levels played shaded.
+  EXPECT_EQ(count("//*[local-name()='svg'][@id='difficulty']//*[local-name()='path']"), 2);
+  EXPECT_EQ(count("//*[local-name()='svg'][@id='difficulty']//*[local-name()='rect']"), 2);
   EXPECT_NE(text("//ul[@id='summary']").find("2 of 2 levels completed"), std::string::npos);
   // Self-contained: nothing to fetch.
   EXPECT_EQ(count("//script[@src] | //link[@href] | //img[not(starts-with(@src, 'data:'))]"), 0);

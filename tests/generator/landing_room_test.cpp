@@ -107,7 +107,7 @@ TEST_F(LandingRoom, ReachStartsWhereTheSweepFirstComesNearTheLane) {
 // within a run-out hold hazards that keep out of the lane.
 TEST_F(LandingRoom, PlacementKeepsLaneHazardsPastTheRunOut) {
   levelgen::LevelPlan plan;
-  plan.number = 90;
+  plan.number = 85;
   using P = levelgen::Piece;
   for (int i = 0; i < 5; ++i) {
     plan.pieces.push_back({P::Straight, 30, 0, false});

@@ -128,6 +128,30 @@ TEST_F(WaitingForAHazard, TheAutopilotWaitsForTheOpeningAndPassesInIt) {
   EXPECT_EQ(p->status(), "finished");
   EXPECT_GE(p->holds(), 1);
   EXPECT_GT(p->holdSeconds(), 0.5f);
+  // A window every cycle: it never needed to give up waiting, and no wait was longer than one.
+  EXPECT_EQ(p->fallbacks(), 0);
+  EXPECT_GT(p->longestHold(), 0.5f);
+  EXPECT_LE(p->longestHold(), barrier->period);
+}
+
+TEST_F(WaitingForAHazard, ALaneThatStaysClosedIsPassedOnlyByGivingUpAndThatIsCounted) {
+  Autopilot* p = setUp(0, true);
+  barrier->period = 60;
+  barrier->closed = 58;
+  p->engage();
+  runUntil([&] { return p->holding(); }, 30);
+  ASSERT_TRUE(p->holding());
+  world.runSeconds(5);
+  EXPECT_GT(p->currentHold(), 4.5f);
+  EXPECT_EQ(p->fallbacks(), 0) << "still waiting";
+  runUntil([&] { return !p->holding(); }, 40);
+  EXPECT_EQ(p->fallbacks(), 1);
+  EXPECT_GT(p->longestHold(), 23.5f);
+  EXPECT_FLOAT_EQ(p->currentHold(), 0);
+  // A new engage starts the counts afresh.
+  p->engage();
+  EXPECT_EQ(p->fallbacks(), 0);
+  EXPECT_FLOAT_EQ(p->longestHold(), 0);
 }
 
 TEST_F(WaitingForAHazard, AVehicleStartingBetweenTheWaitingSpotAndTheHazardWaitsWhereItStands) {

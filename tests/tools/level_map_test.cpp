@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <unistd.h>
 
 #include <glm/geometric.hpp>
 
@@ -166,6 +171,36 @@ TEST(LevelMapLoad, NamesTheMissingFileAndTheLevelRange) {
   EXPECT_NE(error.find("/nonexistent/levels/level_003.json"), std::string::npos) << error;
   EXPECT_FALSE(sw::pic::loadLevelMap(STUNTWAY_CONTENT_DIR, 101, &error));
   EXPECT_NE(error.find("1 to 100"), std::string::npos);
+}
+
+TEST(LevelMapLoad, TakesEachLaneHazardsWindowAndTheFinishSharesFromTheReport) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("stuntway-map-report-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "levels");
+  std::ofstream(dir / "levels" / "level_009.json") << kTemplate;
+  std::ofstream(dir / "levels" / "report.txt")
+      << "level   9:   12.0 s  layout 0\n"
+         "windows level    8: Hazard_0_Pendulum 9.00 s\n"
+         "windows level    9: Hazard_0_Pendulum 1.35 s, Hazard_1_LoopCar 2.50 s\n"
+         "sweep careful level    9: 100.0 % finished (44 of 44)  fallbacks 0\n"
+         "sweep reckless level    9:  38.6 % finished (17 of 44)  fallbacks 0\n"
+         "sweep reckless level   19:  11.0 % finished (5 of 44)  fallbacks 0\n";
+  std::string error;
+  auto map = sw::pic::loadLevelMap(dir.string(), 9, &error);
+  ASSERT_TRUE(map) << error;
+  std::map<std::string, float> windows;
+  for (const auto& h : map->hazards) windows[h.kind] = h.window;
+  EXPECT_FLOAT_EQ(windows["Pendulum"], 1.35f) << "level 9's line, not level 8's";
+  EXPECT_FLOAT_EQ(windows["LoopCar"], 2.5f);
+  EXPECT_FLOAT_EQ(windows["Helicopter"], 0);
+  EXPECT_DOUBLE_EQ(map->carefulFinish, 100);
+  EXPECT_DOUBLE_EQ(map->recklessFinish, 38.6);
+  const auto curve = sw::pic::campaignDifficulty(dir.string());
+  ASSERT_EQ(curve.size(), 100u);
+  EXPECT_DOUBLE_EQ(curve[8].reckless, 38.6);
+  EXPECT_DOUBLE_EQ(curve[18].reckless, 11);
+  EXPECT_DOUBLE_EQ(curve[18].careful, -1) << "not swept";
+  std::filesystem::remove_all(dir);
 }
 
 TEST(LevelMapLoad, EveryShippedLevelHasItsPlaces) {

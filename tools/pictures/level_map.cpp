@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -314,6 +316,49 @@ std::optional<LevelMap> parseLevelMap(const std::string& templateText, int level
   return levelFromDocument(read.doc, level, start, error);
 }
 
+namespace {
+
+// The level's lines of the generator's report: "windows level  N: Hazard_3_Slider 1.25 s, ..."
+// and "sweep careful level  N: 100.0 % finished ...".
+void addSweepFigures(const std::string& contentDir, LevelMap& map) {
+  std::ifstream in(contentDir + "/levels/report.txt");
+  for (std::string line; std::getline(in, line);) {
+    int n = 0, used = 0;
+    char label[40] = {};
+    double rate = 0;
+    if (std::sscanf(line.c_str(), "windows level %d:%n", &n, &used) == 1 && n == map.level) {
+      std::istringstream items(line.substr(std::size_t(used)));
+      for (std::string item; std::getline(items, item, ',');) {
+        char name[80] = {};
+        float seconds = 0;
+        if (std::sscanf(item.c_str(), " %79s %f s", name, &seconds) != 2) continue;
+        for (Hazard& h : map.hazards)
+          if (h.name == name) h.window = seconds;
+      }
+    } else if (std::sscanf(line.c_str(), "sweep %39s level %d: %lf %%", label, &n, &rate) == 3 && n == map.level) {
+      if (std::string(label) == "careful") map.carefulFinish = rate;
+      if (std::string(label) == "reckless") map.recklessFinish = rate;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<LevelDifficulty> campaignDifficulty(const std::string& contentDir) {
+  std::vector<LevelDifficulty> out(100);
+  for (int n = 1; n <= 100; ++n) out[std::size_t(n - 1)].level = n;
+  std::ifstream in(contentDir + "/levels/report.txt");
+  for (std::string line; std::getline(in, line);) {
+    int n = 0;
+    char label[40] = {};
+    double rate = 0;
+    if (std::sscanf(line.c_str(), "sweep %39s level %d: %lf %%", label, &n, &rate) != 3 || n < 1 || n > 100) continue;
+    if (std::string(label) == "careful") out[std::size_t(n - 1)].careful = rate;
+    if (std::string(label) == "reckless") out[std::size_t(n - 1)].reckless = rate;
+  }
+  return out;
+}
+
 std::optional<LevelMap> loadLevelMap(const std::string& contentDir, int level, std::string* error) {
   if (level < 1 || level > 100) {
     if (error) *error = "levels are 1 to 100";
@@ -328,6 +373,7 @@ std::optional<LevelMap> loadLevelMap(const std::string& contentDir, int level, s
   std::string why;
   auto map = levelFromDocument(read.doc, level, playerPosition(contentDir), &why);
   if (!map && error) *error = path + ": " + why;
+  if (map) addSweepFigures(contentDir, *map);
   return map;
 }
 

@@ -49,6 +49,7 @@ struct Hazard {
   float sweepRadius = 0;       // m around `position` that its moving parts reach
   Outline route;               // props and traffic: the way they go
   bool routeClosed = false;    // a loop
+  float window = 0;            // s: the narrowest clear window it leaves a vehicle (0: not known)
 };
 
 struct LevelMap {
@@ -63,6 +64,9 @@ struct LevelMap {
   std::vector<glm::vec3> path;  // the autopilot's path
   float lowestTop = 0, highestTop = 0;  // range of the deck heights
   glm::vec2 boundsMin{0, 0}, boundsMax{0, 0};  // of everything drawn
+  // From the generator's last sweep (content/levels/report.txt): % of the drives each driver
+  // finished (-1: not swept).
+  double carefulFinish = -1, recklessFinish = -1;
 };
 
 // Reads level `level` (1..100) from `contentDir`/levels/level_NNN.json; the start is the level
@@ -75,5 +79,13 @@ std::optional<LevelMap> parseLevelMap(const std::string& templateText, int level
                                       std::string* error = nullptr);
 
 std::string levelFileName(int level);  // "level_007.json"
+
+// Per level, the % of its drives each driver finished in the generator's last sweep (-1: not
+// swept), from `contentDir`/levels/report.txt: the campaign's difficulty curve.
+struct LevelDifficulty {
+  int level = 0;
+  double careful = -1, reckless = -1;
+};
+std::vector<LevelDifficulty> campaignDifficulty(const std::string& contentDir);
 
 }  // namespace sw::pic

@@ -300,9 +300,13 @@ struct Painter {
   enum class LabelKind { Place, Hazard, Gap };
   void labelFont(LabelKind k) { k == LabelKind::Place ? font(12 * u, true) : font(11 * u); }
   void noteFont() { font(10 * u, true); }
-  Rgb hazardColour(const std::string& kind) const {
+  // A lane hazard's label carries its narrowest window: the time a careful driver gets to pass.
+  static std::string hazardLabel(const Hazard& h) {
+    return h.window > 0 ? fmt::format("{} {:.1f} s", h.kind, h.window) : h.kind;
+  }
+  Rgb hazardColour(const std::string& text) const {
     for (const Hazard& h : map.hazards)
-      if (h.kind == kind) return roleColour(h.role);
+      if (hazardLabel(h) == text) return roleColour(h.role);
     return palette::hazard;
   }
 
@@ -363,7 +367,7 @@ struct Painter {
     for (std::size_t i = 0; i < map.savePoints.size(); ++i)
       add(LabelKind::Place, std::to_string(i + 1), proj.toPixel(map.savePoints[i].position), r * 1.15, {1, 0});
     for (const Hazard& h : map.hazards)
-      add(LabelKind::Hazard, h.kind, proj.toPixel(h.position), std::max(double(h.sweepRadius * proj.pixelsPerMetre), 6 * u),
+      add(LabelKind::Hazard, hazardLabel(h), proj.toPixel(h.position), std::max(double(h.sweepRadius * proj.pixelsPerMetre), 6 * u),
           {1, -1});
     for (const Gap& g : map.gaps) {
       // Beside the line, on the side facing down the picture.
@@ -459,6 +463,9 @@ struct Painter {
     std::string facts = count(map.track.size(), "track piece") + ", " + count(map.savePoints.size(), "save point") +
                         ", " + count(hazards, "hazard") + ", " + count(props, "moving prop") + ", " +
                         count(traffic, "traffic loop");
+    if (map.recklessFinish >= 0)
+      facts += fmt::format(" | finished by the careful driver {:.0f} %, the reckless {:.0f} %", map.carefulFinish,
+                           map.recklessFinish);
     if (opt.trace && !opt.trace->empty())
       facts += fmt::format(" | drive {:.1f} s", opt.driveSeconds.value_or(opt.trace->samples.back().time -
                                                                             opt.trace->samples.front().time));

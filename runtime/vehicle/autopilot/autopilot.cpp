@@ -73,6 +73,9 @@ void Autopilot::engage(AutopilotPath* path) {
   goOnUntil_ = -1;
   holds_ = 0;
   holdSeconds_ = 0;
+  longestHold_ = 0;
+  longestHoldMeet_ = -1;
+  fallbacks_ = 0;
   planTick_ = 0;
   forecast_.clear();
   if (readHazards)
@@ -198,6 +201,11 @@ float Autopilot::hazardLimit(float along, float speed, float limit, float dt) {
       if (holding_ && (along >= holdAlong_ - 2 || std::abs(speed) < 1)) goOnUntil_ = holdPast_;
       if (holding_) {
         log::info("autopilot on '{}' goes from {:.0f} m after {:.1f} s", gameObject()->name(), along, held);
+        if (held > kPatience) ++fallbacks_;
+        if (held >= longestHold_) {
+          longestHold_ = held;
+          longestHoldMeet_ = holdPast_;
+        }
       }
       holding_ = false;
     } else if (holding_) {
@@ -243,6 +251,8 @@ void Autopilot::describe(TypeBuilder<Autopilot>& t) {
   t.field("readHazards", &Autopilot::readHazards);
   t.property<int>("holds", [](Autopilot& a) { return a.holds(); });
   t.property<float>("holdSeconds", [](Autopilot& a) { return a.holdSeconds(); });
+  t.property<float>("longestHold", [](Autopilot& a) { return a.longestHold(); });
+  t.property<int>("fallbacks", [](Autopilot& a) { return a.fallbacks(); });
   t.property<float>("progress", [](Autopilot& a) { return a.progress(); });
   t.property<std::string>("status", [](Autopilot& a) { return a.status(); });
   t.op("Engage", &Autopilot::engageScenePath);

@@ -11,6 +11,7 @@
 //
 // It drives from its fixedUpdate, before the physics step; while it drives, its input
 // overrides the other sources of the vehicle's controller.
+#include <algorithm>
 #include <string>
 
 #include "platform/registry.h"
@@ -46,6 +47,15 @@ class Autopilot final : public Component {
   int holds() const { return holds_; }
   float holdSeconds() const { return holdSeconds_; }
   bool holding() const { return holding_; }
+  // The game time of the hold under way (0 when not holding), and the longest since the last
+  // engage, the current one included.
+  float currentHold() const { return holding_ ? holdSeconds_ - holdStart_ : 0; }
+  float longestHold() const { return std::max(longestHold_, currentHold()); }
+  // Holds ended only by running out of patience: with less margin than a drive wants, or by
+  // going with no clear window at all. A level a careful driver proves needs none.
+  int fallbacks() const { return fallbacks_; }
+  // Where the hazard of the longest hold was to be met, m along the path (-1: no hold yet).
+  float longestHoldMeet() const { return holding_ && currentHold() >= longestHold_ ? holdPast_ : longestHoldMeet_; }
   const LaneForecast& forecast() const { return forecast_; }
 
   float timeoutSeconds = 0;  // 0: twice the path's planned time, plus 20 s
@@ -88,6 +98,9 @@ class Autopilot final : public Component {
   int gapTick_ = 0;
   int holds_ = 0;
   float holdSeconds_ = 0;
+  float longestHold_ = 0;
+  float longestHoldMeet_ = -1;
+  int fallbacks_ = 0;
 };
 
 }  // namespace sw::rt
