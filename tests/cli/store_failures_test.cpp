@@ -161,7 +161,7 @@ TEST_P(OpenFailures, PlayAndPrefsSayWhatIsWrong) {
   std::filesystem::create_directories(profile);
   if (as) chownAll(dir.path(), *as);
   GetParam().make(profile);
-  if (as) ::lchown((profile + "/prefs.db").c_str(), as->uid, as->gid);
+  if (as) chownAll(dir.path(), *as);
   for (const char* command : {"play", "prefs"}) {
     ProgramRun r = command == std::string("play")
                        ? stuntway({"play", "--level", "1", "--profile", profile}, 0, as ? &*as : nullptr)
@@ -187,7 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "the file is read-only", true},
         OpenFailure{"a read-only folder", [](const std::string& p) { ::chmod(p.c_str(), 0555); },
-                    "is read-only", true}));
+                    "is read-only", true},
+        // Told before the play, not found at its end.
+        OpenFailure{"a read-only log",
+                    [](const std::string& p) {
+                      std::ofstream(p + "/prefs.db").close();
+                      std::ofstream(p + "/prefs.db-wal").close();
+                      ::chmod((p + "/prefs.db-wal").c_str(), 0444);
+                    },
+                    "prefs.db-wal is read-only", true}));
 
 TEST(StoreFailures, ADamagedStoreMovedAsideDuringPlayIsToldWithItsNewPlace) {
   sw::test::TempDir dir;
