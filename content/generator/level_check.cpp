@@ -63,13 +63,13 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& ha
 
 CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards, int vehicle,
                        float entrySeconds) {
-  DriveSpec d;
+  DrivePlan d;
   d.vehicle = vehicle;
   d.entry = entrySeconds;
   return checkLevel(engine, level, hazards, d);
 }
 
-CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards, const DriveSpec& drive) {
+CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards, const DrivePlan& drive) {
   const int vehicle = drive.vehicle;
   const float entrySeconds = drive.entry;
   Keys::IntroDone.set(1);

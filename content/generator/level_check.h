@@ -13,7 +13,7 @@ namespace levelgen {
 
 // How a drive is made: with which vehicle, entering the level after how much game time, by
 // which driver, and from where.
-struct DriveSpec {
+struct DrivePlan {
   int vehicle = 0;
   float entry = 0;  // s of game time before the level is entered
   // The reckless driver drives the route at its planned speeds, never reading the hazards and
@@ -54,7 +54,7 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& ha
 // hazards that follow game time are then met in another phase).
 CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards, int vehicle,
                        float entrySeconds);
-CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards, const DriveSpec& drive);
+CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& hazards, const DrivePlan& drive);
 
 // How long each lane hazard of the level leaves the lane open, for the vehicle that fares worst.
 struct HazardWindow {

@@ -38,7 +38,7 @@ CheckResult drive(const sw::rt::EngineOptions& options, int level, const HazardL
     r.why = error;
     return r;
   }
-  DriveSpec d;
+  DrivePlan d;
   d.vehicle = vehicle;
   d.entry = entry;
   d.savePoint = savePoint;

@@ -205,12 +205,12 @@ void sweepLevel(const SweepOptions& o, int level, const fs::path& profile, std::
         if (!engine) {
           d.why = error;
         } else {
-          DriveSpec spec;
-          spec.vehicle = vehicle;
-          spec.entry = entry;
-          spec.reckless = o.reckless;
-          spec.savePoint = sp;
-          const CheckResult r = checkLevel(*engine, level, {}, spec);
+          DrivePlan plan;
+          plan.vehicle = vehicle;
+          plan.entry = entry;
+          plan.reckless = o.reckless;
+          plan.savePoint = sp;
+          const CheckResult r = checkLevel(*engine, level, {}, plan);
           d.finished = r.completed;
           d.fallback = r.fallbacks > 0;
           d.longestHold = r.longestHold;

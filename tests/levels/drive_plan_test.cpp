@@ -7,16 +7,16 @@
 
 namespace {
 
-class DriveSpecs : public sw::test::EngineTest {};
+class DrivePlans : public sw::test::EngineTest {};
 
 // A level late enough to have lane hazards to wait for and several save points.
 constexpr int kLevel = 60;
 
-TEST_F(DriveSpecs, TheCarefulDriverWaitsAndTheRecklessOneNever) {
+TEST_F(DrivePlans, TheCarefulDriverWaitsAndTheRecklessOneNever) {
   // Entering at other moments than the one the hazards were timed for, it has to wait somewhere.
   int holds = 0;
   for (float entry : {15.0f, 30.0f}) {
-    levelgen::DriveSpec careful;
+    levelgen::DrivePlan careful;
     careful.entry = entry;
     sw::test::EngineTest::TearDown();
     sw::test::EngineTest::SetUp();
@@ -30,8 +30,8 @@ TEST_F(DriveSpecs, TheCarefulDriverWaitsAndTheRecklessOneNever) {
   EXPECT_GE(holds, 1);
 }
 
-TEST_F(DriveSpecs, RecklessNeverHolds) {
-  levelgen::DriveSpec reckless;
+TEST_F(DrivePlans, RecklessNeverHolds) {
+  levelgen::DrivePlan reckless;
   reckless.reckless = true;
   reckless.entry = 15;
   const levelgen::CheckResult r = levelgen::checkLevel(engine(), kLevel, {}, reckless);
@@ -39,15 +39,15 @@ TEST_F(DriveSpecs, RecklessNeverHolds) {
   EXPECT_FLOAT_EQ(r.longestHold, 0);
 }
 
-TEST_F(DriveSpecs, FromTheLastSavePointTheDriveIsShorterAndStartsThere) {
-  levelgen::DriveSpec probe;
+TEST_F(DrivePlans, FromTheLastSavePointTheDriveIsShorterAndStartsThere) {
+  levelgen::DrivePlan probe;
   probe.savePoint = 99;
   const levelgen::CheckResult none = levelgen::checkLevel(engine(), kLevel, {}, probe);
   EXPECT_FALSE(none.completed);
   EXPECT_EQ(none.why, "no save point 100");
   ASSERT_GE(none.savePoints, 2);
 
-  levelgen::DriveSpec last;
+  levelgen::DrivePlan last;
   last.savePoint = none.savePoints - 1;
   const levelgen::CheckResult r = levelgen::checkLevel(engine(), kLevel, {}, last);
   ASSERT_TRUE(r.completed) << r.why;
