@@ -15,56 +15,20 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "support/program_runner.h"
 #include "support/runtime_fixture.h"
 
 namespace {
 
-struct ProgramRun {
-  int code = -1;
-  std::string out;  // standard output and error together
-};
+using sw::test::Account;
+using sw::test::has;
+using sw::test::ProgramRun;
 
-// An account to run the program as, so that file permissions bind it when the tests run as root.
-struct Account {
-  uid_t uid;
-  gid_t gid;
-};
-
-// Runs the program with `args`; with `maxFileBytes` > 0 no file it writes may grow past that
-// size, as on a disk that is full (the write fails with EFBIG instead of the signal). With `as`,
-// the program runs as that account (the tests must be root to switch).
+// With `maxFileBytes` > 0 no file it writes may grow past that size, as on a disk that is full;
+// with `as`, the program runs as that account.
 ProgramRun stuntway(const std::vector<std::string>& args, rlim_t maxFileBytes = 0, const Account* as = nullptr) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(pipeFds[1], 1);
-    ::dup2(pipeFds[1], 2);
-    ::close(pipeFds[0]);
-    if (maxFileBytes > 0) {
-      std::signal(SIGXFSZ, SIG_IGN);
-      rlimit limit{maxFileBytes, maxFileBytes};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (as && (::setgroups(0, nullptr) != 0 || ::setgid(as->gid) != 0 || ::setuid(as->uid) != 0)) ::_exit(126);
-    std::vector<char*> argv{const_cast<char*>(STUNTWAY_EXE)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(STUNTWAY_EXE, argv.data());
-    ::_exit(127);
-  }
-  ::close(pipeFds[1]);
-  ProgramRun r;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<std::size_t>(n));
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return sw::test::runProgram(args, {.maxFileBytes = maxFileBytes, .as = as});
 }
-
-bool has(const ProgramRun& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
 
 TEST(StoreFailures, AFullDiskFailsPrefsSetWithTheReasonAndKeepsTheOldValue) {
   sw::test::TempDir dir;

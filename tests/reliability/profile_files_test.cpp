@@ -24,51 +24,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "support/program_runner.h"
 #include "support/runtime_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int code = -1;       // -1: killed (the alarm: it hung)
-  std::string out;     // standard output and error together
-};
+using sw::test::has;
+using sw::test::ProgramRun;
 
-// Runs the program with `args`, killed after `seconds` (an alarm survives the exec). With
-// `maxFileBytes` > 0 no file may grow past that size, as on a full disk.
+// Killed after `seconds` (a hang shows as code -1); with `maxFileBytes` > 0 no file it writes may
+// grow past that size, as on a disk that is full.
 ProgramRun stuntway(const std::vector<std::string>& args, unsigned seconds = 60, rlim_t maxFileBytes = 0) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(pipeFds[1], 1);
-    ::dup2(pipeFds[1], 2);
-    ::close(pipeFds[0]);
-    if (maxFileBytes > 0) {
-      std::signal(SIGXFSZ, SIG_IGN);
-      rlimit limit{maxFileBytes, maxFileBytes};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ::alarm(seconds);
-    std::vector<char*> argv{const_cast<char*>(STUNTWAY_EXE)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(STUNTWAY_EXE, argv.data());
-    ::_exit(127);
-  }
-  ::close(pipeFds[1]);
-  ProgramRun r;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<std::size_t>(n));
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return sw::test::runProgram(args, {.seconds = seconds, .maxFileBytes = maxFileBytes});
 }
-
-bool has(const ProgramRun& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
 
 std::string fileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
