@@ -70,8 +70,12 @@ std::span<const ButtonPlace> buttonsOf(PageKind kind) {
   return {};
 }
 
-bool shownInFull(const sw::GameObject& o) {
-  return o.activeInHierarchy() && o.transform().localScale().x > Page::kFullScale;
+// Active up to the page (whose own children are not yet active in the hierarchy while it is
+// being enabled) and at its full size.
+bool shownInFull(const sw::GameObject& button, const sw::GameObject& page) {
+  for (const sw::GameObject* o = &button; o && o != &page; o = o->parent())
+    if (!o->activeSelf()) return false;
+  return button.transform().localScale().x > Page::kFullScale;
 }
 
 }  // namespace
@@ -94,7 +98,7 @@ void Page::refresh(bool enabled) {
   unsigned ready = 0;
   if (open)
     for (std::size_t i = 0; i < offers_.size(); ++i)
-      if (const sw::GameObject* o = offers_[i].object.get(); o && shownInFull(*o)) ready |= 1u << i;
+      if (const sw::GameObject* o = offers_[i].object.get(); o && shownInFull(*o, page)) ready |= 1u << i;
   if (open == open_ && ready == readyMask_) return;
   const bool opened = open != open_;
   open_ = open;
