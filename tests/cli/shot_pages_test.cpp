@@ -4,6 +4,7 @@
 // line that fails is named.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "pictures/image.h"
@@ -88,6 +89,37 @@ INSTANTIATE_TEST_SUITE_P(
         if (c == ' ') c = '_';
       return n;
     });
+
+// The gift page comes over the main menu with its row of tabs; its close button takes the row
+// away with the page: the strip where the tabs stood is the main menu's again, as before the page
+// was opened.
+TEST(ShotGiftPage, LeavingThePageTakesItsTabsAway) {
+  sw::test::TempDir dir;
+  auto picture = [&](const std::string& name, const std::string& script) {
+    std::ofstream(dir.file(name + ".sw")) << kToTheMenu << script;
+    auto r = runStuntway("shot --script " + dir.file(name + ".sw") + " --size 960x540 --out " + dir.file(name + ".png"));
+    EXPECT_EQ(r.code, 0) << r.out;
+    return sw::pic::Image::loadPng(dir.file(name + ".png"));
+  };
+  auto menu = picture("menu", "");
+  if (!menu) GTEST_SKIP() << "no offscreen picture";
+  auto open = picture("open", "click /Canvas/MainMenu/Gift\nwait 1.5\n");
+  auto left = picture("left", "click /Canvas/MainMenu/Gift\nwait 1.5\npress /Canvas/Gift/Panels/Panel_6/Close\nwait 1.5\n");
+  ASSERT_TRUE(open && left);
+  // The middle five tabs' strip (screen x -520..520, y -455..-385), in picture pixels.
+  auto difference = [&](const sw::pic::Image& a) {
+    double sum = 0;
+    int n = 0;
+    for (int y = (540 + 385) / 2; y < (540 + 455) / 2; ++y)
+      for (int x = (960 - 520) / 2; x < (960 + 520) / 2; ++x, ++n) {
+        const sw::pic::Rgb p = a.pixel(x, y), q = menu->pixel(x, y);
+        sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+      }
+    return sum / n;
+  };
+  EXPECT_GT(difference(*open), 20) << "the tabs are drawn while the page is open";
+  EXPECT_LT(difference(*left), 2) << "the tabs are gone with the page";
+}
 
 TEST(ShotScript, ALineThatFailsIsNamed) {
   sw::test::TempDir dir;
