@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "audio/stored_sound.h"
 #include "frontend/loading/scene_table.h"
 #include "level/game_manager.h"
 #include "platform/scene_manager.h"
@@ -22,6 +23,8 @@ CommandResult levelCommand(sw::rt::Console& console, const std::vector<std::stri
     return CommandResult::unresolved(
         fmt::format("level {}: levels are 1 to {}", a[0], StaticVariables::kLevelCount));
   StaticVariables::_iSelectedLevel(n);
+  // The menu, where launch applies the player's sound switch, is skipped: applied here.
+  sound::applyStoredSwitch();
   SceneTable::goThroughLoading(SceneTable::kLevelScene);
   // The loading screen waits, loads in the background and activates; the intro movie may hold
   // the frames on a first run. A minute of frames is plenty.

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowSessions,
 
 // The game's sounds reach the audio output (SDL's disk driver writes what is mixed to a file of
 // 32-bit float stereo samples): sound while the sound is on, silence once the player switched it
-// off, and no output at all with --mute.
+// off (from the menu and straight into a level), and no output at all with --mute.
 struct AudioCase {
   const char* name;
   const char* storedSound;  // the sound switch as stored ("" for never set)
@@ -227,6 +227,9 @@ TEST_P(WindowAudio, TheMixedOutputIsSoundOnlyWhileTheSoundIsOn) {
 INSTANTIATE_TEST_SUITE_P(Cases, WindowAudio,
                          ::testing::Values(AudioCase{"on", "", "", AudioCase::Sound},
                                            AudioCase{"switched_off", "Off", "", AudioCase::Silence},
+                                           // Straight into a level, past the menu: the switch holds.
+                                           AudioCase{"level_on", "", "--level 5", AudioCase::Sound},
+                                           AudioCase{"level_switched_off", "Off", "--level 5", AudioCase::Silence},
                                            AudioCase{"muted", "", "--mute", AudioCase::NoOutput}),
                          [](const auto& info) { return std::string(info.param.name); });
 
