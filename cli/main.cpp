@@ -57,6 +57,7 @@ int runCommands(int argc, char** argv) {
   addAnalyticsCommand(app, commands);
   addServicesCommand(app, commands);
   addCoinsCommand(app, commands);
+  addGhostsCommand(app, commands);
   addHelpCommand(app, commands);
   // A command or an option that does not exist is named, with the nearest one that does.
   if (std::string why = wordsProblem(app, std::vector<std::string>(argv + 1, argv + argc)); !why.empty()) {

@@ -6,6 +6,9 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <string>
+
+#include "reliability/shim_vfs.h"
 
 namespace sw::test {
 namespace {
@@ -14,51 +17,36 @@ PowerCutVfs* active = nullptr;
 sqlite3_vfs* baseVfs = nullptr;
 sqlite3_vfs shimVfs{};
 
-// Our file: the methods SQLite calls, its path, then the real file of the base VFS.
+// Our file: the head every shim file has, then its path, then the real file of the base VFS.
 struct ShimFile {
-  sqlite3_file file;
-  sqlite3_file* real;
+  shim::FileHead head;
   std::string* path;  // null for a file without a name (a temporary one)
 };
 
-ShimFile* shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
-sqlite3_file* real(sqlite3_file* f) { return shim(f)->real; }
-const sqlite3_io_methods* realMethods(sqlite3_file* f) { return real(f)->pMethods; }
+ShimFile* shimFile(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
+using shim::real;
+using shim::realMethods;
 
 int xClose(sqlite3_file* f) {
   const int rc = realMethods(f)->xClose(real(f));
-  delete shim(f)->path;
-  shim(f)->path = nullptr;
+  delete shimFile(f)->path;
+  shimFile(f)->path = nullptr;
   return rc;
 }
-int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return realMethods(f)->xRead(real(f), b, n, o); }
 int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-  if (shim(f)->path != nullptr) active->wrote(*shim(f)->path, b, n, o);
+  if (shimFile(f)->path != nullptr) active->wrote(*shimFile(f)->path, b, n, o);
   return realMethods(f)->xWrite(real(f), b, n, o);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
-  if (shim(f)->path != nullptr) active->truncated(*shim(f)->path, size);
+  if (shimFile(f)->path != nullptr) active->truncated(*shimFile(f)->path, size);
   return realMethods(f)->xTruncate(real(f), size);
 }
 // The model is the disk: the real file needs no sync of its own (which would only slow the
 // rounds down).
 int xSync(sqlite3_file* f, int) {
-  if (shim(f)->path != nullptr) active->synced(*shim(f)->path);
+  if (shimFile(f)->path != nullptr) active->synced(*shimFile(f)->path);
   return SQLITE_OK;
 }
-int xFileSize(sqlite3_file* f, sqlite3_int64* size) { return realMethods(f)->xFileSize(real(f), size); }
-int xLock(sqlite3_file* f, int l) { return realMethods(f)->xLock(real(f), l); }
-int xUnlock(sqlite3_file* f, int l) { return realMethods(f)->xUnlock(real(f), l); }
-int xCheckReservedLock(sqlite3_file* f, int* out) { return realMethods(f)->xCheckReservedLock(real(f), out); }
-int xFileControl(sqlite3_file* f, int op, void* arg) { return realMethods(f)->xFileControl(real(f), op, arg); }
-int xSectorSize(sqlite3_file* f) { return realMethods(f)->xSectorSize(real(f)); }
-int xDeviceCharacteristics(sqlite3_file* f) { return realMethods(f)->xDeviceCharacteristics(real(f)); }
-int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-  return realMethods(f)->xShmMap(real(f), region, size, extend, out);
-}
-int xShmLock(sqlite3_file* f, int offset, int n, int flags) { return realMethods(f)->xShmLock(real(f), offset, n, flags); }
-void xShmBarrier(sqlite3_file* f) { realMethods(f)->xShmBarrier(real(f)); }
-int xShmUnmap(sqlite3_file* f, int deleteFlag) { return realMethods(f)->xShmUnmap(real(f), deleteFlag); }
 // No memory-mapped reads: every byte SQLite reads goes through xRead, as the model assumes.
 int xFetch(sqlite3_file*, sqlite3_int64, int, void** out) {
   *out = nullptr;
@@ -66,28 +54,28 @@ int xFetch(sqlite3_file*, sqlite3_int64, int, void** out) {
 }
 int xUnfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 
-const sqlite3_io_methods* shimMethodsFor(const sqlite3_io_methods* base) {
-  static std::mutex mutex;
-  static std::map<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>> tables;
-  std::lock_guard lock(mutex);
-  auto& table = tables[base];
-  if (!table) {
-    table = std::make_unique<sqlite3_io_methods>(sqlite3_io_methods{
-        base->iVersion, xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock, xCheckReservedLock,
-        xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier, xShmUnmap, xFetch,
-        xUnfetch});
-  }
-  return table.get();
+const sqlite3_io_methods& changedMethods() {
+  static const sqlite3_io_methods methods = [] {
+    sqlite3_io_methods m = shim::passThroughMethods();
+    m.xClose = xClose;
+    m.xWrite = xWrite;
+    m.xTruncate = xTruncate;
+    m.xSync = xSync;
+    m.xFetch = xFetch;
+    m.xUnfetch = xUnfetch;
+    return m;
+  }();
+  return methods;
 }
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-  ShimFile* s = shim(f);
-  s->file.pMethods = nullptr;
+  ShimFile* s = shimFile(f);
+  s->head.file.pMethods = nullptr;
   s->path = nullptr;
-  s->real = reinterpret_cast<sqlite3_file*>(s + 1);
-  const int rc = baseVfs->xOpen(baseVfs, name, s->real, flags, outFlags);
-  if (s->real->pMethods == nullptr) return rc;
-  s->file.pMethods = shimMethodsFor(s->real->pMethods);
+  s->head.real = reinterpret_cast<sqlite3_file*>(s + 1);
+  const int rc = baseVfs->xOpen(baseVfs, name, s->head.real, flags, outFlags);
+  if (s->head.real->pMethods == nullptr) return rc;
+  s->head.file.pMethods = shim::methodsFor(s->head.real->pMethods, changedMethods());
   if (rc == SQLITE_OK && name != nullptr) {
     s->path = new std::string(name);
     active->opened(*s->path);
@@ -99,19 +87,6 @@ int xDelete(sqlite3_vfs*, const char* name, int syncDir) {
   active->deleted(name);
   return baseVfs->xDelete(baseVfs, name, syncDir);
 }
-int xAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return baseVfs->xAccess(baseVfs, name, flags, out); }
-int xFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
-  return baseVfs->xFullPathname(baseVfs, name, n, out);
-}
-void* xDlOpen(sqlite3_vfs*, const char* name) { return baseVfs->xDlOpen(baseVfs, name); }
-void xDlError(sqlite3_vfs*, int n, char* out) { baseVfs->xDlError(baseVfs, n, out); }
-void (*xDlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return baseVfs->xDlSym(baseVfs, h, sym); }
-void xDlClose(sqlite3_vfs*, void* h) { baseVfs->xDlClose(baseVfs, h); }
-int xRandomness(sqlite3_vfs*, int n, char* out) { return baseVfs->xRandomness(baseVfs, n, out); }
-int xSleep(sqlite3_vfs*, int us) { return baseVfs->xSleep(baseVfs, us); }
-int xCurrentTime(sqlite3_vfs*, double* out) { return baseVfs->xCurrentTime(baseVfs, out); }
-int xGetLastError(sqlite3_vfs*, int n, char* out) { return baseVfs->xGetLastError(baseVfs, n, out); }
-int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return baseVfs->xCurrentTimeInt64(baseVfs, out); }
 
 void applyChange(std::string& content, const std::string& bytes, std::int64_t offset, bool truncate) {
   const auto at = static_cast<std::size_t>(offset);
@@ -129,24 +104,7 @@ PowerCutVfs::PowerCutVfs(const char* base) {
   if (active != nullptr) throw std::logic_error("one PowerCutVfs at a time");
   baseVfs = sqlite3_vfs_find(base);
   if (baseVfs == nullptr) throw std::runtime_error(std::string("no SQLite VFS named ") + base);
-  shimVfs = sqlite3_vfs{};
-  shimVfs.iVersion = 2;
-  shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + baseVfs->szOsFile;
-  shimVfs.mxPathname = baseVfs->mxPathname;
-  shimVfs.zName = kName;
-  shimVfs.xOpen = xOpen;
-  shimVfs.xDelete = xDelete;
-  shimVfs.xAccess = xAccess;
-  shimVfs.xFullPathname = xFullPathname;
-  shimVfs.xDlOpen = xDlOpen;
-  shimVfs.xDlError = xDlError;
-  shimVfs.xDlSym = xDlSym;
-  shimVfs.xDlClose = xDlClose;
-  shimVfs.xRandomness = xRandomness;
-  shimVfs.xSleep = xSleep;
-  shimVfs.xCurrentTime = xCurrentTime;
-  shimVfs.xGetLastError = xGetLastError;
-  shimVfs.xCurrentTimeInt64 = xCurrentTimeInt64;
+  shimVfs = shim::makeVfs(baseVfs, kName, static_cast<int>(sizeof(ShimFile)), xOpen, xDelete);
   active = this;
   sqlite3_vfs_register(&shimVfs, 0);
 }

@@ -19,8 +19,12 @@ json readJson(const std::string& file) {
 struct Walker {
   std::string contentDir, scene;
   std::vector<LaidWidget>& out;
-  // The enclosing rectangles, innermost last.
-  std::vector<std::pair<Vec2, Vec2>> frames;
+  struct Frame {
+    std::string path;
+    Vec2 centre, size;
+  };
+  // The enclosing pictures with a rectangle, innermost last.
+  std::vector<Frame> frames;
 
   void objects(const json& list, const std::string& parentPath, Vec2 origin, float scale, bool underCanvas,
                const std::string& group, bool scrolled) {
@@ -63,26 +67,27 @@ struct Walker {
       if (type == "RectTransform" && c.contains("sizeDelta"))
         w.size = Vec2(c["sizeDelta"][0].get<float>(), c["sizeDelta"][1].get<float>()) * scale;
       if (type == "Text" && !disabled) {
+        w.hasText = true;
         w.text = c.value("text", "");
         w.fontSize = c.value("fontSize", 14);
       }
       if (type == "Image" && !disabled) w.sprite = c.value("sprite", "");
       if (type == "Button" && !disabled) w.button = true;
     }
-    if (underCanvas && (inactive || zeroScale || page || group.empty())) group = path;  // shown on its own
-    if (underCanvas && (!w.text.empty() || !w.sprite.empty() || w.button)) {
+    if (underCanvas && (inactive || zeroScale || page)) group = path;  // shown on its own
+    if (underCanvas && (w.hasText || !w.sprite.empty() || w.button)) {
       w.scene = scene;
       w.path = path;
       w.group = group;
       w.scrolled = scrolled;
-      if (!frames.empty()) w.frameCentre = frames.back().first, w.frameSize = frames.back().second;
+      if (!frames.empty()) w.framePath = frames.back().path, w.frameCentre = frames.back().centre, w.frameSize = frames.back().size;
       w.centre = Vec2(960, 540) + centre;
       w.scale = scale;
       out.push_back(w);
     }
     const bool framed = underCanvas && w.size.x != 0 && w.size.y != 0 && !w.sprite.empty();
-    if (framed) frames.emplace_back(Vec2(960, 540) + centre, w.size);
-    objects(o.value("children", json::array()), path, centre, scale, underCanvas || canvas, canvas ? "" : group,
+    if (framed) frames.push_back({path, Vec2(960, 540) + centre, w.size});
+    objects(o.value("children", json::array()), path, centre, scale, underCanvas || canvas, canvas ? path : group,
             scrolled || scroller);
     if (framed) frames.pop_back();
   }

@@ -14,13 +14,15 @@ struct LaidWidget {
   std::string scene, path;
   std::string group;  // what is shown together: the nearest part shown on its own (authored
                       // inactive or at zero scale, or a page its own tween brings in), else the
-                      // canvas's child it sits in
+                      // canvas (what is always on it: the HUD, the sound button)
   bool scrolled = false;  // inside a scrolling strip: its place moves with the strip
   Vec2 centre{};      // screen pixels, (0, 0) at the bottom-left
   Vec2 size{};        // (0, 0): no rectangle
   float scale = 1;
-  // The nearest enclosing widget with a rectangle (a panel, a button): its place and size.
+  // The nearest enclosing picture with a rectangle (a panel, a button): its path, place and size.
+  std::string framePath;
   Vec2 frameCentre{}, frameSize{};
+  bool hasText = false;  // a text widget, even one whose text the game fills in
   std::string text, sprite;
   int fontSize = 14;
   bool button = false;

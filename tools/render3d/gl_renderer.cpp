@@ -475,7 +475,8 @@ struct GlRenderer::Impl {
   }
 
   // The solids from a camera: lit by one sun, fogged into the sky; leaves the depth test off.
-  void drawWorld(const std::vector<Solid>& list, const CameraView& c, const SceneView& view, Color sky, bool clearDepth) {
+  void drawWorld(const std::vector<Solid>& list, const CameraView& c, const SceneView& view, Color sky, bool clearDepth,
+                 const std::vector<Solid>* ghosts = nullptr) {
     // The game's frame is left-handed (z forward); GL's looks down -z: flip z after the view.
     const glm::mat4 camera = glm::translate(glm::mat4(1.0f), c.position) * glm::mat4_cast(c.rotation);
     const glm::mat4 flip = glm::scale(glm::mat4(1.0f), Vec3(1, 1, -1));
@@ -495,7 +496,24 @@ struct GlRenderer::Impl {
     glUniform1f(glGetUniformLocation(solid, "uFogEnd"), 900.0f);
     glDisable(GL_BLEND);
     drawSolids(list, viewProj);
+    if (ghosts && !ghosts->empty()) drawSeeThrough(*ghosts, viewProj);
     glDisable(GL_DEPTH_TEST);
+  }
+
+  // See-through solids over the world: their depth first, so that only each one's nearest faces
+  // are then blended in (a ghost car shows its outside once, not its inner pieces over each other).
+  void drawSeeThrough(const std::vector<Solid>& list, const glm::mat4& viewProj) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawSolids(list, viewProj);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawSolids(list, viewProj);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
   }
 
   // The flat pass's state: the interface's program, blending, the quad.
@@ -591,7 +609,7 @@ void GlRenderer::draw(const SceneView& view, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  if (!view.movie && view.camera.found) d.drawWorld(view.solids, view.camera, view, sky, false);
+  if (!view.movie && view.camera.found) d.drawWorld(view.solids, view.camera, view, sky, false, &view.ghosts);
   d.beginFlat(view);
   if (view.movie) {
     // A title card: the movie's name (its file's, without the folder and the ending), a bar

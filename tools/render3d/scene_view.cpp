@@ -33,11 +33,10 @@ namespace {
 constexpr Color kTrack{0.64f, 0.65f, 0.68f, 1};
 constexpr Color kHazard{0.84f, 0.37f, 0.0f, 1};   // vermillion
 constexpr Color kProp{0.90f, 0.62f, 0.0f, 1};     // orange: props, traffic, the rest
-constexpr Color kWheel{0.12f, 0.12f, 0.13f, 1};
+constexpr Color kWheel = kWheelColor;
 constexpr Color kSavePoint{0.0f, 0.45f, 0.70f, 1};  // blue
 constexpr Color kFinishLight{0.95f, 0.95f, 0.95f, 1};
 constexpr Color kFinishDark{0.08f, 0.08f, 0.08f, 1};
-constexpr float kWheelWidth = 0.4f;
 
 // One body colour per vehicle tuning, so the garage's showcase tells them apart.
 constexpr Color kVehicleColors[] = {
@@ -90,8 +89,6 @@ const std::vector<Vec3>* hullTriangles(const std::vector<Vec3>& points) {
 }
 
 }  // namespace
-
-void carPieces(const glm::mat4& m, Vec3 size, Color body, const void* owner, std::vector<Solid>& out);
 
 namespace {
 
@@ -432,6 +429,7 @@ Color skyColor(const std::string& material) {
 
 void captureScene(const rt::World& world, SceneView& out) {
   out.solids.clear();
+  out.ghosts.clear();
   out.ui.clear();
   out.showcase.clear();
   out.showcaseCamera = {};

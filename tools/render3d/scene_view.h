@@ -56,6 +56,8 @@ struct SceneView {
   Color sky;
   CameraView camera;
   std::vector<Solid> solids;
+  // Drawn see-through over the world, after it (a ghost car): only their nearest faces show.
+  std::vector<Solid> ghosts;
   std::vector<UiItem> ui;    // in drawing order
   int screenWidth = 1920, screenHeight = 1080;
   // The garage's turntable: its vehicle's shapes, seen from the garage's camera.
@@ -65,6 +67,13 @@ struct SceneView {
   std::string movieName;
   float movieProgress = 0;  // share of the movie played, 0..1
 };
+
+// The chassis box (`size`, centred on `m`'s origin) as a car: body, cabin with its glass and roof,
+// lights front and back, in the `body` colour.
+void carPieces(const glm::mat4& m, Vec3 size, Color body, const void* owner, std::vector<Solid>& out);
+// A wheel's drawn width (its radius is its tuning's) and colour.
+inline constexpr float kWheelWidth = 0.4f;
+inline constexpr Color kWheelColor{0.12f, 0.12f, 0.13f, 1};
 
 // A vehicle's shapes from its tuning's dimensions, in its body colour: the body, the cabin with
 // its glass and roof, lights front and back, and its four wheels (`model` the vehicle's frame,
