@@ -149,6 +149,8 @@ void Recorder::note(const std::string& text) { add({Event::Kind::Note, 0, text})
 
 const StateHasher& Recorder::hasher() const { return probe_->hasher(); }
 
+std::string Recorder::profileDir() const { return engine_.options().profileDir; }
+
 long Recorder::steps() const { return probe_ ? probe_->steps() : file_.end.steps; }
 
 void Recorder::onBegin(long step, float dt) {

@@ -199,6 +199,7 @@ void ReplayRunner::onEnd(long step, std::uint64_t hash) {
 
 void ReplayRunner::give(const Event& e) {
   using K = Event::Kind;
+  if (beforeInput) beforeInput(e);
   switch (e.kind) {
     case K::Line: engine_->console().execute(e.text); break;
     case K::Click: {
