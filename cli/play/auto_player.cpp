@@ -7,7 +7,6 @@
 
 #include "ads/btn_act_ads_related.h"
 #include "frontend/loading/scene_table.h"
-#include "ingame_ui/in_game_ui_handler.h"
 #include "level/collision_handler.h"
 #include "platform/coin_ledger.h"
 #include "platform/movie.h"
@@ -20,10 +19,14 @@
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "runtime/services/local_analytics.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
+#include "replay/recorder.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 
 namespace {
+
+using Page = sw::PageKind;
+using Action = sw::PageAction;
 
 constexpr float kLevelTimeout = 600;  // game seconds a level may take before the play gives up
 
@@ -59,29 +62,8 @@ bool AutoPlayer::waitUntil(const std::function<bool()>& done, float seconds) {
   return done();
 }
 
-sw::GameObject* AutoPlayer::canvas() const {
-  if (!canvas_) canvas_ = sw::GameObject::findPath("/OurCanvas");
-  return canvas_.get();
-}
-
-bool AutoPlayer::pageOpen(const std::string& name) const {
-  sw::GameObject* c = canvas();
-  sw::GameObject* page = c ? c->findChild(name) : nullptr;
-  return page && page->activeInHierarchy();
-}
-
-bool AutoPlayer::press(const std::string& path) {
-  sw::GameObject* o = sw::GameObject::findPath(path);
-  auto* button = o ? o->getComponent<sw::Button>() : nullptr;
-  if (!button || !button->click()) {
-    timeline_.event(gameSeconds(), "could not press {}", path);
-    return false;
-  }
-  timeline_.event(gameSeconds(), "press {}", path);
-  return true;
-}
-
 void AutoPlayer::observe() {
+  observing_ = true;
   const double t = gameSeconds();
   observeEngine(t);
   observeProgress(t);
@@ -89,6 +71,7 @@ void AutoPlayer::observe() {
   ads_.observe(t);
   observeAnalytics(t);
   observeLevel(t);
+  observing_ = false;
 }
 
 bool AutoPlayer::waitForLevelStart(int level) {
@@ -115,32 +98,34 @@ bool AutoPlayer::waitForLevelStart(int level) {
 void AutoPlayer::holdVehicle() {
   // The game selects a vehicle it has just unlocked; a play given --vehicle keeps to its own,
   // chosen in the garage, as a player would choose it again there.
-  if (options_.vehicle && StaticVariables::_iSelectedVechicle() != *options_.vehicle)
+  if (options_.vehicle && StaticVariables::_iSelectedVechicle() != *options_.vehicle) {
+    if (auto* r = replay::Recorder::active()) r->line(fmt::format("set StaticVariables._iSelectedVechicle {}", *options_.vehicle));
     StaticVariables::_iSelectedVechicle(*options_.vehicle);
+  }
 }
 
 void AutoPlayer::answerHelp() {
-  if (pageOpen("Help")) press("/OurCanvas/Help/Continue");
-  if (pageOpen("SavepointHelp")) press("/OurCanvas/SavepointHelp/Close");
+  if (pageOpen(Page::Help)) press(Page::Help, Action::Continue);
+  if (pageOpen(Page::SavepointHelp)) press(Page::SavepointHelp, Action::Close);
 }
 
 bool AutoPlayer::handleRevive(LevelRun& run) {
-  waitUntil([this] { return pageOpen("Revive"); }, 5);
-  if (!pageOpen("Revive")) return false;
+  waitUntil([this] { return pageOpen(Page::Revive); }, 5);
+  if (!pageOpen(Page::Revive)) return false;
   auto resumed = [this] { return !levelAlive_ || playState_ != kReviveOffered; };
-  const int coins = StaticVariables::_iTotalCoins();
+  const int coins = coins_;
   bool revived = false;
   if (coins >= BtnAct_AdsRelated::kRevivePrice) {
-    press("/OurCanvas/Revive/Panel/ReviveCoins");
+    press(Page::Revive, Action::ReviveCoins);
     step();
     revived = resumed();
   } else {
     timeline_.event(gameSeconds(), "revive by video: {} coins, {} needed", coins, BtnAct_AdsRelated::kRevivePrice);
-    revived = watchVideo("/OurCanvas/Revive/Panel/ReviveVideo", resumed);
+    revived = watchVideo(Page::Revive, Action::ReviveVideo, resumed);
   }
   if (!revived) {
     timeline_.event(gameSeconds(), "revive declined");
-    press("/OurCanvas/Revive/Panel/NoThanks");
+    press(Page::Revive, Action::NoThanks);
     return false;
   }
   ++run.revives;
@@ -152,15 +137,15 @@ void AutoPlayer::waitForAdsOffScreen() {
   waitUntil([this] { return engine_.ads().showingCount() == 0; }, engine_.ads().settings().playSeconds + 1.0f);
 }
 
-bool AutoPlayer::watchVideo(const std::string& button, const std::function<bool()>& rewarded) {
-  if (!press(button)) return false;
+bool AutoPlayer::watchVideo(sw::PageKind page, sw::PageAction button, const std::function<bool()>& rewarded) {
+  if (!press(page, button)) return false;
   // The video plays for the stand-in's play time; the reward is granted in the frame after.
   const float longest = engine_.ads().settings().playSeconds + 1.0f;
-  waitUntil([&] { return rewarded() || pageOpen("AdLoading"); }, longest);
+  waitUntil([&] { return rewarded() || pageOpen(Page::AdLoading); }, longest);
   if (rewarded()) return true;
-  if (pageOpen("AdLoading")) {
+  if (pageOpen(Page::AdLoading)) {
     timeline_.event(gameSeconds(), "no video ready");
-    waitUntil([this] { return !pageOpen("AdLoading"); }, 4);  // it hides itself after 3 s
+    waitUntil([this] { return !pageOpen(Page::AdLoading); }, 4);  // it hides itself after 3 s
   } else {
     timeline_.event(gameSeconds(), "the video ended without a reward");
   }
@@ -189,6 +174,7 @@ void AutoPlayer::engage(Attempt& a) {
   countHolds(a);
   if (!levelAlive_ || !vehicle_) return;
   if (auto* pilot = vehicle_->getComponent<sw::rt::Autopilot>()) {
+    if (auto* r = replay::Recorder::active()) r->engaged();
     pilot->engage();
     a.counted = pilot;
   }
@@ -315,38 +301,38 @@ void AutoPlayer::markTrace(LevelRun& run, sw::pic::TraceEvent event, sw::Vec3 wh
 
 bool AutoPlayer::finishPages(LevelRun& run) {
   // The double-reward offer (not on every level): its video watched when one is ready.
-  waitUntil([this] { return pageOpen("DoubleRewardOffer") || pageOpen("LevelComplete"); }, 5);
-  if (pageOpen("DoubleRewardOffer") && !pageOpen("LevelComplete")) {
+  waitUntil([this] { return pageOpen(Page::DoubleRewardOffer) || pageOpen(Page::LevelComplete); }, 5);
+  if (pageOpen(Page::DoubleRewardOffer) && !pageOpen(Page::LevelComplete)) {
     waitUntil([] { return false; }, 0.6f);  // let its entrance play, as a player would
-    if (!watchVideo("/OurCanvas/DoubleRewardOffer/Panel/Watch", [this] { return pageOpen("LevelComplete"); }))
-      press("/OurCanvas/DoubleRewardOffer/Panel/NoThanks");
+    if (!watchVideo(Page::DoubleRewardOffer, Action::Watch, [this] { return pageOpen(Page::LevelComplete); }))
+      press(Page::DoubleRewardOffer, Action::NoThanks);
   }
-  if (!waitUntil([this] { return pageOpen("LevelComplete"); }, 5)) {
+  if (!waitUntil([this] { return pageOpen(Page::LevelComplete); }, 5)) {
     stopReason_ = "the level-complete page did not open";
     return false;
   }
   // The count-up: wait until the shown coins stop changing.
-  auto* ui = InGameUIHandler::Instance;
   std::string shown;
   int steady = 0;
   waitUntil(
       [&] {
-        std::string now = ui && ui->TxtTotalScoreLC ? ui->TxtTotalScoreLC->text() : "";
+        const SeenPage* complete = page(Page::LevelComplete);
+        std::string now = complete ? complete->figure : "";
         steady = now == shown ? steady + 1 : 0;
         shown = now;
         return steady > 45;
       },
       10);
   timeline_.event(gameSeconds(), "level complete page shows {} coins", shown);
-  run.coinsAfter = StaticVariables::_iTotalCoins();
+  run.coinsAfter = coins_;
   waitForAdsOffScreen();  // the interstitial of a counted win
   for (int i = 0; i < 2; ++i) {
     waitUntil([] { return false; }, 1.2f);  // a page that opens a second later (new vehicle, rate)
-    if (pageOpen("NewVehicle")) press("/OurCanvas/NewVehicle/Panel/Ok");
-    if (pageOpen("RatePage")) press("/OurCanvas/RatePage/Panel/Later");
-    if (pageOpen("RateUs")) {
+    if (pageOpen(Page::NewVehicle)) press(Page::NewVehicle, Action::Ok);
+    if (pageOpen(Page::RatePage)) press(Page::RatePage, Action::Later);
+    if (pageOpen(Page::RateUs)) {
       timeline_.event(gameSeconds(), "rate-us prompt declined");
-      press("/OurCanvas/RateUs/Panel/Close");
+      press(Page::RateUs, Action::Close);
     }
   }
   return true;
@@ -363,19 +349,28 @@ void AutoPlayer::prepareTestProfile() {
   if (options_.allLevels) StaticVariables::_iUnlockedLevels(kLevelCount);
 }
 
-// The game launched and its menu open, the levels to play chosen; false with the reason.
-bool AutoPlayer::start() {
+void AutoPlayer::watchFrom() {
   // Earlier runs' analytics records are in the log already; only this run's are shown.
   if (auto* log = sw::rt::LocalAnalytics::installed()) analyticsSeen_ = log->count();
   ads_.skipSeen();
-  prepareTestProfile();
-  engine_.launch();
+}
+
+void AutoPlayer::watchLaunched() {
   coins_ = StaticVariables::_iTotalCoins();
   coinHistory_ = {{gameSeconds(), coins_}};
   if (auto last = sw::CoinLedger::last()) ledgerFrom_ = coinsSeen_ = last->id;
   unlocked_ = StaticVariables::_iUnlockedLevels();
   cars_ = Keys::UnlockedCars.get();
   observe();
+}
+
+// The game launched and its menu open, the levels to play chosen; false with the reason.
+bool AutoPlayer::start() {
+  watchFrom();
+  prepareTestProfile();
+  if (beforeLaunch) beforeLaunch();
+  engine_.launch();
+  watchLaunched();
   if (!waitUntil([] { return sw::SceneManager::activeSceneName() == SceneTable::kMenuScene; }, 30)) {
     stopReason_ = "the menu did not open";
     return false;
@@ -392,18 +387,18 @@ LevelOutcome AutoPlayer::playLevel(int level, LevelRun& run) {
   run.level = level;
   savePointsThisRun_ = 0;  // counted over all attempts of the level
   run.vehicle = vehicleNumber_;
-  run.coinsBefore = StaticVariables::_iTotalCoins();
+  run.coinsBefore = coins_;
   if (auto lastEntry = sw::CoinLedger::last()) run.ledgerFrom = lastEntry->id;
   run.startedAt = gameSeconds();
   run.trace.level = level;
   LevelOutcome end = drive(run);
   while (end == LevelOutcome::Failed && run.retries == 0) {
-    if (!waitUntil([this] { return pageOpen("LevelFailed"); }, 5)) break;
+    if (!waitUntil([this] { return pageOpen(Page::LevelFailed); }, 5)) break;
     waitUntil([] { return false; }, 0.6f);
     ++run.retries;
     timeline_.event(gameSeconds(), "retry level {} ({})", level, run.reason);
     holdVehicle();
-    press("/OurCanvas/LevelFailed/Panel/Retry");
+    press(Page::LevelFailed, Action::Retry);
     if (!waitForLevelStart(level)) break;
     end = drive(run);
   }
@@ -426,7 +421,7 @@ bool AutoPlayer::playLevels() {
   for (int level = first_; entered && level <= last_; ++level) {
     LevelRun run;
     LevelOutcome end = playLevel(level, run);
-    run.coinsAfter = StaticVariables::_iTotalCoins();
+    run.coinsAfter = coins_;
     if (end != LevelOutcome::Completed) {
       run.outcome = end;
       timeline_.event(gameSeconds(), "level {} not completed: {}", level, run.reason);
@@ -449,7 +444,7 @@ bool AutoPlayer::playLevels() {
     if (level == last_) break;
     // Next leads to the following level once it is unlocked; otherwise enter it from the map.
     holdVehicle();
-    if (level + 1 <= StaticVariables::_iUnlockedLevels() && press("/OurCanvas/LevelComplete/Panel/Next"))
+    if (level + 1 <= StaticVariables::_iUnlockedLevels() && press(Page::LevelComplete, Action::Next))
       entered = waitForLevelStart(level + 1);
     else
       entered = enterLevel(level + 1);
