@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -15,6 +16,7 @@
 #include "game_console.h"
 #include "overlay_answerer.h"
 #include "profile_dir.h"
+#include "replay/recorder.h"
 #include "render3d/desktop_window.h"
 #include "render3d/scene_view.h"
 #include "render3d/sound_mixer.h"
@@ -63,6 +65,9 @@ class WindowCommand : public Command {
     sub.add_option("--size", size_, "The window's first size, WIDTHxHEIGHT (it can be resized)")->capture_default_str();
     sub.add_option("--events", events_,
                    "Play a recorded session: FRAME key NAME down|up, FRAME mouse X Y down|up|move, FRAME screenshot FILE");
+    sub.add_option("--record", record_,
+                   "Write the session's replay to this file when the window closes (its frames are 1/60 s of game "
+                   "time each; the wall clock is the machine's unless --fixed-step)");
     sub.add_flag("--fixed-step", fixedStep_, "Every frame is 1/60 s of game time, whatever the clock (recorded sessions, tests)");
     sub.add_flag("--autopilot", autopilot_, "The autopilot drives every level (the keys and pedals still reach the vehicle)");
     sub.add_flag("--fps", fps_, "Print the frame rate and the time a frame takes when the window closes");
@@ -88,7 +93,8 @@ class WindowCommand : public Command {
     sw::rt::EngineOptions eo;
     eo.profileDir = common_.profile;
     eo.contentDir = common_.content;
-    eo.realClock = !fixedStep_;
+    // A recording keeps the clock it reads: a settable one, set from the machine's at every frame.
+    eo.realClock = !fixedStep_ && record_.empty();
     std::string error;
     auto engine = bootGame(eo, &error);
     if (!engine) return fail(2, error);
@@ -106,6 +112,15 @@ class WindowCommand : public Command {
       if (!mixer_) std::cerr << name() << ": " << error << "; playing without sound\n";
     }
 
+    // Before the engine goes: it listens to the engine's console and input.
+    std::optional<replay::Recorder> recorder;
+    if (!record_.empty()) {
+      recorder.emplace(*engine, replay::RecorderOptions{.mode = "window", .program = STUNTWAY_VERSION,
+                                                        .commandLine = name(), .followSystemClock = !fixedStep_});
+      recorder_ = &*recorder;
+      recorder_->begin();
+      recorder_->launched();
+    }
     engine->launch();
     if (levelOpt_->count()) {
       // A player sees the intro movie that a first run's level opens with (the autopilot, as
@@ -119,6 +134,12 @@ class WindowCommand : public Command {
     interrupts::catchAll(true);
     int code = loop(*engine, *window, times);
     interrupts::restore();
+    if (recorder_) {
+      recorder_->finish();
+      std::string why;
+      if (!recorder_->write(record_, &why)) code = fail(2, why);
+      recorder_ = nullptr;
+    }
     if (fps_ && times.drawn > 0) printFps(times, *window);
     mixer_.reset();
     window.reset();
@@ -151,7 +172,10 @@ class WindowCommand : public Command {
   void engageAutopilot() {
     if (sw::VehicleController* v = sw::VehicleController::driven(); v && v != piloted_.get()) {
       piloted_ = v;
-      if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) pilot->engage();
+      if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) {
+        if (recorder_) recorder_->engaged();
+        pilot->engage();
+      }
     }
   }
 
@@ -174,7 +198,7 @@ class WindowCommand : public Command {
       const auto t0 = Clock::now();
       const double elapsed = std::chrono::duration<double>(t0 - last).count();
       last = t0;
-      if (fixedStep_) world.step();
+      if (fixedStep_ || recorder_) world.step();
       else world.step(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame)));
       if (autopilot_) {
         engageAutopilot();
@@ -228,7 +252,8 @@ class WindowCommand : public Command {
   CommonOptions common_;
   int level_ = 0;
   long frames_ = 0;
-  std::string size_ = "1280x720", events_;
+  std::string size_ = "1280x720", events_, record_;
+  replay::Recorder* recorder_ = nullptr;  // the session's, while it is recorded
   bool fixedStep_ = false, fps_ = false, autopilot_ = false, offscreen_ = false, mute_ = false;
   std::unique_ptr<sw::view::SoundMixer> mixer_;
   OverlayAnswerer answerer_;

@@ -20,6 +20,7 @@
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "runtime/services/local_analytics.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
+#include "replay/recorder.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 
@@ -63,6 +64,7 @@ bool AutoPlayer::waitUntil(const std::function<bool()>& done, float seconds) {
 }
 
 void AutoPlayer::observe() {
+  observing_ = true;
   const double t = gameSeconds();
   observeEngine(t);
   observeProgress(t);
@@ -70,6 +72,7 @@ void AutoPlayer::observe() {
   ads_.observe(t);
   observeAnalytics(t);
   observeLevel(t);
+  observing_ = false;
 }
 
 bool AutoPlayer::waitForLevelStart(int level) {
@@ -96,8 +99,10 @@ bool AutoPlayer::waitForLevelStart(int level) {
 void AutoPlayer::holdVehicle() {
   // The game selects a vehicle it has just unlocked; a play given --vehicle keeps to its own,
   // chosen in the garage, as a player would choose it again there.
-  if (options_.vehicle && StaticVariables::_iSelectedVechicle() != *options_.vehicle)
+  if (options_.vehicle && StaticVariables::_iSelectedVechicle() != *options_.vehicle) {
+    if (auto* r = replay::Recorder::active()) r->line(fmt::format("set StaticVariables._iSelectedVechicle {}", *options_.vehicle));
     StaticVariables::_iSelectedVechicle(*options_.vehicle);
+  }
 }
 
 void AutoPlayer::answerHelp() {
@@ -170,6 +175,7 @@ void AutoPlayer::engage(Attempt& a) {
   countHolds(a);
   if (!levelAlive_ || !vehicle_) return;
   if (auto* pilot = vehicle_->getComponent<sw::rt::Autopilot>()) {
+    if (auto* r = replay::Recorder::active()) r->engaged();
     pilot->engage();
     a.counted = pilot;
   }
@@ -344,19 +350,28 @@ void AutoPlayer::prepareTestProfile() {
   if (options_.allLevels) StaticVariables::_iUnlockedLevels(kLevelCount);
 }
 
-// The game launched and its menu open, the levels to play chosen; false with the reason.
-bool AutoPlayer::start() {
+void AutoPlayer::watchFrom() {
   // Earlier runs' analytics records are in the log already; only this run's are shown.
   if (auto* log = sw::rt::LocalAnalytics::installed()) analyticsSeen_ = log->count();
   ads_.skipSeen();
-  prepareTestProfile();
-  engine_.launch();
+}
+
+void AutoPlayer::watchLaunched() {
   coins_ = StaticVariables::_iTotalCoins();
   coinHistory_ = {{gameSeconds(), coins_}};
   if (auto last = sw::CoinLedger::last()) ledgerFrom_ = coinsSeen_ = last->id;
   unlocked_ = StaticVariables::_iUnlockedLevels();
   cars_ = Keys::UnlockedCars.get();
   observe();
+}
+
+// The game launched and its menu open, the levels to play chosen; false with the reason.
+bool AutoPlayer::start() {
+  watchFrom();
+  prepareTestProfile();
+  if (beforeLaunch) beforeLaunch();
+  engine_.launch();
+  watchLaunched();
   if (!waitUntil([] { return sw::SceneManager::activeSceneName() == SceneTable::kMenuScene; }, 30)) {
     stopReason_ = "the menu did not open";
     return false;

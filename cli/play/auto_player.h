@@ -32,6 +32,7 @@ class AutoPlayer {
   // at the next frame, with "interrupted" as the stop reason.
   bool run();
   const std::vector<LevelRun>& runs() const { return runs_; }
+  std::vector<LevelRun>& runs() { return runs_; }
   int firstLevel() const { return first_; }
   int lastLevel() const { return last_; }
   double gameSeconds() const;
@@ -50,6 +51,17 @@ class AutoPlayer {
   // Why the play stopped early ("" when it did not).
   const std::string& stopReason() const { return stopReason_; }
   sw::rt::Engine& engine() const { return engine_; }
+  // Called after the test profile is made and before the game is launched (a recorder begins).
+  std::function<void()> beforeLaunch;
+
+  // A replay's timeline: what the game does, told as a play tells it, without playing.
+  // watchFrom() before the game is launched (what the logs hold already is not told),
+  // watchLaunched() once it is, watch() after each frame.
+  void watchFrom();
+  void watchLaunched();
+  void watch() { observe(); }
+  // Inside observe(): the lines told now are the game's, not the player's remarks.
+  bool observing() const { return observing_; }
 
  private:
   bool playLevels();
@@ -146,6 +158,7 @@ class AutoPlayer {
   bool driving_ = false;
   bool movie_ = false;
   bool saveFailureSeen_ = false;
+  bool observing_ = false;
   int currentLevel_ = 0;
   std::vector<int> notCompleted_;  // levels played but not completed (keep-going)
   std::vector<CoinPoint> coinHistory_;
