@@ -114,7 +114,11 @@ std::string symbolOf(void* address) {
                                                    std::free);
   std::string name = status == 0 && demangled ? demangled.get() : info.dli_sname;
   if (name.size() > 160) name = name.substr(0, 157) + "...";
-  return name;
+  // The place in its file, for addr2line -e FILE -i ADDRESS (the caller's line: one byte back).
+  char place[32];
+  std::snprintf(place, sizeof place, " [+%#lx]",
+                static_cast<unsigned long>(static_cast<char*>(address) - static_cast<char*>(info.dli_fbase) - 1));
+  return name + place;
 }
 
 void printSites(const FrameCounter& counter) {
