@@ -26,6 +26,7 @@
 
 #include "game_boot.h"
 #include "heap_calls.h"
+#include "platform/game_events.h"
 #include "play/auto_player.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/log_capture.h"
@@ -168,7 +169,11 @@ void BM_WholePlay(benchmark::State& state) {
     o.quiet = true;
     std::FILE* sink = std::fopen("/dev/null", "w");
     Timeline timeline(sink, false, false);
+    // The player's own listener of the game's events runs inside frames but is not the game: it
+    // is told each event between these two, which leave it out of the count.
+    sw::GameEvents::Subscription pauseForPlayer([](const sw::GameEvent&) { heapcalls::pause(); });
     AutoPlayer player(*engine, o, timeline);
+    sw::GameEvents::Subscription resumeAfterPlayer([](const sw::GameEvent&) { heapcalls::resume(); });
     FrameCounter counter(engine->world());
     engine->world().setFrameObserver(&counter);
     const auto t0 = std::chrono::steady_clock::now();

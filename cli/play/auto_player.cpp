@@ -7,7 +7,6 @@
 
 #include "ads/btn_act_ads_related.h"
 #include "frontend/loading/scene_table.h"
-#include "ingame_ui/in_game_ui_handler.h"
 #include "level/collision_handler.h"
 #include "platform/coin_ledger.h"
 #include "platform/movie.h"
@@ -114,7 +113,7 @@ bool AutoPlayer::handleRevive(LevelRun& run) {
   waitUntil([this] { return pageOpen(Page::Revive); }, 5);
   if (!pageOpen(Page::Revive)) return false;
   auto resumed = [this] { return !levelAlive_ || playState_ != kReviveOffered; };
-  const int coins = StaticVariables::_iTotalCoins();
+  const int coins = coins_;
   bool revived = false;
   if (coins >= BtnAct_AdsRelated::kRevivePrice) {
     press(Page::Revive, Action::ReviveCoins);
@@ -313,19 +312,19 @@ bool AutoPlayer::finishPages(LevelRun& run) {
     return false;
   }
   // The count-up: wait until the shown coins stop changing.
-  auto* ui = InGameUIHandler::Instance;
   std::string shown;
   int steady = 0;
   waitUntil(
       [&] {
-        std::string now = ui && ui->TxtTotalScoreLC ? ui->TxtTotalScoreLC->text() : "";
+        const SeenPage* complete = page(Page::LevelComplete);
+        std::string now = complete ? complete->figure : "";
         steady = now == shown ? steady + 1 : 0;
         shown = now;
         return steady > 45;
       },
       10);
   timeline_.event(gameSeconds(), "level complete page shows {} coins", shown);
-  run.coinsAfter = StaticVariables::_iTotalCoins();
+  run.coinsAfter = coins_;
   waitForAdsOffScreen();  // the interstitial of a counted win
   for (int i = 0; i < 2; ++i) {
     waitUntil([] { return false; }, 1.2f);  // a page that opens a second later (new vehicle, rate)
@@ -388,7 +387,7 @@ LevelOutcome AutoPlayer::playLevel(int level, LevelRun& run) {
   run.level = level;
   savePointsThisRun_ = 0;  // counted over all attempts of the level
   run.vehicle = vehicleNumber_;
-  run.coinsBefore = StaticVariables::_iTotalCoins();
+  run.coinsBefore = coins_;
   if (auto lastEntry = sw::CoinLedger::last()) run.ledgerFrom = lastEntry->id;
   run.startedAt = gameSeconds();
   run.trace.level = level;
@@ -422,7 +421,7 @@ bool AutoPlayer::playLevels() {
   for (int level = first_; entered && level <= last_; ++level) {
     LevelRun run;
     LevelOutcome end = playLevel(level, run);
-    run.coinsAfter = StaticVariables::_iTotalCoins();
+    run.coinsAfter = coins_;
     if (end != LevelOutcome::Completed) {
       run.outcome = end;
       timeline_.event(gameSeconds(), "level {} not completed: {}", level, run.reason);
