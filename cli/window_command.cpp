@@ -125,6 +125,7 @@ class WindowCommand : public Command {
     if (levelOpt_->count()) {
       // A player sees the intro movie that a first run's level opens with (the autopilot, as
       // `play`, goes on to the level behind it).
+      if (recorder_) recorder_->enteringLevel(level_, !autopilot_);
       auto r = enterLevel(engine->console(), level_, !autopilot_);
       if (r.code != sw::rt::CommandResult::Ok) return fail(1, "level " + std::to_string(level_) + ": " + r.message);
     }
