@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "interrupts.h"
 #include "game_boot.h"
+#include "game_console.h"
 #include "overlay_answerer.h"
 #include "profile_dir.h"
 #include "render3d/desktop_window.h"
@@ -107,7 +108,9 @@ class WindowCommand : public Command {
 
     engine->launch();
     if (levelOpt_->count()) {
-      auto r = engine->console().execute("level " + std::to_string(level_));
+      // A player sees the intro movie that a first run's level opens with (the autopilot, as
+      // `play`, goes on to the level behind it).
+      auto r = enterLevel(engine->console(), level_, !autopilot_);
       if (r.code != sw::rt::CommandResult::Ok) return fail(1, "level " + std::to_string(level_) + ": " + r.message);
     }
     FrameTimes times;

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "audio/stored_sound.h"
 #include "frontend/loading/scene_table.h"
 #include "level/game_manager.h"
+#include "platform/movie.h"
 #include "platform/scene_manager.h"
 #include "runtime/core/console.h"
 #include "runtime/core/console/words.h"
@@ -18,20 +20,33 @@ using sw::rt::CommandResult;
 
 CommandResult levelCommand(sw::rt::Console& console, const std::vector<std::string>& a) {
   int n = 0;
-  if (!sw::rt::console_words::parseInt(a[0], n) || n < 1 || n > StaticVariables::kLevelCount)
+  if (!sw::rt::console_words::parseInt(a[0], n))
     return CommandResult::unresolved(
         fmt::format("level {}: levels are 1 to {}", a[0], StaticVariables::kLevelCount));
+  return enterLevel(console, n, false);
+}
+
+}  // namespace
+
+CommandResult enterLevel(sw::rt::Console& console, int n, bool untilMovie) {
+  if (n < 1 || n > StaticVariables::kLevelCount)
+    return CommandResult::unresolved(fmt::format("level {}: levels are 1 to {}", n, StaticVariables::kLevelCount));
   StaticVariables::_iSelectedLevel(n);
+  // The menu, where launch applies the player's sound switch, is skipped: applied here.
+  sound::applyStoredSwitch();
   SceneTable::goThroughLoading(SceneTable::kLevelScene);
   // The loading screen waits, loads in the background and activates; the intro movie may hold
   // the frames on a first run. A minute of frames is plenty.
   for (int i = 0; i < 60 * 60; ++i) {
     console.world().step();
+    if (untilMovie && sw::Movie::isPlaying()) return CommandResult::ok();
     GameManager* gm = GameManager::Instance;
     if (sw::SceneManager::activeSceneName() == SceneTable::kLevelScene && gm && gm->CurrentVehile) return CommandResult::ok();
   }
-  return CommandResult::unmet("level " + a[0] + " did not start");
+  return CommandResult::unmet("level " + std::to_string(n) + " did not start");
 }
+
+namespace {
 
 // The runtime's `prefs set` and `prefs delete`, with a change of the coin balance saved together
 // with its coin ledger entry (an edit by the console).

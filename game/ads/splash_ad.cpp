@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "ads/request_banner.h"
+#include "audio/stored_sound.h"
 #include "frontend/menu_page_handler.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -19,8 +20,7 @@ void setActive(const sw::Ref<sw::GameObject>& o, bool on) {
 }  // namespace
 
 void SplashAd::awake() {
-  Is_Sound = Keys::Sounds.get();
-  sw::Audio::setListenerVolume(Is_Sound == "Off" ? 0.0f : 1.0f);
+  Is_Sound = sound::applyStoredSwitch();
   const bool first = !instance || instance == this;
   if (first) {
     instance = this;

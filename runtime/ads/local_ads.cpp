@@ -324,25 +324,41 @@ int LocalAds::visibleBanners() const {
 void LocalAds::animate(float, float unscaledDt) { advance(unscaledDt); }
 
 void LocalAds::advance(float seconds) {
+  // What falls due goes through buffers kept from frame to frame: a frame that delivers nothing,
+  // or what fitted before, asks the heap for nothing. The batch is taken out while it runs, so
+  // that a delivery that advances the clock again cannot touch it.
   std::vector<std::function<void()>> batch;
   {
     std::lock_guard lock(mutex_);
     now_ += std::max(0.0f, seconds);
-    std::vector<Pending> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > now_ + 1e-9; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
-    pending_.erase(split, pending_.end());
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+    // Those due leave the list in the order they came; the others keep theirs.
+    due_.clear();
+    auto kept = pending_.begin();
+    for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+      if (it->due > now_ + 1e-9) {
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+      } else {
+        due_.push_back(std::move(*it));
+      }
+    }
+    pending_.erase(kept, pending_.end());
+    std::sort(due_.begin(), due_.end(), [](const Pending& a, const Pending& b) {
       return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    for (auto& p : due) batch.push_back(std::move(p.deliver));
+    batch.swap(dueCalls_);
+    for (auto& p : due_) batch.push_back(std::move(p.deliver));
+    due_.clear();
     // Dead handles are forgotten.
     std::erase_if(ads_, [](const std::weak_ptr<Ad>& w) { return w.expired(); });
   }
-  if (!batch.empty()) deliver(std::move(batch));
+  if (!batch.empty()) deliver(batch);
+  batch.clear();
+  std::lock_guard lock(mutex_);
+  if (dueCalls_.capacity() < batch.capacity()) dueCalls_.swap(batch);
 }
 
-void LocalAds::deliver(std::vector<std::function<void()>> batch) {
+void LocalAds::deliver(std::vector<std::function<void()>>& batch) {
   bool own;
   {
     std::lock_guard lock(mutex_);
@@ -354,11 +370,12 @@ void LocalAds::deliver(std::vector<std::function<void()>> batch) {
   }
   // The events run on the ads thread; the frame waits for them, so a run is reproducible.
   std::unique_lock lock(workerMutex_);
-  batch_ = std::move(batch);
+  batch_.swap(batch);
   batchReady_ = true;
   batchDone_ = false;
   workerCv_.notify_all();
   workerCv_.wait(lock, [this] { return batchDone_; });
+  batch_.swap(batch);
 }
 
 void LocalAds::workerLoop() {
@@ -366,11 +383,10 @@ void LocalAds::workerLoop() {
   for (;;) {
     workerCv_.wait(lock, [this] { return batchReady_ || stopping_; });
     if (stopping_) return;
-    auto batch = std::move(batch_);
-    batch_.clear();
     batchReady_ = false;
     lock.unlock();
-    for (auto& f : batch) f();
+    // The frame that handed the batch over waits for it and touches it only when it is done.
+    for (auto& f : batch_) f();
     lock.lock();
     batchDone_ = true;
     workerCv_.notify_all();

@@ -80,7 +80,7 @@ class LocalAds final : public AdsService, public System {
   void startLoad(const std::shared_ptr<Ad>& ad);
   void show(const std::shared_ptr<Ad>& ad);
   bool decideFill();
-  void deliver(std::vector<std::function<void()>> batch);
+  void deliver(std::vector<std::function<void()>>& batch);
   void workerLoop();
 
   friend class LocalFullScreenAd;
@@ -92,6 +92,8 @@ class LocalAds final : public AdsService, public System {
   std::uint64_t loads_ = 0, nextId_ = 1, order_ = 0;
   double now_ = 0;
   std::vector<Pending> pending_;
+  std::vector<Pending> due_;                      // advance()'s buffers, kept for the next frame
+  std::vector<std::function<void()>> dueCalls_;
   std::vector<std::string> log_;
   std::vector<std::weak_ptr<Ad>> ads_;
 

@@ -87,6 +87,7 @@ bool SceneManagerImpl::activate(int index, const SceneProgram& program, std::str
   // The old scene goes first, with its hooks; then the new one wakes up.
   world_.unloadSceneObjects(roots);
   active_ = index;
+  ++activations_;
   loader.applySettings(program);
   world_.endBatch();
   log::info("scene '{}' active", nameOf(index));

@@ -1,5 +1,6 @@
 #pragma once
 // The runtime side of sw::SceneManager: the build list, change requests and background loads.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,8 @@ class SceneManagerImpl {
   // How far a background load gets per frame, up to 0.9.
   void setAsyncStep(float perFrame) { asyncStep_ = perFrame; }
   std::shared_ptr<AsyncLoad> pendingAsync() const { return async_; }
+  // Scenes made active since the world began (a scene loaded again counts again).
+  std::uint64_t activations() const { return activations_; }
 
   void endOfFrame();
 
@@ -63,6 +66,7 @@ class SceneManagerImpl {
   std::shared_ptr<AsyncLoad> async_;
   std::map<std::string, std::string, std::less<>> sources_;
   float asyncStep_ = 0.1f;
+  std::uint64_t activations_ = 0;
 };
 
 }  // namespace sw::rt

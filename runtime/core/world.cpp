@@ -75,6 +75,14 @@ void World::setTimeScale(float s) {
 void World::step() { step(config_.frameSeconds); }
 
 void World::step(float dt) {
+  if (!frameObserver_) return runFrame(dt);
+  FrameObserver* observer = frameObserver_;
+  observer->frameBegins();
+  runFrame(dt);
+  observer->frameEnds();
+}
+
+void World::runFrame(float dt) {
   if (!(dt >= 0) || !std::isfinite(dt)) {
     // The clocks and the step accumulator must stay finite: such a frame passes no time.
     log::warning("frame length {} ignored, 0 used", dt);

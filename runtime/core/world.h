@@ -47,6 +47,15 @@ enum class SystemSlot : int {
 class Scheduler;
 class SceneManagerImpl;
 
+// Told where each frame begins and ends, on the thread that runs it: for tools that account for
+// a frame's work (a benchmark counting the heap calls of every frame of a play). None by default.
+class FrameObserver {
+ public:
+  virtual ~FrameObserver() = default;
+  virtual void frameBegins() = 0;
+  virtual void frameEnds() = 0;
+};
+
 struct WorldConfig {
   std::vector<std::string> buildList;  // scene names by build index
   std::string contentDir;              // folder holding scenes/<name>.json
@@ -73,6 +82,8 @@ class World {
   void step();
   void step(float dt);
   void runFrames(int n);
+  // The observer of every frame from now on (null: none); the caller keeps it alive.
+  void setFrameObserver(FrameObserver* o) { frameObserver_ = o; }
   // Advances whole frames until at least `seconds` of scaled game time have passed
   // (or, at time scale 0, that much real time).
   void runSeconds(float seconds);
@@ -136,6 +147,7 @@ class World {
   void becameActive(Component* c);
   void becameInactive(Component* c);
 
+  void runFrame(float dt);
   void runStartQueue();
   void runFixedSteps();
   void dispatch(std::vector<Component*>& list, unsigned hook);
@@ -166,6 +178,7 @@ class World {
   int lastFixedSteps_ = 0;
   long droppedFixedSteps_ = 0;
   long frameCount_ = 0;
+  FrameObserver* frameObserver_ = nullptr;
 };
 
 }  // namespace sw::rt

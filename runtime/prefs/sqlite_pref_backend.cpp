@@ -19,6 +19,7 @@
 
 #include "platform/log.h"
 #include "runtime/prefs/pref_file.h"
+#include "runtime/prefs/sqlite_memory.h"
 #include "runtime/prefs/sqlite_statement.h"
 #include "runtime/prefs/wal_checkpointer.h"
 #include "runtime/prefs/wal_scan.h"
@@ -720,7 +721,7 @@ struct SqlitePrefBackend::Store {
 };
 
 SqlitePrefBackend::SqlitePrefBackend(std::string path, SqlitePrefOptions options)
-    : store_(std::make_unique<Store>(std::move(path), options)) {}
+    : store_((installSqliteMemory(), std::make_unique<Store>(std::move(path), options))) {}
 
 SqlitePrefBackend::~SqlitePrefBackend() = default;
 

@@ -23,7 +23,7 @@ constexpr const char* kToTheMenu =
     "press /Canvas/WelcomeReward/Collect\nwait 3.5\npress /Canvas/WelcomeDouble/Close\nwait 1\n"
     "press /Canvas/DailyReward/Close\nwait 2\n";
 
-enum class Want { White, Blue, Red, Green };
+enum class Want { White, Blue, Red, Green, Yellow, Night };
 
 struct Spot {
   float x, y;  // screen pixels from the 1920 x 1080 screen's centre, y up
@@ -43,6 +43,8 @@ bool is(sw::pic::Rgb p, Want w) {
     case Want::Blue: return p.b > p.r + 60;
     case Want::Red: return p.r > p.g + 80 && p.r > p.b + 80;
     case Want::Green: return p.g > p.r + 40 && p.g > p.b + 40;
+    case Want::Yellow: return p.r > 200 && p.g > 150 && p.b < 90;
+    case Want::Night: return p.r < 45 && p.g < 50 && p.b < 65 && p.b > p.r;
   }
   return false;
 }
@@ -80,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
              {{760 + 17, 0, Want::White, "the arrow's tip"},
               {760, 0, Want::Blue, "the arrow button"},
               {0, -110, Want::Green, "the selected vehicle's body"}}},
+        // A first start's first level opens with the intro movie: a dark title card, its bar
+        // (screen x -480..480 at y -121) filling from the left, about a third full 400 frames on.
+        Page{"intro movie", "prefs set introdone 0\ncall LevelSelectionHandler.LevelLoad 1\nframes 400\n",
+             {{0, 400, Want::Night, "the card"},
+              {-460, -121, Want::Yellow, "the bar's filled start"},
+              {460, -121, Want::Night, "the bar's end still to fill"}}},
         // The daily reward page's close button (120 px at 400, 300): a white cross on red.
         Page{"daily bonus", "click /Canvas/MainMenu/DailyBonus/Face\nwait 1.5\n",
              {{400, 300, Want::White, "the cross"}, {400 + 17, 300, Want::Red, "the button between the cross's arms"}}}),

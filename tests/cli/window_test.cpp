@@ -52,6 +52,9 @@ TEST(WindowCommand, ASessionOfKeysAndClicksDrivesAndPausesTheLevel) {
                                          << "210 key Escape down\n"
                                          << "212 key Escape up\n"
                                          << "220 screenshot " << dir.file("paused.png") << "\n";
+  // The intro movie was seen on an earlier start: the level comes at once.
+  auto seen = runStuntwayStreams("prefs set introdone 1 --profile " + dir.file("profile"), dir.path());
+  ASSERT_EQ(seen.code, 0) << seen.all();
   // The program runs under the virtual display.
   const std::string cmd = "LSAN_OPTIONS=suppressions=" STUNTWAY_LSAN_SUPPRESSIONS " xvfb-run -a -s '-screen 0 1280x720x24' " +
                           std::string(STUNTWAY_EXE) + " window --level 5 --profile " +
@@ -130,6 +133,43 @@ TEST(WindowCommand, TheAutopilotAnswersThePagesAndPlaysOn) {
   EXPECT_NE(r.out.find("unlocked levels 3, completed [1, 2]"), std::string::npos) << r.all();
 }
 
+// A first start's level opens with the intro movie: a title card whose bar fills as it plays,
+// until a click skips it and the level is drawn.
+TEST(WindowCommand, TheIntroMovieIsATitleCardWithAFillingBarUntilSkipped) {
+  sw::test::TempDir dir;
+  // 640 x 360: a third of the game's screen. The bar spans screen x -480..480 at y -121 (from the
+  // centre); at 1 s of the 12 s movie it is filled to x -400, at 5 s to x -80.
+  auto px = [](float x, float y) { return std::pair<int, int>{int((960 + x) / 3), int((540 - y) / 3)}; };
+  std::ofstream(dir.file("s.txt")) << "60 screenshot " << dir.file("early.png") << "\n"
+                                   << "300 screenshot " << dir.file("later.png") << "\n"
+                                   << "310 mouse 320 180 down\n312 mouse 320 180 up\n"
+                                   << "400 screenshot " << dir.file("level.png") << "\n";
+  auto r = runStuntwayStreams("window --offscreen --mute --level 3 --fixed-step --frames 401 --size 640x360 --events " +
+                                  dir.file("s.txt") + " --profile " + dir.file("p"),
+                              dir.path(), "-u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_EQ(r.code, 0) << r.all();
+  auto early = sw::pic::Image::loadPng(dir.file("early.png"));
+  auto later = sw::pic::Image::loadPng(dir.file("later.png"));
+  auto level = sw::pic::Image::loadPng(dir.file("level.png"));
+  ASSERT_TRUE(early && later && level);
+  auto at = [&](const sw::pic::Image& img, float x, float y) {
+    const auto [ix, iy] = px(x, y);
+    return img.pixel(ix, iy);
+  };
+  const sw::Color card{0.06f, 0.08f, 0.14f, 1}, fill{0.98f, 0.76f, 0.12f, 1}, empty{0.12f, 0.14f, 0.2f, 1};
+  for (const auto* img : {&*early, &*later}) {
+    EXPECT_TRUE(near(at(*img, 0, 400), card, 4)) << "the card " << show(at(*img, 0, 400));
+    EXPECT_TRUE(near(at(*img, -460, -121), fill, 4)) << "the bar's start " << show(at(*img, -460, -121));
+    EXPECT_TRUE(near(at(*img, 460, -121), empty, 4)) << "the bar's end " << show(at(*img, 460, -121));
+  }
+  EXPECT_TRUE(near(at(*early, -200, -121), empty, 4)) << "a second in " << show(at(*early, -200, -121));
+  EXPECT_TRUE(near(at(*later, -200, -121), fill, 4)) << "five seconds in " << show(at(*later, -200, -121));
+  // Skipped: the level with its help page, whose Continue button is green.
+  EXPECT_FALSE(near(at(*level, 0, 400), card, 4)) << show(at(*level, 0, 400));
+  const sw::pic::Rgb button = at(*level, 0, -440);
+  EXPECT_TRUE(button.g > button.r + 40 && button.g > button.b + 40) << "the help page's Continue " << show(button);
+}
+
 // Ctrl-C closes the window as its close box does, even when the shell started the program with
 // the interrupt ignored: what the window closed on is printed and the exit is clean.
 TEST(WindowCommand, AnInterruptClosesTheWindowAndSaysWhereThePlayerStands) {
@@ -184,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowSessions,
 
 // The game's sounds reach the audio output (SDL's disk driver writes what is mixed to a file of
 // 32-bit float stereo samples): sound while the sound is on, silence once the player switched it
-// off, and no output at all with --mute.
+// off (from the menu and straight into a level), and no output at all with --mute.
 struct AudioCase {
   const char* name;
   const char* storedSound;  // the sound switch as stored ("" for never set)
@@ -202,6 +242,9 @@ TEST_P(WindowAudio, TheMixedOutputIsSoundOnlyWhileTheSoundIsOn) {
     auto set = runStuntwayStreams(std::string("prefs set MYSOUNDS ") + c.storedSound + " --profile " + dir.file("p"), dir.path());
     ASSERT_EQ(set.code, 0) << set.all();
   }
+  // Not the first start: no intro movie holds a level's frames.
+  auto seen = runStuntwayStreams("prefs set introdone 1 --profile " + dir.file("p"), dir.path());
+  ASSERT_EQ(seen.code, 0) << seen.all();
   const std::string raw = dir.file("out.raw");
   // Five seconds at 60 frames a second from the start: the menu's music comes up behind the
   // launch screen, where the stored sound switch is applied.
@@ -227,6 +270,9 @@ TEST_P(WindowAudio, TheMixedOutputIsSoundOnlyWhileTheSoundIsOn) {
 INSTANTIATE_TEST_SUITE_P(Cases, WindowAudio,
                          ::testing::Values(AudioCase{"on", "", "", AudioCase::Sound},
                                            AudioCase{"switched_off", "Off", "", AudioCase::Silence},
+                                           // Straight into a level, past the menu: the switch holds.
+                                           AudioCase{"level_on", "", "--level 5", AudioCase::Sound},
+                                           AudioCase{"level_switched_off", "Off", "--level 5", AudioCase::Silence},
                                            AudioCase{"muted", "", "--mute", AudioCase::NoOutput}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -167,3 +167,45 @@ TEST_F(LocalAdsTest, ConsoleWordsSteerTheServiceAndRefuseBadValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loads that fall due at different times arrive in the order of their times, those due in the
+// same frame in the order they were asked for, and those not yet due wait for their own frame:
+// on both threads the events can be delivered on.
+class LocalAdsDelivery : public LocalAdsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LocalAdsDelivery, KeepsTheOrderOfDueTimesAndRequestsAcrossFrames) {
+  ads().setOwnThread(GetParam());
+  Seen seen;
+  auto make = [&](const std::string& name) {
+    sw::RewardedEvents e;
+    e.loaded = [&seen, name] { seen.add(name); };
+    return ads().createRewarded("unit", std::move(e));
+  };
+  auto a = make("a"), b = make("b"), c = make("c"), d = make("d");
+  ads().setLoadSeconds(1.0f);
+  a->load();
+  ads().setLoadSeconds(0.5f);
+  b->load();  // due before a
+  c->load();  // due with b, asked for after it
+  ads().setLoadSeconds(3.0f);
+  d->load();  // due in a later frame
+  ads().advance(1.2f);
+  EXPECT_EQ(seen.take(), (Events{"b", "c", "a"}));
+  ads().setLoadSeconds(0.5f);
+  a->load();  // due at 1.7, before d at 3.0
+  ads().advance(0.3f);
+  EXPECT_TRUE(seen.take().empty());
+  ads().advance(0.3f);
+  EXPECT_EQ(seen.take(), Events{"a"});
+  ads().advance(2.0f);
+  EXPECT_EQ(seen.take(), Events{"d"});
+  ads().advance(5.0f);
+  EXPECT_TRUE(seen.take().empty()) << "each event is delivered once";
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEitherThread, LocalAdsDelivery, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AdsThread" : "MainThread"; });
+
+}  // namespace

@@ -122,6 +122,17 @@ GameObject* zone(const std::string& name, Vec3 at) {
   return o;
 }
 
+// Notes where a frame begins and ends, and how many scenes had become active by then.
+class FrameNote : public rt::FrameObserver {
+ public:
+  explicit FrameNote(rt::World& w) : world_(w) {}
+  void frameBegins() override { note("frame begins, scenes made active " + std::to_string(world_.scenes().activations())); }
+  void frameEnds() override { note("frame ends, scenes made active " + std::to_string(world_.scenes().activations())); }
+
+ private:
+  rt::World& world_;
+};
+
 class FrameOrder : public ::testing::Test {
  protected:
   FrameOrder() {
@@ -175,10 +186,14 @@ TEST_F(FrameOrder, OneFrameRunsEveryStepInTheDocumentedOrder) {
   Tween::value(*host, 0.f, 1.f, 10.f, {.onUpdate = "Tweened"});
   std::thread([] { MainThread::post([] { note("main-thread queue"); }); }).join();
   probe->act = true;
+  FrameNote frameNote(world);
+  world.setFrameObserver(&frameNote);
   g_trace.clear();
   world.step();
+  world.setFrameObserver(nullptr);
 
   const std::vector<std::string> expected = {
+      "frame begins, scenes made active 1",  // the observer before anything of the frame
       "input system input",    // 1. input, systems by slot whatever the order of adding
       "physics system input",
       "main-thread queue",     //    then what other threads posted
@@ -198,6 +213,7 @@ TEST_F(FrameOrder, OneFrameRunsEveryStepInTheDocumentedOrder) {
       "physics system endOfFrame",
       "destroy",               //    then the destroy requests
       "scene change",          // 10. the requested scene change
+      "frame ends, scenes made active 2",  // and after everything, the change counted
   };
   EXPECT_EQ(g_trace, expected);
 }
