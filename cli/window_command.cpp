@@ -28,6 +28,10 @@
 #include "state/static_variables.h"
 #include "store_messages.h"
 #include "window_events.h"
+#include "window_ghosts.h"
+#include "replay_viewer.h"
+#include "ghosts/replay_ghost.h"
+#include "replay/recorder.h"
 
 namespace {
 
@@ -68,6 +72,12 @@ class WindowCommand : public Command {
     sub.add_flag("--fps", fps_, "Print the frame rate and the time a frame takes when the window closes");
     sub.add_flag("--mute", mute_, "No sound (the game's sounds are otherwise mixed to the audio output)");
     sub.add_flag("--offscreen", offscreen_, "Draw the window unseen, with no display (SDL's offscreen driver)");
+    ghostOpt_ = sub.add_option("--ghost", ghost_,
+                               "Race a replay's drive of its level as a see-through car (--level defaults to its level)");
+    sub.add_flag("--no-ghost", noGhost_, "Race no ghost in this session (the profile's best drives included)");
+    replayOpt_ = sub.add_option("--replay", replay_,
+                                "Show a replay file instead of playing: space pauses, - and = slow down and speed up, "
+                                ". steps a frame, c a free camera (WASD, Q/E, a drag turns it)");
     addCommonOptions(sub, common_);
   }
 
@@ -78,13 +88,38 @@ class WindowCommand : public Command {
     std::string error;
     if (!events_.empty() && !readWindowEvents(events_, script_, &error)) return error;
     if (std::string why = contentCheck(common_.content); !why.empty()) return why;
+    if (replayOpt_->count() && (levelOpt_->count() || ghostOpt_->count() || autopilot_))
+      return "--replay goes without --level, --ghost and --autopilot";
+    if (ghostOpt_->count() && noGhost_) return "--ghost goes without --no-ghost";
     return "";
   }
 
   int run() override {
+    if (replayOpt_->count()) {
+      ReplayViewing how;
+      how.replay = replay_;
+      how.content = common_.content;
+      how.program = STUNTWAY_VERSION;
+      how.width = width_;
+      how.height = height_;
+      how.offscreen = offscreen_;
+      how.fixedStep = fixedStep_;
+      how.frames = frames_;
+      how.events = &script_;
+      return viewReplay(how, name());
+    }
     // Without a display nothing else is done: the answer comes at once.
     if (std::string why = sw::view::DesktopWindow::noDisplay(offscreen_); !why.empty()) return fail(1, why);
     sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
+    // The ghost's replay runs first, on an engine of its own that is gone before the window's.
+    std::optional<sw::view::Drive> ghost;
+    if (ghostOpt_->count()) {
+      std::string error, warning;
+      ghost = sw::ghosts::loadGhost(ghost_, levelOpt_->count() ? level_ : 0, STUNTWAY_VERSION, common_.content, &error, &warning);
+      if (!ghost) return fail(2, error);
+      if (!warning.empty()) std::cerr << name() << ": " << warning << "\n";
+      if (!levelOpt_->count()) level_ = ghost->level;
+    }
     sw::rt::EngineOptions eo;
     eo.profileDir = common_.profile;
     eo.contentDir = common_.content;
@@ -106,8 +141,30 @@ class WindowCommand : public Command {
       if (!mixer_) std::cerr << name() << ": " << error << "; playing without sound\n";
     }
 
+    // The session is recorded: a completed drive is kept as the level's best from its replay.
+    replay::RecorderOptions ro;
+    ro.mode = "window";
+    ro.program = STUNTWAY_VERSION;
+    ro.followSystemClock = !fixedStep_;
+    // Both go before the engine they hang on, whichever way run() returns.
+    struct Release {
+      WindowCommand& c;
+      ~Release() {
+        c.ghosts_.reset();
+        c.recorder_.reset();
+      }
+    } release{*this};
+    recorder_ = std::make_unique<replay::Recorder>(*engine, ro);
+    recorder_->begin();
+    WindowGhosts::Options go;
+    go.profile = common_.profile;
+    go.raceBest = !noGhost_ && sw::ghosts::BestDrives(common_.profile).raceByDefault();
+    go.given = std::move(ghost);
+    ghosts_ = std::make_unique<WindowGhosts>(std::move(go), engine->world(), recorder_.get(), std::cout, std::cerr);
+
     engine->launch();
-    if (levelOpt_->count()) {
+    recorder_->launched();
+    if (levelOpt_->count() || ghostOpt_->count()) {
       // A player sees the intro movie that a first run's level opens with (the autopilot, as
       // `play`, goes on to the level behind it).
       auto r = enterLevel(engine->console(), level_, !autopilot_);
@@ -119,6 +176,8 @@ class WindowCommand : public Command {
     interrupts::catchAll(true);
     int code = loop(*engine, *window, times);
     interrupts::restore();
+    recorder_->finish(code != 0 ? "closed by a signal" : "");
+    ghosts_->finish();
     if (fps_ && times.drawn > 0) printFps(times, *window);
     mixer_.reset();
     window.reset();
@@ -151,7 +210,10 @@ class WindowCommand : public Command {
   void engageAutopilot() {
     if (sw::VehicleController* v = sw::VehicleController::driven(); v && v != piloted_.get()) {
       piloted_ = v;
-      if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) pilot->engage();
+      if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) {
+        pilot->engage();
+        if (recorder_) recorder_->engaged();
+      }
     }
   }
 
@@ -182,7 +244,9 @@ class WindowCommand : public Command {
       }
       if (mixer_) mixer_->update(world);
       const auto t1 = Clock::now();
+      ghosts_->afterFrame();
       sw::view::captureScene(world, view);
+      ghosts_->draw(view);
       window.draw(view);
       std::string error;
       for (const std::string& file : shots)
@@ -235,6 +299,11 @@ class WindowCommand : public Command {
   CLI::Option* levelOpt_ = nullptr;
   int width_ = 0, height_ = 0;
   std::vector<WindowEvent> script_;
+  std::string ghost_, replay_;
+  bool noGhost_ = false;
+  CLI::Option *ghostOpt_ = nullptr, *replayOpt_ = nullptr;
+  std::unique_ptr<replay::Recorder> recorder_;
+  std::unique_ptr<WindowGhosts> ghosts_;
   std::size_t next_ = 0;                    // the next recorded event to play
   sw::Ref<sw::VehicleController> piloted_;  // the vehicle the autopilot was last given
 };

@@ -53,8 +53,23 @@ void WindowGhosts::afterFrame() {
 void WindowGhosts::draw(sw::view::SceneView& view) const {
   const sw::view::Drive* ghost = raced();
   if (!ghost || ghost->poses.empty()) return;
-  sw::view::carShapes(ghost->poses.at(watcher_.driveTime()), options_.alpha, ghost, view.ghosts);
+  sw::view::carShapes(ghost->poses.at(watcher_.driveTime()), sw::view::kGhostAlpha, ghost, view.ghosts);
 }
+
+namespace {
+
+// A ghost waits where its drive ended: the poses go on for a moment past the finish, no longer.
+constexpr double kPosesPastTheFinish = 2.0;
+
+sw::view::Drive trimmed(const sw::view::Drive& d) {
+  sw::view::Drive out = d;
+  out.poses = {};
+  for (const auto& s : d.poses.samples())
+    if (s.seconds <= d.seconds + kPosesPastTheFinish) out.poses.add(s.seconds, s.pose);
+  return out;
+}
+
+}  // namespace
 
 void WindowGhosts::keepEnded() {
   if (!recorder_) {
@@ -69,7 +84,8 @@ void WindowGhosts::keepEnded() {
       continue;
     }
     std::string error;
-    const auto kept = best_.offer(it->level, it->seconds, it->vehicle, replay::encode(*file), sw::view::encodeDrive(*it), &error);
+    const auto kept =
+        best_.offer(it->level, it->seconds, it->vehicle, replay::encode(*file), sw::view::encodeDrive(trimmed(*it)), &error);
     using Offer = sw::ghosts::BestDrives::Offer;
     if (kept == Offer::Failed)
       err_ << fmt::format("stuntway window: the best drive of level {} could not be kept: {}\n", it->level, error);

@@ -32,7 +32,6 @@ class WindowGhosts {
     std::string profile;
     bool raceBest = true;                    // the profile's setting and --no-ghost
     std::optional<sw::view::Drive> given;    // --ghost FILE's drive
-    float alpha = 0.45f;                     // the ghost's see-through share
   };
   // After the game is booted; `recorder` (may be null: nothing is kept) records the session.
   WindowGhosts(Options options, const sw::rt::World& world, replay::Recorder* recorder, std::ostream& out,
