@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "pictures/level_map.h"
 #include "pictures/map_painter.h"
+#include "pictures/map_pictures.h"
 #include "profile_dir.h"
 
 namespace {
@@ -30,7 +31,7 @@ class MapCommand : public Command {
     sw::pic::MapOptions o;
     o.size = size_;
     const std::string file = out_.empty() ? fmt::format("level_{:03d}.png", level_) : out_;
-    if (!sw::pic::drawMap(*map, o).savePng(file, &error)) return fail(1, error);
+    if (!sw::pic::saveMapPng(*map, o, file, &error)) return fail(1, error);
     std::cout << "level " << level_ << " map: " << file << "\n";
     return 0;
   }

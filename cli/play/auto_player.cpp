@@ -25,6 +25,9 @@
 
 namespace {
 
+using Page = sw::PageKind;
+using Action = sw::PageAction;
+
 constexpr float kLevelTimeout = 600;  // game seconds a level may take before the play gives up
 
 // The play states the game names in its events that end or interrupt an attempt.
@@ -57,28 +60,6 @@ bool AutoPlayer::waitUntil(const std::function<bool()>& done, float seconds) {
     step();
   }
   return done();
-}
-
-sw::GameObject* AutoPlayer::canvas() const {
-  if (!canvas_) canvas_ = sw::GameObject::findPath("/OurCanvas");
-  return canvas_.get();
-}
-
-bool AutoPlayer::pageOpen(const std::string& name) const {
-  sw::GameObject* c = canvas();
-  sw::GameObject* page = c ? c->findChild(name) : nullptr;
-  return page && page->activeInHierarchy();
-}
-
-bool AutoPlayer::press(const std::string& path) {
-  sw::GameObject* o = sw::GameObject::findPath(path);
-  auto* button = o ? o->getComponent<sw::Button>() : nullptr;
-  if (!button || !button->click()) {
-    timeline_.event(gameSeconds(), "could not press {}", path);
-    return false;
-  }
-  timeline_.event(gameSeconds(), "press {}", path);
-  return true;
 }
 
 void AutoPlayer::observe() {
@@ -120,27 +101,27 @@ void AutoPlayer::holdVehicle() {
 }
 
 void AutoPlayer::answerHelp() {
-  if (pageOpen("Help")) press("/OurCanvas/Help/Continue");
-  if (pageOpen("SavepointHelp")) press("/OurCanvas/SavepointHelp/Close");
+  if (pageOpen(Page::Help)) press(Page::Help, Action::Continue);
+  if (pageOpen(Page::SavepointHelp)) press(Page::SavepointHelp, Action::Close);
 }
 
 bool AutoPlayer::handleRevive(LevelRun& run) {
-  waitUntil([this] { return pageOpen("Revive"); }, 5);
-  if (!pageOpen("Revive")) return false;
+  waitUntil([this] { return pageOpen(Page::Revive); }, 5);
+  if (!pageOpen(Page::Revive)) return false;
   auto resumed = [this] { return !levelAlive_ || playState_ != kReviveOffered; };
   const int coins = StaticVariables::_iTotalCoins();
   bool revived = false;
   if (coins >= BtnAct_AdsRelated::kRevivePrice) {
-    press("/OurCanvas/Revive/Panel/ReviveCoins");
+    press(Page::Revive, Action::ReviveCoins);
     step();
     revived = resumed();
   } else {
     timeline_.event(gameSeconds(), "revive by video: {} coins, {} needed", coins, BtnAct_AdsRelated::kRevivePrice);
-    revived = watchVideo("/OurCanvas/Revive/Panel/ReviveVideo", resumed);
+    revived = watchVideo(Page::Revive, Action::ReviveVideo, resumed);
   }
   if (!revived) {
     timeline_.event(gameSeconds(), "revive declined");
-    press("/OurCanvas/Revive/Panel/NoThanks");
+    press(Page::Revive, Action::NoThanks);
     return false;
   }
   ++run.revives;
@@ -152,15 +133,15 @@ void AutoPlayer::waitForAdsOffScreen() {
   waitUntil([this] { return engine_.ads().showingCount() == 0; }, engine_.ads().settings().playSeconds + 1.0f);
 }
 
-bool AutoPlayer::watchVideo(const std::string& button, const std::function<bool()>& rewarded) {
-  if (!press(button)) return false;
+bool AutoPlayer::watchVideo(sw::PageKind page, sw::PageAction button, const std::function<bool()>& rewarded) {
+  if (!press(page, button)) return false;
   // The video plays for the stand-in's play time; the reward is granted in the frame after.
   const float longest = engine_.ads().settings().playSeconds + 1.0f;
-  waitUntil([&] { return rewarded() || pageOpen("AdLoading"); }, longest);
+  waitUntil([&] { return rewarded() || pageOpen(Page::AdLoading); }, longest);
   if (rewarded()) return true;
-  if (pageOpen("AdLoading")) {
+  if (pageOpen(Page::AdLoading)) {
     timeline_.event(gameSeconds(), "no video ready");
-    waitUntil([this] { return !pageOpen("AdLoading"); }, 4);  // it hides itself after 3 s
+    waitUntil([this] { return !pageOpen(Page::AdLoading); }, 4);  // it hides itself after 3 s
   } else {
     timeline_.event(gameSeconds(), "the video ended without a reward");
   }
@@ -315,13 +296,13 @@ void AutoPlayer::markTrace(LevelRun& run, sw::pic::TraceEvent event, sw::Vec3 wh
 
 bool AutoPlayer::finishPages(LevelRun& run) {
   // The double-reward offer (not on every level): its video watched when one is ready.
-  waitUntil([this] { return pageOpen("DoubleRewardOffer") || pageOpen("LevelComplete"); }, 5);
-  if (pageOpen("DoubleRewardOffer") && !pageOpen("LevelComplete")) {
+  waitUntil([this] { return pageOpen(Page::DoubleRewardOffer) || pageOpen(Page::LevelComplete); }, 5);
+  if (pageOpen(Page::DoubleRewardOffer) && !pageOpen(Page::LevelComplete)) {
     waitUntil([] { return false; }, 0.6f);  // let its entrance play, as a player would
-    if (!watchVideo("/OurCanvas/DoubleRewardOffer/Panel/Watch", [this] { return pageOpen("LevelComplete"); }))
-      press("/OurCanvas/DoubleRewardOffer/Panel/NoThanks");
+    if (!watchVideo(Page::DoubleRewardOffer, Action::Watch, [this] { return pageOpen(Page::LevelComplete); }))
+      press(Page::DoubleRewardOffer, Action::NoThanks);
   }
-  if (!waitUntil([this] { return pageOpen("LevelComplete"); }, 5)) {
+  if (!waitUntil([this] { return pageOpen(Page::LevelComplete); }, 5)) {
     stopReason_ = "the level-complete page did not open";
     return false;
   }
@@ -342,11 +323,11 @@ bool AutoPlayer::finishPages(LevelRun& run) {
   waitForAdsOffScreen();  // the interstitial of a counted win
   for (int i = 0; i < 2; ++i) {
     waitUntil([] { return false; }, 1.2f);  // a page that opens a second later (new vehicle, rate)
-    if (pageOpen("NewVehicle")) press("/OurCanvas/NewVehicle/Panel/Ok");
-    if (pageOpen("RatePage")) press("/OurCanvas/RatePage/Panel/Later");
-    if (pageOpen("RateUs")) {
+    if (pageOpen(Page::NewVehicle)) press(Page::NewVehicle, Action::Ok);
+    if (pageOpen(Page::RatePage)) press(Page::RatePage, Action::Later);
+    if (pageOpen(Page::RateUs)) {
       timeline_.event(gameSeconds(), "rate-us prompt declined");
-      press("/OurCanvas/RateUs/Panel/Close");
+      press(Page::RateUs, Action::Close);
     }
   }
   return true;
@@ -398,12 +379,12 @@ LevelOutcome AutoPlayer::playLevel(int level, LevelRun& run) {
   run.trace.level = level;
   LevelOutcome end = drive(run);
   while (end == LevelOutcome::Failed && run.retries == 0) {
-    if (!waitUntil([this] { return pageOpen("LevelFailed"); }, 5)) break;
+    if (!waitUntil([this] { return pageOpen(Page::LevelFailed); }, 5)) break;
     waitUntil([] { return false; }, 0.6f);
     ++run.retries;
     timeline_.event(gameSeconds(), "retry level {} ({})", level, run.reason);
     holdVehicle();
-    press("/OurCanvas/LevelFailed/Panel/Retry");
+    press(Page::LevelFailed, Action::Retry);
     if (!waitForLevelStart(level)) break;
     end = drive(run);
   }
@@ -449,7 +430,7 @@ bool AutoPlayer::playLevels() {
     if (level == last_) break;
     // Next leads to the following level once it is unlocked; otherwise enter it from the map.
     holdVehicle();
-    if (level + 1 <= StaticVariables::_iUnlockedLevels() && press("/OurCanvas/LevelComplete/Panel/Next"))
+    if (level + 1 <= StaticVariables::_iUnlockedLevels() && press(Page::LevelComplete, Action::Next))
       entered = waitForLevelStart(level + 1);
     else
       entered = enterLevel(level + 1);

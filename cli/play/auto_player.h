@@ -35,8 +35,6 @@ class AutoPlayer {
   int firstLevel() const { return first_; }
   int lastLevel() const { return last_; }
   double gameSeconds() const;
-  // The scene's game canvas, found once per scene; null outside the scenes that have one.
-  sw::GameObject* canvas() const;
   // The coin balance after each change, with the game time of the change (the first entry is the
   // balance the play started with).
   struct CoinPoint {
@@ -74,7 +72,8 @@ class AutoPlayer {
   bool backToMenu();
   // The welcome and daily bonuses the menu offers, and their doubles (menu_rewards.cpp).
   void collectMenuRewards();
-  void doubleMenuReward(const char* watchButton, const char* closeButton);
+  // The double-by-video offer that follows a bonus (`offer` its page).
+  void doubleMenuReward(sw::PageKind offer);
   void answerMenuCovers();  // menu_covers.cpp
   // Out of a level that was not completed, to the menu (keep-going).
   bool leaveLevel();
@@ -92,11 +91,33 @@ class AutoPlayer {
   bool handleRevive(LevelRun& run);
   // Presses a watch-video button and waits for what the reward does (`rewarded`); false when
   // the ad-loading overlay said no video was ready, or the video ended without the reward.
-  bool watchVideo(const std::string& button, const std::function<bool()>& rewarded);
+  bool watchVideo(sw::PageKind page, sw::PageAction button, const std::function<bool()>& rewarded);
   // Waits while an interstitial or video covers the screen: a player can press nothing then.
   void waitForAdsOffScreen();
+  // The pages, as the game's events tell them (auto_player_pages.cpp).
+  struct SeenButton {
+    sw::PageAction action;
+    sw::Ref<sw::GameObject> object;
+    bool ready = false;
+  };
+  struct SeenPage {
+    sw::Ref<sw::GameObject> object;
+    sw::PageKind kind;
+    std::string name;
+    int order = 0;
+    std::vector<SeenButton> buttons;
+    bool open = false;     // as the game last told it
+    bool written = false;  // open as the timeline last wrote it
+  };
+  void onPageEvent(const sw::GameEvent& e);
+  const SeenPage* page(sw::PageKind kind) const;  // the open page of that kind, or null
+  bool pageOpen(sw::PageKind kind) const { return page(kind) != nullptr; }
+  // The button is on an open page and shown in full.
+  bool buttonReady(sw::PageKind kind, sw::PageAction action) const;
+  // Presses the button the page of that kind offers for `action`.
+  bool press(sw::PageKind kind, sw::PageAction action);
   bool press(const std::string& path);
-  bool pageOpen(const std::string& name) const;
+  bool pressButton(sw::GameObject* button, const std::string& what);
   void answerHelp();
   void holdVehicle();
   // The drive's trace: a sample of the driven vehicle every few frames, and the marks.
@@ -117,9 +138,8 @@ class AutoPlayer {
   std::int64_t coinsSeen_ = 0;  // the last coin-ledger entry told
   int unlocked_ = 0;
   std::string cars_;
-  std::vector<std::pair<std::string, bool>> pages_;
+  std::vector<SeenPage> pages_;
   std::uint64_t storeChanges_ = ~std::uint64_t{0};  // the store's change count when last read
-  mutable sw::Ref<sw::GameObject> canvas_;            // the game canvas of the scene in play
   std::size_t analyticsSeen_ = 0;
   const sw::GameObject* lastSavePoint_ = nullptr;
   int savePointsThisRun_ = 0;

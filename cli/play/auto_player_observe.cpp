@@ -1,9 +1,6 @@
 // What the autopilot player sees of the game each frame, written to the timeline: the intro
 // movie, the scenes, the stored progress, the pages as they open, the analytics records, the
 // save points reached and the drive's progress.
-#include <algorithm>
-
-#include "frontend/loading/scene_table.h"
 #include "platform/coin_ledger.h"
 #include "platform/movie.h"
 #include "platform/prefs.h"
@@ -15,18 +12,6 @@
 #include "runtime/vehicle/autopilot/autopilot.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
-
-namespace {
-
-// Children of the canvases that are no pages: the HUD, the menu's background, its sound
-// switch, the gift page's frame and the popups' dimmed background.
-constexpr const char* kNotPages[] = {"HUD", "Background", "Btn_Sound", "Gift", "PopUpBG"};
-
-bool isPage(const std::string& name) {
-  return std::none_of(std::begin(kNotPages), std::end(kNotPages), [&](const char* n) { return name == n; });
-}
-
-}  // namespace
 
 void AutoPlayer::observeEngine(double t) {
   bool movie = sw::Movie::isPlaying();
@@ -41,7 +26,7 @@ void AutoPlayer::observeEngine(double t) {
   std::string scene = sw::SceneManager::activeSceneName();
   if (scene != scene_) {
     scene_ = scene;
-    pages_.clear();
+    for (SeenPage& p : pages_) p.written = false;  // a new scene: what is open is told again
     timeline_.event(t, "scene {}", scene);
   }
 }
@@ -72,28 +57,6 @@ void AutoPlayer::observeProgress(double t) {
     for (std::size_t i = 0; i < cars.size(); ++i)
       if (cars[i] == '1' && (i >= cars_.size() || cars_[i] != '1')) timeline_.event(t, "vehicle {} unlocked", i);
     cars_ = cars;
-  }
-}
-
-// Pages: the direct children of the level's and the menu's canvas, as they open.
-void AutoPlayer::observePages(double t) {
-  const bool menu = scene_ == SceneTable::kMenuScene;
-  for (const char* root : {"/OurCanvas", menu ? "/Canvas" : ""}) {
-    sw::GameObject* canvas = *root ? sw::GameObject::findPath(root) : nullptr;
-    if (!canvas) continue;
-    for (sw::GameObject* page : canvas->children()) {
-      if (!isPage(page->name())) continue;
-      // A popup is hidden by its scale: open while active and not scaled down to nothing.
-      bool open = page->activeSelf() && page->transform().localScale().x > 0;
-      auto it = std::find_if(pages_.begin(), pages_.end(), [&](auto& p) { return p.first == page->name(); });
-      if (it == pages_.end()) {
-        pages_.emplace_back(page->name(), open);
-        if (open) timeline_.event(t, "page {} opened", page->name());
-      } else if (it->second != open) {
-        it->second = open;
-        if (open) timeline_.event(t, "page {} opened", page->name());
-      }
-    }
   }
 }
 
@@ -144,5 +107,8 @@ void AutoPlayer::onGameEvent(const sw::GameEvent& e) {
       break;
     case Kind::PlayStateChanged: playState_ = e.state; break;
     case Kind::SavePointReached: savePoint_ = e.object; break;
+    case Kind::PageOpened:
+    case Kind::PageClosed:
+    case Kind::PageChanged: onPageEvent(e); break;
   }
 }

@@ -7,28 +7,21 @@
 #include "runtime/ads/local_ads.h"
 #include "runtime/boot/engine.h"
 
-namespace {
-
-bool shown(const char* path) {
-  sw::GameObject* o = sw::GameObject::findPath(path);
-  return o && o->activeInHierarchy();
-}
-
-}  // namespace
+using Page = sw::PageKind;
 
 void AutoPlayer::answerMenuCovers() {
-  if (shown("/Canvas/LaunchScreen")) {
-    waitUntil([] { return !shown("/Canvas/LaunchScreen"); }, SplashAd::kLaunchScreenSeconds + 1);
+  if (pageOpen(Page::LaunchScreen)) {
+    waitUntil([this] { return !pageOpen(Page::LaunchScreen); }, SplashAd::kLaunchScreenSeconds + 1);
     timeline_.event(gameSeconds(), "launch screen over");
     if (engine_.ads().showingCount() > 0) timeline_.event(gameSeconds(), "launch interstitial on screen");
   }
   waitForAdsOffScreen();
-  if (shown("/Canvas/CrossPromo")) {
+  if (pageOpen(Page::CrossPromo)) {
     waitUntil([] { return false; }, 1.0f);  // its close button grows in first
-    press("/Canvas/CrossPromo/Close");
+    press(Page::CrossPromo, sw::PageAction::Close);
   }
-  if (shown("/Canvas/RateUsLaunch")) {
+  if (pageOpen(Page::RateUsLaunch)) {
     timeline_.event(gameSeconds(), "rate-us prompt declined");
-    press("/Canvas/RateUsLaunch/Panel/Later");
+    press(Page::RateUsLaunch, sw::PageAction::Later);
   }
 }

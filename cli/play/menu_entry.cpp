@@ -14,6 +14,9 @@
 
 namespace {
 
+using Page = sw::PageKind;
+using Action = sw::PageAction;
+
 constexpr float kPageSeconds = 0.5f;  // a page's entrance, and time for a player to look at it
 
 bool inScene(const char* name) { return sw::SceneManager::activeSceneName() == name; }
@@ -27,11 +30,11 @@ bool AutoPlayer::backToMenu() {
   // falling has none of these yet (the pause button does not take a press then), so look again
   // each second.
   for (int look = 0; look < 30; ++look) {
-    if (pageOpen("Revive")) press("/OurCanvas/Revive/Panel/NoThanks");
-    else if (pageOpen("LevelFailed")) press("/OurCanvas/LevelFailed/Panel/Home");
-    else if (pageOpen("LevelComplete")) press("/OurCanvas/LevelComplete/Panel/Home");
-    else if (pageOpen("Pause")) press("/OurCanvas/Pause/Panel/Home");
-    else if (look % 5 == 0) press("/OurCanvas/HUD/PauseButton");  // not each second: the timeline says each failed press
+    if (pageOpen(Page::Revive)) press(Page::Revive, Action::NoThanks);
+    else if (pageOpen(Page::LevelFailed)) press(Page::LevelFailed, Action::Home);
+    else if (pageOpen(Page::LevelComplete)) press(Page::LevelComplete, Action::Home);
+    else if (pageOpen(Page::Pause)) press(Page::Pause, Action::Home);
+    else if (look % 5 == 0) press(Page::Hud, Action::Pause);  // not each second: the timeline says each failed press
     if (waitUntil([] { return inScene(SceneTable::kMenuScene); }, 1)) return true;
   }
   stopReason_ = "the menu did not open";
@@ -41,9 +44,9 @@ bool AutoPlayer::backToMenu() {
 bool AutoPlayer::leaveLevel() {
   if (inScene(SceneTable::kMenuScene)) return true;
   // The revive offer is declined; the level-failed page's Home leads to the menu.
-  if (pageOpen("Revive")) press("/OurCanvas/Revive/Panel/NoThanks");
-  waitUntil([this] { return pageOpen("LevelFailed"); }, 3);
-  if (pageOpen("LevelFailed") && press("/OurCanvas/LevelFailed/Panel/Home") &&
+  if (pageOpen(Page::Revive)) press(Page::Revive, Action::NoThanks);
+  waitUntil([this] { return pageOpen(Page::LevelFailed); }, 3);
+  if (pageOpen(Page::LevelFailed) && press(Page::LevelFailed, Action::Home) &&
       waitUntil([] { return inScene(SceneTable::kMenuScene); }, 30))
     return true;
   return backToMenu();
@@ -61,7 +64,7 @@ bool AutoPlayer::enterLevel(int level) {
   collectMenuRewards();
   answerMenuCovers();
   const bool firstVisit = Keys::FirstVisit.get() == 0;
-  if (!press("/Canvas/MainMenu/Play")) {
+  if (!press(Page::MainMenu, Action::Play)) {
     stopReason_ = "the main menu's Play did not take the press";
     return false;
   }
@@ -75,7 +78,7 @@ bool AutoPlayer::enterLevel(int level) {
   }
   waitUntil([] { return false; }, kPageSeconds);
   if (options_.vehicle && !chooseVehicle(*options_.vehicle)) return false;
-  if (!press("/Canvas/Garage/Play")) {
+  if (!press(Page::Garage, Action::Play)) {
     stopReason_ = "the garage's play did not take the press (vehicle " +
                   std::to_string(StaticVariables::_iSelectedVechicle()) + " is locked)";
     return false;
@@ -88,7 +91,7 @@ bool AutoPlayer::chooseVehicle(int vehicle) {
   UpgradeVechicle* garage = UpgradeVechicle::Instance;
   for (int guard = 0; garage && garage->CurrentCarIndex != vehicle && guard < kVehicleCount; ++guard) {
     const bool next = garage->CurrentCarIndex < vehicle;
-    if (!press(next ? "/Canvas/Garage/Next" : "/Canvas/Garage/Prev")) break;
+    if (!press(Page::Garage, next ? Action::Next : Action::Prev)) break;
     step();
   }
   if (!garage || garage->CurrentCarIndex != vehicle) {
@@ -99,7 +102,7 @@ bool AutoPlayer::chooseVehicle(int vehicle) {
   if (!special && !UpgradeVechicle::unlocked(vehicle)) {
     const int price = vehicle < static_cast<int>(garage->CarPrices.size()) ? garage->CarPrices[vehicle] : 0;
     const bool forSale = vehicle != UpgradeVechicle::kFirstProgressVehicle && vehicle != UpgradeVechicle::kSecondProgressVehicle;
-    if (forSale && StaticVariables::_iTotalCoins() >= price && press("/Canvas/Garage/Buy")) {
+    if (forSale && StaticVariables::_iTotalCoins() >= price && press(Page::Garage, Action::Buy)) {
       step();
       timeline_.event(gameSeconds(), "vehicle {} bought for {} coins", vehicle, price);
     }
@@ -119,7 +122,7 @@ bool AutoPlayer::pickLevel(int level) {
   const int set = LevelSelectionHandler::setOf(level);
   for (int guard = 0; map && map->SetOfLevelsInd != set && guard < LevelSelectionHandler::kSetCount; ++guard) {
     const bool next = map->SetOfLevelsInd < set;
-    if (!press(next ? "/Canvas/LevelSelection/LevelMap/Next" : "/Canvas/LevelSelection/LevelMap/Prev")) break;
+    if (!press(Page::LevelSelection, next ? Action::Next : Action::Prev)) break;
     step();
   }
   if (!map || map->SetOfLevelsInd != set) {

@@ -12,29 +12,27 @@
 
 namespace {
 
+using Page = sw::PageKind;
+using Action = sw::PageAction;
+
 constexpr float kLookSeconds = 0.6f;  // a popup's entrance, and time for a player to read it
 // A double offer's close button comes this long after the offer, and then scales in.
 constexpr float kCloseComesSeconds = PopUpHandler::kCloseButtonDelay + PopUpHandler::kPopupInSeconds + 0.1f;
 
-bool visible(const char* path) {
-  sw::GameObject* o = sw::GameObject::findPath(path);
-  return o && o->activeInHierarchy() && o->transform().localScale().x > 0.99f;
-}
-
 }  // namespace
 
-void AutoPlayer::doubleMenuReward(const char* watch, const char* close) {
+void AutoPlayer::doubleMenuReward(sw::PageKind offer) {
   const int before = StaticVariables::_iTotalCoins();
   waitUntil([] { return false; }, kLookSeconds);
   // The menu has no ad-loading overlay: a press without a video ready shows nothing.
   if (engine_.ads().readyCount("rewarded") == 0) {
-    press(watch);
+    press(offer, Action::Watch);
     timeline_.event(gameSeconds(), "no video ready");
-  } else if (watchVideo(watch, [before] { return StaticVariables::_iTotalCoins() > before; })) {
+  } else if (watchVideo(offer, Action::Watch, [before] { return StaticVariables::_iTotalCoins() > before; })) {
     return;
   }
-  waitUntil([close] { return visible(close); }, kCloseComesSeconds);
-  if (visible(close)) press(close);
+  waitUntil([this, offer] { return buttonReady(offer, Action::Close); }, kCloseComesSeconds);
+  if (buttonReady(offer, Action::Close)) press(offer, Action::Close);
 }
 
 void AutoPlayer::collectMenuRewards() {
@@ -47,14 +45,14 @@ void AutoPlayer::collectMenuRewards() {
       },
       5);
   waitUntil([] { return false; }, kLookSeconds);
-  if (visible("/Canvas/WelcomeReward") && press("/Canvas/WelcomeReward/Collect")) {
+  if (pageOpen(Page::WelcomeReward) && press(Page::WelcomeReward, Action::Collect)) {
     step();
     timeline_.event(gameSeconds(), "welcome bonus collected");
-    doubleMenuReward("/Canvas/WelcomeDouble/Watch", "/Canvas/WelcomeDouble/Close");
+    doubleMenuReward(Page::WelcomeDouble);
     waitUntil([] { return false; }, kLookSeconds);
   }
   DailyBonusManager* bonus = DailyBonusManager::myScript;
-  if (!bonus || !visible("/Canvas/DailyReward")) return;
+  if (!bonus || !pageOpen(Page::DailyReward)) return;
   const int day = bonus->BonusAt_Day;
   const int slots = static_cast<int>(bonus->BtnCollect.size());
   const std::string claim = day > slots ? "/Canvas/DailyReward/Claim_7Plus"
@@ -62,6 +60,6 @@ void AutoPlayer::collectMenuRewards() {
   if (!press(claim)) return;
   step();
   timeline_.event(gameSeconds(), "daily bonus day {} collected", day);
-  doubleMenuReward("/Canvas/DoubleDailyBonus/Panel/Watch", "/Canvas/DoubleDailyBonus/Panel/Close");
+  doubleMenuReward(Page::DoubleDailyBonus);
   waitUntil([] { return false; }, kLookSeconds);
 }

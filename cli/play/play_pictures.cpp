@@ -9,6 +9,7 @@
 
 #include "pictures/level_map.h"
 #include "pictures/map_painter.h"
+#include "pictures/map_pictures.h"
 
 namespace {
 
@@ -124,15 +125,19 @@ std::string difficultyChart(const std::vector<sw::pic::LevelDifficulty>& levels,
 
 }  // namespace
 
-std::string tracePicture(const std::string& contentDir, const LevelRun& run, int size) {
+std::string tracePicture(const std::string& contentDir, const LevelRun& run, int size, std::string* why, bool* unreadable) {
   auto map = sw::pic::loadLevelMap(contentDir, run.level);
-  if (!map) return {};
+  if (unreadable) *unreadable = !map;
+  if (!map) {
+    if (why) *why = "the level's template cannot be read";
+    return {};
+  }
   sw::pic::MapOptions o;
   o.size = size;
   o.trace = &run.trace;
   o.title = fmt::format("Level {}: {}", run.level, outcomeText(run.outcome));
   o.driveSeconds = run.gameSeconds;  // the time the report and the timeline give
-  return sw::pic::drawMap(*map, o).pngBytes();
+  return sw::pic::mapPng(*map, o, why).value_or(std::string());
 }
 
 bool writeTraces(const std::string& dir, const std::string& contentDir, const std::vector<LevelRun>& runs,
@@ -145,7 +150,13 @@ bool writeTraces(const std::string& dir, const std::string& contentDir, const st
   }
   for (const LevelRun& r : runs) {
     const std::string png = dir + "/" + stem(r.level) + ".png", csv = dir + "/" + stem(r.level) + ".csv";
-    std::string bytes = tracePicture(contentDir, r, 1024);
+    std::string why;
+    bool unreadable = false;
+    std::string bytes = tracePicture(contentDir, r, 1024, &why, &unreadable);
+    if (bytes.empty() && !unreadable) {
+      if (error) *error = "cannot draw " + png + ": " + why;
+      return false;
+    }
     if (!bytes.empty()) {
       std::ofstream out(png, std::ios::binary);
       out << bytes;
@@ -227,9 +238,10 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
        "where it finished.</p>\n";
   for (const LevelRun& r : runs) {
     h += fmt::format("<section id=\"level-{}\">\n<h3>Level {}: {}</h3>\n", r.level, r.level, escape(outcomeText(r.outcome)));
-    std::string png = tracePicture(contentDir, r, 900);
+    std::string why;
+    std::string png = tracePicture(contentDir, r, 900, &why);
     if (png.empty())
-      h += "<p>No map: the level's template cannot be read.</p>\n";
+      h += "<p>No map: " + escape(why) + ".</p>\n";
     else
       h += fmt::format("<img alt=\"level {} drive\" width=\"900\" height=\"900\" src=\"data:image/png;base64,{}\">\n", r.level,
                        sw::pic::base64(png));

@@ -8,9 +8,11 @@
 
 #include "play/auto_player.h"
 
-// The drive of `run` over its level's map as PNG bytes, `size` px square; empty when the level's
-// template cannot be read.
-std::string tracePicture(const std::string& contentDir, const LevelRun& run, int size);
+// The drive of `run` over its level's map as PNG bytes, `size` px square. Empty, with `why`, when
+// there is none: the level's template cannot be read (`unreadable` set) or the pictures module
+// cannot be loaded.
+std::string tracePicture(const std::string& contentDir, const LevelRun& run, int size, std::string* why = nullptr,
+                         bool* unreadable = nullptr);
 
 // Writes DIR/level_NNN.png (1024 px) and DIR/level_NNN.csv for every level played; false with
 // `error` naming the file that could not be written.

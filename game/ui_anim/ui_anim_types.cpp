@@ -2,6 +2,7 @@
 
 #include "ui_anim/alpha_script.h"
 #include "ui_anim/color_change.h"
+#include "ui_anim/page.h"
 #include "ui_anim/page_anim_handler.h"
 #include "ui_anim/page_tweens.h"
 #include "ui_anim/pop_tween.h"
@@ -13,6 +14,8 @@ void registerUiAnimTypes() {
   auto& r = sw::registry();
   r.add<TweenHandler>("TweenHandler");
   r.add<PageAnimHandler>("PageAnimHandler");
+  r.add<Page>("Page");
+  r.add<PageWatch>("PageWatch");
   r.add<UIAnimationHandler>("UIAnimationHandler");
   r.add<AlphaScript>("AlphaScript");
   r.add<AlphaTween>("AlphaTween");

@@ -126,6 +126,16 @@ bool Console::write(const std::string& address, const std::string& valueText, st
 }
 
 CommandResult Console::execute(const std::string& line) {
+  const bool told = depth_ == 0 && lineTap_.before;
+  if (told) lineTap_.before(line);
+  ++depth_;
+  CommandResult r = executeLine(line);
+  --depth_;
+  if (told && lineTap_.after) lineTap_.after();
+  return r;
+}
+
+CommandResult Console::executeLine(const std::string& line) {
   std::string error;
   auto words = console_words::split(line, error);
   if (!words) return CommandResult::unresolved(error);

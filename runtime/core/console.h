@@ -81,6 +81,13 @@ class Console {
   static Value parseLiteral(const std::string& text);
 
   World& world() { return world_; }
+  // Told of each line a host runs through execute(), before it runs and once it has run (not
+  // of the lines a command runs itself): a recorder keeps them. Empty: nobody.
+  struct LineTap {
+    std::function<void(const std::string& line)> before;
+    std::function<void()> after;
+  };
+  void setLineTap(LineTap tap) { lineTap_ = std::move(tap); }
   // Set by the host (engine or test fixture): what `launch` does, and how to run frames.
   std::function<void()> onLaunch;
   // The first debug-log record that `expect log` looks at.
@@ -90,8 +97,12 @@ class Console {
   static constexpr int kMaxFramesPerLine = 10'000'000;
 
  private:
+  CommandResult executeLine(const std::string& line);
+
   World& world_;
   std::size_t logStart_ = 0;
+  LineTap lineTap_;
+  int depth_ = 0;  // lines being executed, nested
 };
 
 }  // namespace sw::rt

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "runtime/core/object_table.h"
 
 namespace sw {
 namespace {
@@ -15,6 +16,7 @@ struct Slot {
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a zero handle never resolves
   std::vector<std::uint32_t> free;
+  std::uint64_t destroyed = 0;
 };
 
 Table& table() {
@@ -44,6 +46,7 @@ Object::~Object() {
   s.object = nullptr;
   if (++s.generation == 0) s.generation = 1;
   t.free.push_back(handle_.slot);
+  ++t.destroyed;
 }
 
 bool isAlive(Handle h) {
@@ -53,5 +56,9 @@ bool isAlive(Handle h) {
 }
 
 Object* resolve(Handle h) { return isAlive(h) ? table().slots[h.slot].object : nullptr; }
+
+namespace rt {
+std::uint64_t destroyedObjectCount() { return table().destroyed; }
+}  // namespace rt
 
 }  // namespace sw

@@ -12,6 +12,9 @@ class System {
   virtual ~System() = default;
   // This system's place among the others, the same in every phase.
   virtual SystemSlot slot() const = 0;
+  // Before anything of a frame (a frame a movie holds included), with its length: the frame
+  // before is over for good (a recorder hashes its state here).
+  virtual void beginFrame(float /*dt*/) {}
   // Frame step 1: deliver input queued since the last frame.
   virtual void input() {}
   // After each pass of fixedUpdate hooks: step the simulation by `dt` seconds and

@@ -88,6 +88,7 @@ void World::runFrame(float dt) {
     log::warning("frame length {} ignored, 0 used", dt);
     dt = 0;
   }
+  for (System* s : systems_) s->beginFrame(dt);
   for (System* s : systems_)
     if (s->blocksFrames()) {
       // A blocking system (the movie) still needs its input and its clock.

@@ -2,6 +2,7 @@
 // The world: every scene object, the frame loop and its schedulers.
 //
 // One frame, in this order (nobody else decides it; tests/runtime/frame traces it):
+//   0. begin            systems' beginFrame: the frame before is over (also in a frame a movie holds)
 //   1. input            systems deliver queued input, then the main-thread queue runs what
 //                       other threads posted (sw::MainThread::post) before this point
 //   2. start            start() of components enabled since the last frame

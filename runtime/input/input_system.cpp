@@ -37,18 +37,23 @@ InputSystem::~InputSystem() {
 
 InputSystem* InputSystem::current() { return context().input; }
 
+void InputSystem::queue(Event e) {
+  if (tap_) tap_(e);
+  queue_.push_back(std::move(e));
+}
+
 void InputSystem::queueTouch(int fingerId, Vec2 position, TouchPhase phase) {
   Event e{Event::Kind::Touch};
   e.id = fingerId;
   e.position = position;
   e.phase = phase;
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 void InputSystem::queuePointerMove(Vec2 position) {
   Event e{Event::Kind::PointerMove};
   e.position = position;
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 void InputSystem::queuePointerButton(int button, bool down) {
@@ -59,27 +64,27 @@ void InputSystem::queuePointerButton(int button, bool down) {
   Event e{Event::Kind::PointerButton};
   e.id = button;
   e.down = down;
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 void InputSystem::queueKey(std::string_view name, bool down) {
   Event e{Event::Kind::Key};
   e.name = lowerName(name);
   e.down = down;
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 void InputSystem::queueAxis(std::string_view name, float value) {
   Event e{Event::Kind::Axis};
   e.name = lowerName(name);
   e.value = std::clamp(value, -1.0f, 1.0f);
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 void InputSystem::queueClearAxis(std::string_view name) {
   Event e{Event::Kind::ClearAxis};
   e.name = lowerName(name);
-  queue_.push_back(std::move(e));
+  queue(std::move(e));
 }
 
 void InputSystem::setScreenSize(int width, int height) {

@@ -9,6 +9,7 @@
 // following frames, in order, so a began and an ended queued together are seen in two frames.
 // Keys and pointer buttons likewise change at most once per frame.
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,15 +43,7 @@ class InputSystem final : public System {
   void queueClearAxis(std::string_view name);
   void setScreenSize(int width, int height);
 
-  // The lowest finger id neither on the screen nor waiting in the queue.
-  int freeFingerId() const;
-  bool hasQueuedEvents() const { return !queue_.empty(); }
-
-  SystemSlot slot() const override;
-
-  void input() override;
-
- private:
+  // One queued event, as the queue functions above make it.
   struct Event {
     enum class Kind { Touch, PointerMove, PointerButton, Key, Axis, ClearAxis } kind;
     int id = 0;  // finger or button
@@ -60,6 +53,20 @@ class InputSystem final : public System {
     std::string name;
     float value = 0;
   };
+  // Queues an event made elsewhere (a replay feeds back what a recording saw queued).
+  void queue(Event e);
+  // Told of every event as it is queued (a recorder keeps them); empty: nobody.
+  void setQueueTap(std::function<void(const Event&)> tap) { tap_ = std::move(tap); }
+
+  // The lowest finger id neither on the screen nor waiting in the queue.
+  int freeFingerId() const;
+  bool hasQueuedEvents() const { return !queue_.empty(); }
+
+  SystemSlot slot() const override;
+
+  void input() override;
+
+ private:
   void ageTouches();
   void applyTouch(const Event& e);
   void applyKey(const Event& e);
@@ -68,6 +75,7 @@ class InputSystem final : public System {
   std::deque<Event> queue_;
   std::deque<Event> later_;  // input()'s scratch: what waits for the next frame
   bool primaryFromTouch_ = false;  // pointer button 0 is held by the first finger
+  std::function<void(const Event&)> tap_;
 };
 
 }  // namespace sw::rt

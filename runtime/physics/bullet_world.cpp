@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "runtime/physics/awake_world.h"
 #include "runtime/physics/bullet_memory.h"
 
 namespace sw::rt {
@@ -37,25 +38,33 @@ BulletWorld::BulletWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                         config_.get())) {
+      world_(std::make_unique<AwakeWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
   world_->setGravity(btVector3(0, -9.81f, 0));
   world_->setForceUpdateAllAabbs(false);
 }
 
 BulletWorld::~BulletWorld() {
   // Whatever is still in the world belongs to its owners; take it out before the world goes.
-  for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i)
-    world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+  for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i) {
+    btCollisionObject* o = world_->getCollisionObjectArray()[i];
+    world_->untrack(*o);
+    world_->removeCollisionObject(o);
+  }
 }
 
 void BulletWorld::add(btCollisionObject& object, int g) {
   if (btRigidBody* body = btRigidBody::upcast(&object)) world_->addRigidBody(body, g, collisionMask(g));
   else world_->addCollisionObject(&object, g, collisionMask(g));
   if (object.isStaticObject()) object.forceActivationState(ISLAND_SLEEPING);
+  world_->track(object);
 }
 
-void BulletWorld::remove(btCollisionObject& object) { world_->removeCollisionObject(&object); }
+void BulletWorld::remove(btCollisionObject& object) {
+  world_->untrack(object);
+  world_->removeCollisionObject(&object);
+}
+
+btDiscreteDynamicsWorld& BulletWorld::dynamics() { return *world_; }
 
 void BulletWorld::step(float dt) { world_->stepSimulation(dt, 0); }
 

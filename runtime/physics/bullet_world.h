@@ -12,6 +12,9 @@ class btDiscreteDynamicsWorld;
 class btCollisionObject;
 
 namespace sw::rt {
+class AwakeWorld;
+}
+namespace sw::rt {
 
 // Collision groups. Two objects meet when each one's group is in the other's mask: static
 // pieces meet only what moves, kinematic bodies meet dynamic bodies and triggers, and rays
@@ -33,7 +36,7 @@ class BulletWorld {
   BulletWorld(const BulletWorld&) = delete;
   BulletWorld& operator=(const BulletWorld&) = delete;
 
-  btDiscreteDynamicsWorld& dynamics() { return *world_; }
+  btDiscreteDynamicsWorld& dynamics();
   btCollisionDispatcher& dispatcher() { return *dispatcher_; }
 
   // Adds an object (a rigid body or a plain collision object) in a group; static objects go in
@@ -48,7 +51,7 @@ class BulletWorld {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<AwakeWorld> world_;
 };
 
 }  // namespace sw::rt

@@ -56,7 +56,7 @@ inline float spring(float t) { return 1.f - (1.f - t) * std::exp(-5.f * t) * std
 
 // Bounce: four parabolic arcs of 7.5625 t^2 touching 1 at t = 1/2.75, 2/2.75, 2.5/2.75 and 1,
 // with heights 1, 1/4, 1/16 and 1/64 of a drop.
-inline float bounceOut(float t) {
+[[gnu::always_inline]] inline float bounceOut(float t) {
   constexpr float n = 7.5625f;
   constexpr float d = 2.75f;
   if (t < 1.f / d) return n * t * t;

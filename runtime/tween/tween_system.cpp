@@ -1,5 +1,6 @@
 #include "runtime/tween/tween_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "platform/registry.h"
 #include "platform/scene.h"
 #include "runtime/core/engine_context.h"
+#include "runtime/core/object_table.h"
 #include "runtime/core/world.h"
 #include "runtime/tween/easing.h"
 
@@ -17,11 +19,13 @@ namespace {
 // in float, and a one-second tween must still end on its 60th frame.
 constexpr float kEndTolerance = 1e-5f;
 
-// Value tweens without callbacks have their owner checked when (frame & kSweepMask) == 0.
+// Value tweens without callbacks have their owner checked when (frame & kSweepMask) == 0 and some
+// object was destroyed since their last check.
 constexpr std::uint32_t kSweepMask = 15;
 
 // Progress from which a step must handle the end of a pass: one pass, or there and back.
-inline float passLimit(std::uint8_t loop) { return loop == 2 ? 2.f * (1.f - kEndTolerance) : 1.f - kEndTolerance; }
+// By loop mode: None, Loop, PingPong.
+constexpr float kPassLimit[3] = {1.f - kEndTolerance, 1.f - kEndTolerance, 2.f * (1.f - kEndTolerance)};
 
 bool isValue(TweenKind k) { return k == TweenKind::Value1 || k == TweenKind::Value2 || k == TweenKind::Value3; }
 
@@ -90,6 +94,7 @@ TweenSystem* TweenSystem::instance() { return context().tween; }
 
 void TweenSystem::reserve(std::size_t tweens) {
   hot_.reserve(tweens);
+  yz_.reserve(tweens);
   cold_.reserve(tweens);
   slots_.reserve(tweens);
   callbacks_.reserve(tweens);
@@ -149,22 +154,27 @@ void TweenSystem::compact() {
     }
     if (w != i) {
       hot_[w] = hot_[i];
+      yz_[w] = yz_[i];
       cold_[w] = cold_[i];
       slots_[cold_[w].slot].dense = static_cast<std::uint32_t>(w);
     }
     ++w;
   }
   hot_.resize(w);
+  yz_.resize(w);
   cold_.resize(w);
   dead_ = 0;
 }
 
 TweenId TweenSystem::start(GameObject& owner, const TweenSpec& def, const TweenParams& p) {
   Hot h;
+  YZ yz;
   Cold c;
   h.kind = def.kind;
-  h.from = def.from;
-  h.to = def.to;
+  h.from = def.from.x;
+  h.to = def.to.x;
+  yz.from = Vec2(def.from.y, def.from.z);
+  yz.to = Vec2(def.to.y, def.to.z);
   c.owner = owner.handle();
   c.axes = def.axes;
   c.fromGiven = def.fromGiven;
@@ -210,13 +220,14 @@ TweenId TweenSystem::start(GameObject& owner, const TweenSpec& def, const TweenP
 
   slots_[slot].dense = static_cast<std::uint32_t>(hot_.size());
   hot_.push_back(h);
+  yz_.push_back(yz);
   cold_.push_back(c);
   linkOwner(slot, c.owner);
   ++live_;
 
   if (def.applyFrom) {
     const std::size_t i = hot_.size() - 1;
-    hot_[i].current = hot_[i].from;
+    setCurrent(i, fromOf(i));
     write(i);
     takeOver(i);
   }
@@ -254,27 +265,60 @@ Vec3 TweenSystem::read(std::size_t index) const {
     case TweenKind::LocalPosition: return t.localPosition();
     case TweenKind::Scale: return t.localScale();
     case TweenKind::Rotation: return t.localEulerAngles();
-    default: return hot_[index].from;
+    default: return fromOf(index);
+  }
+}
+
+Vec3 TweenSystem::fromOf(std::size_t index) const {
+  return Vec3(hot_[index].from, yz_[index].from.x, yz_[index].from.y);
+}
+Vec3 TweenSystem::toOf(std::size_t index) const { return Vec3(hot_[index].to, yz_[index].to.x, yz_[index].to.y); }
+Vec3 TweenSystem::currentOf(std::size_t index) const {
+  return Vec3(hot_[index].current, yz_[index].current.x, yz_[index].current.y);
+}
+void TweenSystem::setFrom(std::size_t index, Vec3 v) {
+  hot_[index].from = v.x;
+  yz_[index].from = Vec2(v.y, v.z);
+}
+void TweenSystem::setTo(std::size_t index, Vec3 v) {
+  hot_[index].to = v.x;
+  yz_[index].to = Vec2(v.y, v.z);
+}
+void TweenSystem::setCurrent(std::size_t index, Vec3 v) {
+  hot_[index].current = v.x;
+  yz_[index].current = Vec2(v.y, v.z);
+}
+
+void TweenSystem::blend(std::size_t index, float e) {
+  Hot& h = hot_[index];
+  // from (1 - e) + to e is exactly `from` at e = 0 and exactly `to` at e = 1.
+  h.current = h.from * (1.f - e) + h.to * e;
+  // A one-component value tween keeps 0 there, which is what the blend of its zeros gives.
+  if (h.kind != TweenKind::Value1) {
+    YZ& w = yz_[index];
+    w.current = w.from * (1.f - e) + w.to * e;
   }
 }
 
 void TweenSystem::write(std::size_t index) {
-  Hot& h = hot_[index];
   const Cold& c = cold_[index];
   Transform& t = c.object->transform();
-  switch (h.kind) {
-    case TweenKind::Position: t.setPosition(h.current); break;
-    case TweenKind::LocalPosition: t.setLocalPosition(h.current); break;
+  const Vec3 current = currentOf(index);
+  switch (hot_[index].kind) {
+    case TweenKind::Position: t.setPosition(current); break;
+    case TweenKind::LocalPosition: t.setLocalPosition(current); break;
     case TweenKind::Scale:
       if (c.axes != 7) {
         Vec3 s = t.localScale();
         for (int a = 0; a < 3; ++a)
-          if (c.axes & (1 << a)) s[a] = h.current[a];
-        h.current = s;
+          if (c.axes & (1 << a)) s[a] = current[a];
+        setCurrent(index, s);
+        t.setLocalScale(s);
+      } else {
+        t.setLocalScale(current);
       }
-      t.setLocalScale(h.current);
       break;
-    case TweenKind::Rotation: t.setLocalEulerAngles(h.current); break;
+    case TweenKind::Rotation: t.setLocalEulerAngles(current); break;
     default: break;
   }
 }
@@ -282,17 +326,21 @@ void TweenSystem::write(std::size_t index) {
 void TweenSystem::begin(std::size_t index) {
   Cold& c = cold_[index];
   {
-    Hot& h = hot_[index];
+    Vec3 from = fromOf(index);
+    Vec3 to = toOf(index);
     if (!c.fromGiven) {
       const Vec3 now = read(index);
       // Axes the tween does not write keep the object's value in both ends.
       for (int a = 0; a < 3; ++a) {
-        h.from[a] = now[a];
-        if (!(c.axes & (1 << a))) h.to[a] = now[a];
+        from[a] = now[a];
+        if (!(c.axes & (1 << a))) to[a] = now[a];
       }
     }
-    if (h.kind == TweenKind::Rotation)
-      for (int a = 0; a < 3; ++a) h.to[a] = h.from[a] + wrapDegrees(h.to[a] - h.from[a]);
+    if (hot_[index].kind == TweenKind::Rotation)
+      for (int a = 0; a < 3; ++a) to[a] = from[a] + wrapDegrees(to[a] - from[a]);
+    setFrom(index, from);
+    setTo(index, to);
+    Hot& h = hot_[index];
     h.flags = static_cast<std::uint8_t>((h.flags & ~kStateMask) | kRunning);
   }
   if (!c.tookOver) takeOver(index);
@@ -326,31 +374,46 @@ void TweenSystem::takeOver(std::size_t index) {
 }
 
 void TweenSystem::animate(float scaledDt, float /*unscaledDt*/) {
-  const bool sweep = (++frame_ & kSweepMask) == 0;
+  // Owners alive at the last check are all alive still when no object was destroyed since.
+  bool sweep = (++frame_ & kSweepMask) == 0;
+  if (sweep) {
+    const std::uint64_t destroyed = destroyedObjectCount();
+    sweep = destroyed != destroyedAtSweep_;
+    destroyedAtSweep_ = destroyed;
+  }
   // The fast path takes running value tweens without callbacks; on sweep frames, and at time
   // scale 0, every record takes the full step.
   const std::uint8_t fast = sweep || scaledDt == 0 ? 0xff : kRunning;
   const std::size_t n = hot_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Hot& h = hot_[i];
-    if (h.flags == fast) {
-      const float u = h.t + scaledDt * h.invDuration;
-      h.t = u;
-      if (u < passLimit(h.loop)) {
-        // Past 1 only in PingPong: the way back retraces the curve. Linear needs no curve.
-        const float s = u < 1.f ? u : 2.f - u;
-        const float e = h.ease == static_cast<std::uint8_t>(Ease::Linear) ? s : curveAt(h.ease, s);
-        // from (1 - e) + to e is exactly `from` at e = 0 and exactly `to` at e = 1.
-        if (h.kind == TweenKind::Value1) h.current.x = h.from.x * (1.f - e) + h.to.x * e;
-        else h.current = h.from * (1.f - e) + h.to * e;
-      } else {
-        passEnd(i);
-      }
+  for (std::size_t i = runFast(0, n, fast, scaledDt); i < n; i = runFast(i + 1, n, fast, scaledDt))
+    step(i, scaledDt, sweep);
+  if (dead_ > 0) compact();
+}
+
+std::size_t TweenSystem::runFast(std::size_t i, std::size_t n, std::uint8_t fast, float dt) {
+  // Nothing here starts a tween, so the records stay where they are.
+  Hot* const hot = hot_.data();
+  for (; i < n; ++i) {
+    Hot& h = hot[i];
+    if (h.flags != fast) return i;
+    const float u = h.t + dt * h.invDuration;
+    h.t = u;
+    if (u >= kPassLimit[h.loop]) {
+      passEnd(i);
       continue;
     }
-    step(i, scaledDt, sweep);
+    // Past 1 only in PingPong: the way back retraces the curve (u < 1 gives u, u >= 1 gives
+    // 2 - u, without a branch). Linear needs no curve.
+    const float s = std::min(u, 2.f - u);
+    const float e = h.ease == static_cast<std::uint8_t>(Ease::Linear) ? s : curveAt(h.ease, s);
+    // from (1 - e) + to e is exactly `from` at e = 0 and exactly `to` at e = 1.
+    h.current = h.from * (1.f - e) + h.to * e;
+    if (h.kind != TweenKind::Value1) {
+      YZ& w = yz_[i];
+      w.current = w.from * (1.f - e) + w.to * e;
+    }
   }
-  if (dead_ > 0) compact();
+  return n;
 }
 
 void TweenSystem::step(std::size_t index, float dt, bool sweep) {
@@ -378,13 +441,12 @@ void TweenSystem::step(std::size_t index, float dt, bool sweep) {
 
 void TweenSystem::advanceTo(std::size_t index) {
   Hot& h = hot_[index];
-  if (h.t >= passLimit(h.loop)) {
+  if (h.t >= kPassLimit[h.loop]) {
     passEnd(index);
     return;
   }
   // Past 1 only in PingPong: the way back retraces the curve.
-  const float e = ease(h.ease, h.t < 1.f ? h.t : 2.f - h.t);
-  h.current = h.from * (1.f - e) + h.to * e;
+  blend(index, ease(h.ease, h.t < 1.f ? h.t : 2.f - h.t));
   apply(index);
 }
 
@@ -404,8 +466,7 @@ void TweenSystem::passEnd(std::size_t index) {
     finish(index, h.loop == 1 ? 1.f : 0.f);
     return;
   }
-  const float e = ease(h.ease, h.t < 1.f ? h.t : 2.f - h.t);
-  h.current = h.from * (1.f - e) + h.to * e;
+  blend(index, ease(h.ease, h.t < 1.f ? h.t : 2.f - h.t));
   apply(index);
 }
 
@@ -416,8 +477,7 @@ void TweenSystem::apply(std::size_t index) {
 
 void TweenSystem::finish(std::size_t index, float t) {
   Hot& h = hot_[index];
-  const float e = ease(h.ease, t);
-  h.current = h.from * (1.f - e) + h.to * e;
+  blend(index, ease(h.ease, t));
   if (h.flags & kWrites) write(index);
   if (h.flags & kCallbacks) {
     if (!fire(index, false)) return;
@@ -437,7 +497,7 @@ bool TweenSystem::fire(std::size_t index, bool complete) {
   }
   Arg arg;
   if (!complete) {
-    const Vec3 v = hot_[index].current;
+    const Vec3 v = currentOf(index);
     if (hot_[index].kind == TweenKind::Value1) {
       arg.kind = Arg::Kind::Float;
       arg.f = v.x;
@@ -500,7 +560,7 @@ int TweenSystem::count() const {
 
 std::optional<Vec3> TweenSystem::currentValue(TweenId id) const {
   if (!isActive(id)) return std::nullopt;
-  return hot_[slots_[id.slot].dense].current;
+  return currentOf(slots_[id.slot].dense);
 }
 
 SystemSlot TweenSystem::slot() const { return SystemSlot::Tween; }

@@ -13,10 +13,12 @@
 //   calls them directly, checking each component's handle first.
 // - Every tween holds its owner by handle and ends silently once the owner, or its callback
 //   target, is found destroyed. Tweens that write to their object or call back check before every
-//   step. A value tween without callbacks touches nothing: it is checked on every 16th frame and
-//   by every query (isActive, count), which so never report it once its owner is gone.
-// - Records are split in two arrays: what every step reads (48 bytes) and what only starting,
-//   beginning, pass ends, writes, liveness checks and conflicts read.
+//   step. A value tween without callbacks touches nothing: it is checked on every 16th frame on
+//   which some object was destroyed since the last check, and by every query (isActive, count),
+//   which so never report it once its owner is gone.
+// - Records are split in three arrays: what every step reads (24 bytes: the timing and the first
+//   component), the second and third components, and what only starting, beginning, pass ends,
+//   writes, liveness checks and conflicts read.
 // - An object's tweens are chained through their id slots from a table indexed by the owner's
 //   handle slot, so stopAll, isTweening and the newer-wins rule cost the object's own tweens only.
 //
@@ -84,6 +86,9 @@ class TweenSystem final : public System {
 
   // The value the tween last wrote or sent (value tweens: x, or x and y, for 1 and 2 components).
   std::optional<Vec3> currentValue(TweenId id) const;
+  // Records in the pool: tweens waiting or running, and those that ended without being found
+  // ended yet (a value tween without callbacks whose owner was destroyed, until its check).
+  std::size_t records() const { return hot_.size(); }
   // Grows the pool to hold `tweens` at once without allocating later.
   void reserve(std::size_t tweens);
 
@@ -94,17 +99,24 @@ class TweenSystem final : public System {
   static constexpr std::uint8_t kCallbacks = 4;  // has a callback target
   static constexpr std::uint8_t kWrites = 8;     // writes a transform property
 
-  // What every step reads, 48 bytes: 10,000 tweens stay within a 512 KiB cache.
+  // What every step reads, 24 bytes: the timing and the first component of the values, which is
+  // all a one-component value tween has (10,000 of them take 240 KiB).
   struct Hot {
     float t = 0;             // waiting: seconds to the begin, negative; running: progress in passes
     float invDuration = 0;   // passes per second, 0 for a zero duration
-    Vec3 from{0};
-    Vec3 to{0};
-    Vec3 current{0};         // the value last computed
+    float from = 0;          // x of the start value, the end value and the value last computed
+    float to = 0;
+    float current = 0;
     std::uint8_t ease = 21;
     std::uint8_t loop = 0;
     TweenKind kind = TweenKind::Value1;
     std::uint8_t flags = kWaiting;
+  };
+  // The y and z components, by record; a one-component value tween leaves them 0.
+  struct YZ {
+    Vec2 from{0};
+    Vec2 to{0};
+    Vec2 current{0};
   };
   // What starting, beginning, pass ends, writes and conflicts read.
   struct Cold {
@@ -150,6 +162,9 @@ class TweenSystem final : public System {
   // every 16th frame and by the queries, not on every step.
   bool ownerGone(std::size_t index) const;
 
+  // Steps records from i on while they are running value tweens without callbacks (flags equal
+  // to `fast`); returns the index of the first other record, or n.
+  std::size_t runFast(std::size_t i, std::size_t n, std::uint8_t fast, float dt);
   // The full step of one record: waiting, liveness, writes and callbacks.
   void step(std::size_t index, float dt, bool sweep);
   void begin(std::size_t index);
@@ -163,11 +178,20 @@ class TweenSystem final : public System {
   bool fire(std::size_t index, bool complete);
   void write(std::size_t index);
   Vec3 read(std::size_t index) const;
+  Vec3 fromOf(std::size_t index) const;
+  Vec3 toOf(std::size_t index) const;
+  Vec3 currentOf(std::size_t index) const;
+  void setFrom(std::size_t index, Vec3 v);
+  void setTo(std::size_t index, Vec3 v);
+  void setCurrent(std::size_t index, Vec3 v);
+  // current = from (1 - e) + to e, in every component the tween has.
+  void blend(std::size_t index, float e);
   void bind(Callbacks& cb, GameObject& target, std::string_view name, bool complete, TweenKind kind);
 
   static constexpr std::size_t kReservedTweens = 256;
   static constexpr std::size_t kReservedOwners = 16384;  // object handle slots
   std::vector<Hot> hot_;
+  std::vector<YZ> yz_;
   std::vector<Cold> cold_;
   std::vector<Slot> slots_;
   std::vector<Callbacks> callbacks_;    // by id slot
@@ -177,6 +201,7 @@ class TweenSystem final : public System {
   int live_ = 0;
   int dead_ = 0;
   std::uint32_t frame_ = 0;
+  std::uint64_t destroyedAtSweep_ = 0;  // objects destroyed in all, at the last owner check
 };
 
 }  // namespace sw::rt

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "pictures/base64.h"
+
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace sw::pic {
@@ -38,8 +40,5 @@ class Image {
   explicit Image(cairo_surface_t* s) : surface_(s) {}
   cairo_surface_t* surface_ = nullptr;
 };
-
-// RFC 4648 base64, for data URIs.
-std::string base64(const std::string& bytes);
 
 }  // namespace sw::pic

@@ -27,7 +27,10 @@ void DriveWatcher::onEvent(const GameEvent& e) {
       }
       break;
     case GameEvent::Kind::LevelEnded: finish(); break;
-    case GameEvent::Kind::SavePointReached: break;
+    case GameEvent::Kind::SavePointReached:
+    case GameEvent::Kind::PageOpened:
+    case GameEvent::Kind::PageClosed:
+    case GameEvent::Kind::PageChanged: break;
   }
 }
 

@@ -1,16 +1,56 @@
 #pragma once
 // What the game tells about itself as it happens: the play state changed, a level started or
-// ended, a save point was reached. A listener (the autopilot player, a recorder) learns from these
+// ended, a save point was reached, a page opened, changed or closed. A listener (the autopilot player, a recorder) learns from these
 // what happened instead of comparing the scene and the game's objects from frame to frame.
 //
 // Main thread only. A listener is called at once, inside the call that publishes; the texts and
 // the object it is given are valid only during that call.
 #include <functional>
+#include <span>
 #include <string_view>
+
+#include "platform/enum_names.h"
 
 namespace sw {
 
 class GameObject;
+
+// The pages of the game's screens: the menu's, then the level's.
+enum class PageKind : int {
+  MainMenu, Settings, Garage, LevelSelection, CrossPromo, DailyReward, WelcomeReward, WelcomeDouble,
+  DoubleDailyBonus, RateUsLaunch, LaunchScreen,
+  Hud, DoubleLCReward, NoInternet, AdLoading, Pause, Help, SavepointHelp, Revive, DoubleRewardOffer,
+  LevelComplete, LevelFailed, RatePage, RateUs, NewVehicle,
+};
+inline constexpr EnumName<PageKind> kPageKindNames[] = {
+    {"MainMenu", PageKind::MainMenu},         {"Settings", PageKind::Settings},
+    {"Garage", PageKind::Garage},             {"LevelSelection", PageKind::LevelSelection},
+    {"CrossPromo", PageKind::CrossPromo},     {"DailyReward", PageKind::DailyReward},
+    {"WelcomeReward", PageKind::WelcomeReward}, {"WelcomeDouble", PageKind::WelcomeDouble},
+    {"DoubleDailyBonus", PageKind::DoubleDailyBonus}, {"RateUsLaunch", PageKind::RateUsLaunch},
+    {"LaunchScreen", PageKind::LaunchScreen}, {"Hud", PageKind::Hud},
+    {"DoubleLCReward", PageKind::DoubleLCReward}, {"NoInternet", PageKind::NoInternet},
+    {"AdLoading", PageKind::AdLoading},       {"Pause", PageKind::Pause},
+    {"Help", PageKind::Help},                 {"SavepointHelp", PageKind::SavepointHelp},
+    {"Revive", PageKind::Revive},             {"DoubleRewardOffer", PageKind::DoubleRewardOffer},
+    {"LevelComplete", PageKind::LevelComplete}, {"LevelFailed", PageKind::LevelFailed},
+    {"RatePage", PageKind::RatePage},         {"RateUs", PageKind::RateUs},
+    {"NewVehicle", PageKind::NewVehicle},
+};
+
+// What a page's button does for the player who presses it.
+enum class PageAction : int {
+  Play, Next, Prev, Buy, Close, Collect, Watch, Claim, Later, Continue, Pause, Home, Retry,
+  ReviveCoins, ReviveVideo, NoThanks, Ok,
+};
+
+// A button an open page offers. `ready`: shown in full (a popup's close button grows in a
+// moment after the popup).
+struct PageButton {
+  PageAction action = PageAction::Close;
+  GameObject* object = nullptr;
+  bool ready = false;
+};
 
 struct GameEvent {
   enum class Kind {
@@ -18,6 +58,12 @@ struct GameEvent {
     LevelStarted,      // `level`, `vehicle`, `object` the vehicle driven, `state` the play state
     LevelEnded,        // the level's play is gone (its scene left or reloaded)
     SavePointReached,  // `object` the save point, `name` its name
+    // A page came into sight (active and not scaled away), went, or changed what it offers:
+    // `page` its kind, `object` it, `name` its name, `order` its place in the drawing order of its
+    // canvas (later ones above), `buttons` what it offers.
+    PageOpened,
+    PageClosed,
+    PageChanged,
   };
   Kind kind = Kind::PlayStateChanged;
   std::string_view name;
@@ -26,6 +72,9 @@ struct GameEvent {
   int level = 0;
   int vehicle = -1;
   GameObject* object = nullptr;
+  PageKind page = PageKind::MainMenu;
+  int order = 0;
+  std::span<const PageButton> buttons;
 };
 
 namespace GameEvents {

@@ -41,6 +41,9 @@ class LevelEvents : public LevelScene {
         EXPECT_TRUE(e.object && e.object->name() == e.name);
         lines.push_back(fmt::format("save point {}", e.name));
         break;
+      case Kind::PageOpened:
+      case Kind::PageClosed:
+      case Kind::PageChanged: break;  // the pages' own tests tell these
     }
   }
   std::vector<std::string> lines;

@@ -588,6 +588,7 @@ TEST_F(Lifetime, AValueTweenWithoutCallbacksIsGoneWithItsOwner) {
   frames(40);  // its record is swept meanwhile
   EXPECT_FALSE(Tween::isActive(id));
   EXPECT_EQ(Tween::count(), 1);
+  EXPECT_EQ(tweens.records(), 1u);
   EXPECT_EQ(tweens.currentValue(id), std::nullopt);
   ASSERT_TRUE(tweens.currentValue(kept).has_value());
   EXPECT_NEAR(tweens.currentValue(kept)->x, 44 / 600.f, 1e-4f);
@@ -635,6 +636,52 @@ TEST_F(Lifetime, TweensStartedFromANewObjectInAReusedSlotAreItsOwn) {
 }
 
 // --- Many tweens ---------------------------------------------------------------------------
+
+// A value tween without callbacks takes a shorter step than one with them; the two must hold
+// the same values in every component, through pass ends, on either way of a PingPong.
+TEST_F(TweenWorld, AValueTweenWithoutCallbacksHoldsWhatItsCallbacksWouldHaveSent) {
+  struct Case {
+    const char* name;
+    Vec3 from, to;
+    int components;
+    Ease ease;
+    LoopMode loop;
+  };
+  const Case cases[] = {
+      {"one component, linear, PingPong", Vec3(-2, 0, 0), Vec3(5, 0, 0), 1, Ease::Linear, LoopMode::PingPong},
+      {"two components, bounce, Loop", Vec3(1, -3, 0), Vec3(4, 9, 0), 2, Ease::OutBounce, LoopMode::Loop},
+      {"three components, back, PingPong", Vec3(1, 2, 3), Vec3(-4, 8, 30), 3, Ease::InOutBack, LoopMode::PingPong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* o = object();
+    Receiver* r = receiverOn(o);
+    const sw::TweenParams plain{.ease = c.ease, .loop = c.loop};
+    sw::TweenParams sending = plain;
+    sending.onUpdate = c.components == 1 ? "OnValue" : "OnVector";
+    sw::TweenId quiet;
+    if (c.components == 1) {
+      quiet = Tween::value(*o, c.from.x, c.to.x, 0.7f, plain);
+      Tween::value(*o, c.from.x, c.to.x, 0.7f, sending);
+    } else if (c.components == 2) {
+      quiet = Tween::value(*o, Vec2(c.from), Vec2(c.to), 0.7f, plain);
+      Tween::value(*o, Vec2(c.from), Vec2(c.to), 0.7f, sending);
+    } else {
+      quiet = Tween::value(*o, c.from, c.to, 0.7f, plain);
+      Tween::value(*o, c.from, c.to, 0.7f, sending);
+    }
+    for (int f = 1; f <= 100; ++f) {
+      frames(1);
+      const std::optional<Vec3> held = tweens.currentValue(quiet);
+      ASSERT_TRUE(held.has_value()) << "frame " << f;
+      const Vec3 sent = c.components == 1 ? Vec3(r->values.back(), 0, 0) : r->vectors.back();
+      ASSERT_EQ(*held, sent) << "frame " << f;
+    }
+    sw::Component::destroy(o);
+    frames(1);
+  }
+}
+
 
 TEST_F(TweenWorld, ManyTweensEachEndOnTimeWhileOthersStopAndStart) {
   constexpr int kObjects = 60;

@@ -1,0 +1,125 @@
+#include "ui_anim/page.h"
+
+#include <span>
+
+#include "platform/log.h"
+
+namespace {
+
+using sw::PageAction;
+using sw::PageKind;
+
+struct ButtonPlace {
+  PageAction action;
+  const char* path;  // below the page
+};
+struct PageButtons {
+  PageKind kind;
+  std::span<const ButtonPlace> buttons;
+};
+
+constexpr ButtonPlace kMainMenu[] = {{PageAction::Play, "Play"}};
+constexpr ButtonPlace kGarage[] = {
+    {PageAction::Next, "Next"}, {PageAction::Prev, "Prev"}, {PageAction::Buy, "Buy"}, {PageAction::Play, "Play"}};
+constexpr ButtonPlace kLevelSelection[] = {{PageAction::Next, "LevelMap/Next"}, {PageAction::Prev, "LevelMap/Prev"}};
+constexpr ButtonPlace kClose[] = {{PageAction::Close, "Close"}};
+constexpr ButtonPlace kWelcomeReward[] = {{PageAction::Collect, "Collect"}};
+constexpr ButtonPlace kWelcomeDouble[] = {{PageAction::Watch, "Watch"}, {PageAction::Close, "Close"}};
+constexpr ButtonPlace kPanelDouble[] = {{PageAction::Watch, "Panel/Watch"}, {PageAction::Close, "Panel/Close"}};
+constexpr ButtonPlace kPanelLater[] = {{PageAction::Later, "Panel/Later"}};
+constexpr ButtonPlace kHud[] = {{PageAction::Pause, "PauseButton"}};
+constexpr ButtonPlace kPause[] = {{PageAction::Home, "Panel/Home"}};
+constexpr ButtonPlace kHelp[] = {{PageAction::Continue, "Continue"}};
+constexpr ButtonPlace kRevive[] = {{PageAction::ReviveCoins, "Panel/ReviveCoins"},
+                                   {PageAction::ReviveVideo, "Panel/ReviveVideo"},
+                                   {PageAction::NoThanks, "Panel/NoThanks"}};
+constexpr ButtonPlace kDoubleRewardOffer[] = {{PageAction::Watch, "Panel/Watch"}, {PageAction::NoThanks, "Panel/NoThanks"}};
+constexpr ButtonPlace kLevelComplete[] = {{PageAction::Home, "Panel/Home"}, {PageAction::Next, "Panel/Next"}};
+constexpr ButtonPlace kLevelFailed[] = {{PageAction::Retry, "Panel/Retry"}, {PageAction::Home, "Panel/Home"}};
+constexpr ButtonPlace kRateUs[] = {{PageAction::Close, "Panel/Close"}};
+constexpr ButtonPlace kNewVehicle[] = {{PageAction::Ok, "Panel/Ok"}};
+
+// The buttons each page offers a player, where they sit on it.
+constexpr PageButtons kPageButtons[] = {
+    {PageKind::MainMenu, kMainMenu},
+    {PageKind::Garage, kGarage},
+    {PageKind::LevelSelection, kLevelSelection},
+    {PageKind::CrossPromo, kClose},
+    {PageKind::WelcomeReward, kWelcomeReward},
+    {PageKind::WelcomeDouble, kWelcomeDouble},
+    {PageKind::DoubleDailyBonus, kPanelDouble},
+    {PageKind::RateUsLaunch, kPanelLater},
+    {PageKind::Hud, kHud},
+    {PageKind::DoubleLCReward, kWelcomeDouble},
+    {PageKind::AdLoading, kClose},
+    {PageKind::Pause, kPause},
+    {PageKind::Help, kHelp},
+    {PageKind::SavepointHelp, kClose},
+    {PageKind::Revive, kRevive},
+    {PageKind::DoubleRewardOffer, kDoubleRewardOffer},
+    {PageKind::LevelComplete, kLevelComplete},
+    {PageKind::LevelFailed, kLevelFailed},
+    {PageKind::RatePage, kPanelLater},
+    {PageKind::RateUs, kRateUs},
+    {PageKind::NewVehicle, kNewVehicle},
+};
+
+std::span<const ButtonPlace> buttonsOf(PageKind kind) {
+  for (const PageButtons& p : kPageButtons)
+    if (p.kind == kind) return p.buttons;
+  return {};
+}
+
+// Active up to the page (whose own children are not yet active in the hierarchy while it is
+// being enabled) and at its full size.
+bool shownInFull(const sw::GameObject& button, const sw::GameObject& page) {
+  for (const sw::GameObject* o = &button; o && o != &page; o = o->parent())
+    if (!o->activeSelf()) return false;
+  return button.transform().localScale().x > Page::kFullScale;
+}
+
+}  // namespace
+
+void Page::awake() {
+  for (const ButtonPlace& b : buttonsOf(Kind)) {
+    sw::GameObject* o = gameObject()->findChild(b.path);
+    if (!o) {
+      sw::log::warning("page {}: no button {}", gameObject()->name(), b.path);
+      continue;
+    }
+    offers_.push_back({b.action, o});
+  }
+}
+
+void Page::refresh(bool enabled) {
+  const sw::GameObject& page = *gameObject();
+  // Scaled to nothing in x: a popup hidden by its scale.
+  const bool open = enabled && page.activeInHierarchy() && page.transform().localScale().x > 0;
+  unsigned ready = 0;
+  if (open)
+    for (std::size_t i = 0; i < offers_.size(); ++i)
+      if (const sw::GameObject* o = offers_[i].object.get(); o && shownInFull(*o, page)) ready |= 1u << i;
+  if (open == open_ && ready == readyMask_) return;
+  const bool opened = open != open_;
+  open_ = open;
+  readyMask_ = ready;
+  publish(!opened ? sw::GameEvent::Kind::PageChanged
+                  : open ? sw::GameEvent::Kind::PageOpened : sw::GameEvent::Kind::PageClosed);
+}
+
+void Page::publish(sw::GameEvent::Kind kind) {
+  told_.clear();
+  for (std::size_t i = 0; i < offers_.size(); ++i)
+    if (sw::GameObject* o = offers_[i].object.get())
+      told_.push_back({offers_[i].action, o, (readyMask_ >> i & 1u) != 0});
+  sw::GameObject* page = gameObject();
+  sw::GameEvents::publish(
+      {.kind = kind, .name = page->name(), .object = page, .page = Kind, .order = page->siblingIndex(), .buttons = told_});
+}
+
+void Page::describe(sw::TypeBuilder<Page>& t) { t.field("Kind", &Page::Kind, sw::enumNameList(sw::kPageKindNames)); }
+
+void PageWatch::lateUpdate() {
+  for (sw::GameObject* child : gameObject()->children())
+    if (Page* page = child->getComponent<Page>(); page && page->enabled()) page->refresh(true);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A page of the game's screens tells the game's event feed when it comes into sight, goes, or
+// changes what it offers, so that a listener (the autopilot player, a recorder) knows what is
+// on screen without looking for pages by name.
+//
+// Pages come into sight in several ways: shown directly, already shown when the scene is built,
+// brought in by their page tween, or popped up from a scale of zero. The page tells a change of
+// its active state at once (enabled, disabled, destroyed) and its canvas's PageWatch looks at
+// every page once a frame after the animations have run, for what a scale tween did: a page is
+// told opened in the very frame it can first be seen, whatever showed it.
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/game_events.h"
+
+class Page final : public sw::Behaviour {
+ public:
+  // Shown in full: a button's own scale, at least this.
+  static constexpr float kFullScale = 0.99f;
+
+  sw::PageKind Kind = sw::PageKind::MainMenu;
+
+  void awake() override;
+  void onEnable() override { refresh(true); }
+  void onDisable() override { refresh(false); }
+
+  // Tells the feed what changed since the last look; `enabled` false when the page is going.
+  void refresh(bool enabled);
+  bool open() const { return open_; }
+
+  static void describe(sw::TypeBuilder<Page>& t);
+
+ private:
+  struct Offer {
+    sw::PageAction action;
+    sw::Ref<sw::GameObject> object;
+  };
+  void publish(sw::GameEvent::Kind kind);
+
+  std::vector<Offer> offers_;
+  std::vector<sw::PageButton> told_;  // the buttons as last told
+  bool open_ = false;
+  unsigned readyMask_ = 0;
+};
+
+// On a canvas: looks at the canvas's pages after the frame's animations (late update).
+class PageWatch final : public sw::Behaviour {
+ public:
+  void lateUpdate() override;
+  static void describe(sw::TypeBuilder<PageWatch>&) {}
+};

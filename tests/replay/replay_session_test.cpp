@@ -1,0 +1,157 @@
+// A session recorded in this process and re-simulated by the runner: every step's whole-state
+// hash, the end and the stored values must come out as recorded; a changed input is found at
+// the step it changes.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "level/game_manager.h"
+#include "platform/ui.h"
+#include "replay/recorder.h"
+#include "replay/replay_runner.h"
+#include "replay/state_hash.h"
+#include "platform/vehicle.h"
+#include "runtime/input/input_system.h"
+#include "runtime/vehicle/autopilot/autopilot.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class ReplaySession : public sw::test::EngineTest {
+ protected:
+  // Records what `session` does on the fixture's engine; the whole-state hash of every step
+  // lands in `recorded`.
+  replay::File record(const std::function<void(replay::Recorder&)>& session) {
+    replay::Recorder recorder(engine(), {.mode = "test", .program = "test"});
+    recorder.onStep = [&](long, std::uint64_t) { recorded.push_back(recorder.hasher().whole()); };
+    recorder.begin();
+    session(recorder);
+    recorder.finish();
+    replay::File f = recorder.file();
+    levelFiles.clear();
+    for (int level : recorder.levels())
+      if (auto lf = recorder.levelFile(level)) levelFiles.push_back(*lf);
+    stop();  // the runner's engine is the only one, as in a process of its own
+    return f;
+  }
+
+  // Re-simulates `file`; the whole-state hash of every step lands in `replayed`.
+  replay::Verdict replayOf(replay::File file) {
+    replayed.clear();
+    std::string error;
+    auto runner = replay::ReplayRunner::open(std::move(file), {.program = "test"}, &error);
+    if (!runner) {
+      ADD_FAILURE() << error;
+      return {};
+    }
+    runner->onStep = [&](const replay::StepInfo&) { replayed.push_back(runner->hasher().whole()); };
+    runner->runToEnd();
+    return runner->verdict();
+  }
+
+  void press(const std::string& path) {
+    auto* o = sw::GameObject::findPath(path);
+    auto* b = o ? o->getComponent<sw::Button>() : nullptr;
+    ASSERT_TRUE(b && b->click()) << path << " does not take a tap";
+  }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) world().step();
+  }
+  void console(const std::string& line) {
+    auto r = engine().console().execute(line);
+    ASSERT_EQ(r.code, sw::rt::CommandResult::Ok) << line << ": " << r.message;
+  }
+
+  std::vector<std::uint64_t> recorded, replayed;
+  std::vector<replay::File> levelFiles;
+};
+
+// Touches, a pause, a level completed and a change of level, a fall after a save point revived
+// by a video: console lines, direct button taps, queued touches and world steps in one session.
+void playSession(sw::rt::Engine& engine, replay::Recorder& r) {
+  auto run = [&](const std::string& line) {
+    auto result = engine.console().execute(line);
+    EXPECT_EQ(result.code, sw::rt::CommandResult::Ok) << line << ": " << result.message;
+  };
+  auto steps = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.world().step();
+  };
+  auto press = [&](const std::string& path) {
+    auto* o = sw::GameObject::findPath(path);
+    auto* b = o ? o->getComponent<sw::Button>() : nullptr;
+    EXPECT_TRUE(b && b->click()) << path;
+  };
+  auto shown = [](const char* path) {
+    auto* o = sw::GameObject::findPath(path);
+    return o && o->activeInHierarchy() && o->transform().localScale().x > 0;
+  };
+  run("prefs set introdone 1");
+  r.launched();
+  engine.launch();
+  steps(200);
+  run("level 2");
+  run("vehicle autopilot on");
+  steps(120);
+  auto* input = sw::rt::InputSystem::current();
+  input->queueTouch(0, {300, 400}, sw::TouchPhase::Began);
+  steps(3);
+  input->queueTouch(0, {340, 400}, sw::TouchPhase::Moved);
+  steps(3);
+  input->queueTouch(0, {340, 400}, sw::TouchPhase::Ended);
+  steps(30);
+  press("/OurCanvas/HUD/PauseButton");
+  steps(60);
+  press("/OurCanvas/Pause/Panel/Resume");
+  steps(30);
+  run("vehicle to LC_Trigger");
+  steps(120);
+  press("/OurCanvas/DoubleRewardOffer/Panel/NoThanks");
+  steps(240);
+  press("/OurCanvas/LevelComplete/Panel/Next");
+  steps(600);
+  run("level 3");
+  ASSERT_TRUE(GameManager::Instance && GameManager::Instance->CurrentLevelObj);
+  EXPECT_EQ(GameManager::Instance->CurrentLevelObj->name(), "Level_3");
+  r.engaged();
+  if (auto* v = sw::VehicleController::driven())
+    if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) pilot->engage();
+  steps(60);
+  run("vehicle to SavePoint 0");
+  steps(5);
+  run("vehicle to LF_Trigger");
+  steps(90);
+  EXPECT_TRUE(shown("/OurCanvas/Revive")) << "the fall after the save point offers a revive";
+  press("/OurCanvas/Revive/Panel/ReviveVideo");
+  steps(6 * 60 + 30);
+  EXPECT_FALSE(shown("/OurCanvas/Revive")) << "the video revived the vehicle";
+  EXPECT_EQ(GameManager::Instance->CurrentGameState, GameManager::GameState::GamePlay);
+  run("vehicle autopilot on");
+  steps(240);
+}
+
+TEST_F(ReplaySession, EveryStepOfASessionReplaysToTheSameStateAndEnd) {
+  const replay::File file = record([&](replay::Recorder& r) { playSession(engine(), r); });
+  // What the session was made of reached the file as inputs.
+  auto has = [&](replay::Event::Kind k, const std::string& text = "") {
+    return std::any_of(file.events.begin(), file.events.end(),
+                       [&](const replay::Event& e) { return e.kind == k && (text.empty() || e.text == text); });
+  };
+  EXPECT_TRUE(has(replay::Event::Kind::Touch));
+  EXPECT_TRUE(has(replay::Event::Kind::Click, "/OurCanvas/Revive/Panel/ReviveVideo"));
+  EXPECT_TRUE(has(replay::Event::Kind::Click, "/OurCanvas/HUD/PauseButton"));
+  EXPECT_TRUE(has(replay::Event::Kind::Line, "level 3"));
+  EXPECT_TRUE(has(replay::Event::Kind::Launch));
+  ASSERT_EQ(file.stepHashes.size(), recorded.size());
+  EXPECT_EQ(static_cast<long>(recorded.size()), file.end.steps);
+
+  const replay::Verdict v = replayOf(file);
+  EXPECT_TRUE(v.same) << v.what;
+  EXPECT_EQ(v.firstDifference, -1);
+  EXPECT_EQ(v.stateHash, file.end.stateHash);
+  EXPECT_TRUE(v.valueDifferences.empty()) << v.valueDifferences.front();
+  ASSERT_EQ(replayed.size(), recorded.size());
+  for (std::size_t i = 0; i < recorded.size(); ++i)
+    ASSERT_EQ(replayed[i], recorded[i]) << "the state after step " << i << " differs";
+}
+
+}  // namespace
