@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -123,7 +124,9 @@ class WindowCommand : public Command {
     sw::rt::EngineOptions eo;
     eo.profileDir = common_.profile;
     eo.contentDir = common_.content;
-    eo.realClock = !fixedStep_;
+    // The session is recorded, and a recording keeps the clock it reads: a settable one, set from
+    // the machine's at every frame.
+    eo.realClock = false;
     std::string error;
     auto engine = bootGame(eo, &error);
     if (!engine) return fail(2, error);
@@ -141,33 +144,28 @@ class WindowCommand : public Command {
       if (!mixer_) std::cerr << name() << ": " << error << "; playing without sound\n";
     }
 
-    // The session is recorded: a completed drive is kept as the level's best from its replay.
-    replay::RecorderOptions ro;
-    ro.mode = "window";
-    ro.program = STUNTWAY_VERSION;
-    ro.followSystemClock = !fixedStep_;
-    // Both go before the engine they hang on, whichever way run() returns.
-    struct Release {
-      WindowCommand& c;
-      ~Release() {
-        c.ghosts_.reset();
-        c.recorder_.reset();
-      }
-    } release{*this};
-    recorder_ = std::make_unique<replay::Recorder>(*engine, ro);
+    // The session is recorded (a completed drive is kept as the level's best from its replay).
+    // Both go before the engine: they listen to its console, input and events.
+    std::optional<replay::Recorder> recorder;
+    recorder.emplace(*engine, replay::RecorderOptions{.mode = "window", .program = STUNTWAY_VERSION,
+                                                      .commandLine = name(), .followSystemClock = !fixedStep_});
+    recorder_ = &*recorder;
     recorder_->begin();
     WindowGhosts::Options go;
     go.profile = common_.profile;
     go.raceBest = !noGhost_ && sw::ghosts::BestDrives(common_.profile).raceByDefault();
     go.given = std::move(ghost);
-    ghosts_ = std::make_unique<WindowGhosts>(std::move(go), engine->world(), recorder_.get(), std::cout, std::cerr);
+    std::optional<WindowGhosts> ghosts;
+    ghosts.emplace(std::move(go), engine->world(), recorder_, std::cout, std::cerr);
+    ghosts_ = &*ghosts;
 
-    engine->launch();
     recorder_->launched();
+    engine->launch();
     if (levelOpt_->count() || ghostOpt_->count()) {
       // A player sees the intro movie that a first run's level opens with (the autopilot, as
       // `play`, goes on to the level behind it).
-      auto r = enterLevel(engine->console(), level_, !autopilot_);
+      // Through the console, so that the recording has it as the input it is.
+      auto r = engine->console().execute(fmt::format("level {}{}", level_, autopilot_ ? "" : " movie"));
       if (r.code != sw::rt::CommandResult::Ok) return fail(1, "level " + std::to_string(level_) + ": " + r.message);
     }
     FrameTimes times;
@@ -178,6 +176,8 @@ class WindowCommand : public Command {
     interrupts::restore();
     recorder_->finish(code != 0 ? "closed by a signal" : "");
     ghosts_->finish();
+    ghosts_ = nullptr;
+    recorder_ = nullptr;
     if (fps_ && times.drawn > 0) printFps(times, *window);
     mixer_.reset();
     window.reset();
@@ -236,7 +236,8 @@ class WindowCommand : public Command {
       const auto t0 = Clock::now();
       const double elapsed = std::chrono::duration<double>(t0 - last).count();
       last = t0;
-      if (fixedStep_) world.step();
+      // Recorded frames are 1/60 s of game time each (the loop keeps them to real time).
+      if (fixedStep_ || recorder_) world.step();
       else world.step(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame)));
       if (autopilot_) {
         engageAutopilot();
@@ -244,9 +245,9 @@ class WindowCommand : public Command {
       }
       if (mixer_) mixer_->update(world);
       const auto t1 = Clock::now();
-      ghosts_->afterFrame();
+      if (ghosts_) ghosts_->afterFrame();
       sw::view::captureScene(world, view);
-      ghosts_->draw(view);
+      if (ghosts_) ghosts_->draw(view);
       window.draw(view);
       std::string error;
       for (const std::string& file : shots)
@@ -302,8 +303,8 @@ class WindowCommand : public Command {
   std::string ghost_, replay_;
   bool noGhost_ = false;
   CLI::Option *ghostOpt_ = nullptr, *replayOpt_ = nullptr;
-  std::unique_ptr<replay::Recorder> recorder_;
-  std::unique_ptr<WindowGhosts> ghosts_;
+  replay::Recorder* recorder_ = nullptr;  // the session's, while it is recorded
+  WindowGhosts* ghosts_ = nullptr;        // while the window is open
   std::size_t next_ = 0;                    // the next recorded event to play
   sw::Ref<sw::VehicleController> piloted_;  // the vehicle the autopilot was last given
 };
