@@ -16,6 +16,7 @@
 #include "game_console.h"
 #include "overlay_answerer.h"
 #include "profile_dir.h"
+#include "replay/recorder.h"
 #include "render3d/desktop_window.h"
 #include "render3d/scene_view.h"
 #include "render3d/sound_mixer.h"
@@ -68,6 +69,9 @@ class WindowCommand : public Command {
     sub.add_option("--size", size_, "The window's first size, WIDTHxHEIGHT (it can be resized)")->capture_default_str();
     sub.add_option("--events", events_,
                    "Play a recorded session: FRAME key NAME down|up, FRAME mouse X Y down|up|move, FRAME screenshot FILE");
+    sub.add_option("--record", record_,
+                   "Write the session's replay to this file when the window closes (its frames are 1/60 s of game "
+                   "time each; the wall clock is the machine's unless --fixed-step)");
     sub.add_flag("--fixed-step", fixedStep_, "Every frame is 1/60 s of game time, whatever the clock (recorded sessions, tests)");
     sub.add_flag("--autopilot", autopilot_, "The autopilot drives every level (the keys and pedals still reach the vehicle)");
     sub.add_flag("--fps", fps_, "Print the frame rate and the time a frame takes when the window closes");
@@ -89,8 +93,8 @@ class WindowCommand : public Command {
     std::string error;
     if (!events_.empty() && !readWindowEvents(events_, script_, &error)) return error;
     if (std::string why = contentCheck(common_.content); !why.empty()) return why;
-    if (replayOpt_->count() && (levelOpt_->count() || ghostOpt_->count() || autopilot_))
-      return "--replay goes without --level, --ghost and --autopilot";
+    if (replayOpt_->count() && (levelOpt_->count() || ghostOpt_->count() || autopilot_ || !record_.empty()))
+      return "--replay goes without --level, --ghost, --autopilot and --record";
     if (ghostOpt_->count() && noGhost_) return "--ghost goes without --no-ghost";
     return "";
   }
@@ -174,8 +178,12 @@ class WindowCommand : public Command {
     interrupts::catchAll(true);
     int code = loop(*engine, *window, times);
     interrupts::restore();
-    recorder_->finish(code != 0 ? "closed by a signal" : "");
+    recorder_->finish();
     ghosts_->finish();
+    if (!record_.empty()) {
+      std::string why;
+      if (!recorder_->write(record_, &why)) code = fail(2, why);
+    }
     ghosts_ = nullptr;
     recorder_ = nullptr;
     if (fps_ && times.drawn > 0) printFps(times, *window);
@@ -211,8 +219,8 @@ class WindowCommand : public Command {
     if (sw::VehicleController* v = sw::VehicleController::driven(); v && v != piloted_.get()) {
       piloted_ = v;
       if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) {
-        pilot->engage();
         if (recorder_) recorder_->engaged();
+        pilot->engage();
       }
     }
   }
@@ -293,7 +301,8 @@ class WindowCommand : public Command {
   CommonOptions common_;
   int level_ = 0;
   long frames_ = 0;
-  std::string size_ = "1280x720", events_;
+  std::string size_ = "1280x720", events_, record_;
+  replay::Recorder* recorder_ = nullptr;  // the session's, while it is recorded
   bool fixedStep_ = false, fps_ = false, autopilot_ = false, offscreen_ = false, mute_ = false;
   std::unique_ptr<sw::view::SoundMixer> mixer_;
   OverlayAnswerer answerer_;
@@ -303,7 +312,6 @@ class WindowCommand : public Command {
   std::string ghost_, replay_;
   bool noGhost_ = false;
   CLI::Option *ghostOpt_ = nullptr, *replayOpt_ = nullptr;
-  replay::Recorder* recorder_ = nullptr;  // the session's, while it is recorded
   WindowGhosts* ghosts_ = nullptr;        // while the window is open
   std::size_t next_ = 0;                    // the next recorded event to play
   sw::Ref<sw::VehicleController> piloted_;  // the vehicle the autopilot was last given

@@ -55,11 +55,15 @@ std::vector<HazardWindow> windowsOf(const sw::rt::EngineOptions& options, int le
 
 std::vector<ProofDrive> proofDrives() {
   // Vehicle 0 on a freshly started game first (the drive the hazards are timed against), then
-  // every vehicle entering at each moment of a minute: the drives of the designer's sweep.
+  // every vehicle entering at each moment of a minute: the drives of the designer's sweep. Then
+  // each vehicle twice more, entering at moments of its own far into a play, as a campaign
+  // enters a level: the hazards' cycles meet there in combinations a minute does not show.
   std::vector<ProofDrive> out{{0, 0}};
   for (int v = 0; v < 11; ++v)
     for (float e : {0.0f, 15.0f, 30.0f, 45.0f})
       if (v != 0 || e != 0) out.push_back({v, e});
+  for (int v = 0; v < 11; ++v)
+    for (float e : {400.0f + 97.1f * float(v), 1900.0f + 131.3f * float(v)}) out.push_back({v, e});
   return out;
 }
 

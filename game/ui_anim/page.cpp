@@ -99,10 +99,13 @@ void Page::refresh(bool enabled) {
   if (open)
     for (std::size_t i = 0; i < offers_.size(); ++i)
       if (const sw::GameObject* o = offers_[i].object.get(); o && shownInFull(*o, page)) ready |= 1u << i;
-  if (open == open_ && ready == readyMask_) return;
+  const sw::Text* figure = open ? Figure.get() : nullptr;
+  const bool figureChanged = figure && figure->text() != figure_;
+  if (open == open_ && ready == readyMask_ && !figureChanged) return;
   const bool opened = open != open_;
   open_ = open;
   readyMask_ = ready;
+  if (figure) figure_ = figure->text();
   publish(!opened ? sw::GameEvent::Kind::PageChanged
                   : open ? sw::GameEvent::Kind::PageOpened : sw::GameEvent::Kind::PageClosed);
 }
@@ -114,12 +117,20 @@ void Page::publish(sw::GameEvent::Kind kind) {
       told_.push_back({offers_[i].action, o, (readyMask_ >> i & 1u) != 0});
   sw::GameObject* page = gameObject();
   sw::GameEvents::publish(
-      {.kind = kind, .name = page->name(), .object = page, .page = Kind, .order = page->siblingIndex(), .buttons = told_});
+      {.kind = kind, .name = page->name(), .object = page, .page = Kind, .order = page->siblingIndex(), .buttons = told_,
+       .figure = Figure ? std::string_view(figure_) : std::string_view()});
 }
 
-void Page::describe(sw::TypeBuilder<Page>& t) { t.field("Kind", &Page::Kind, sw::enumNameList(sw::kPageKindNames)); }
+void Page::describe(sw::TypeBuilder<Page>& t) {
+  t.field("Kind", &Page::Kind, sw::enumNameList(sw::kPageKindNames));
+  t.field("Figure", &Page::Figure);
+}
 
 void PageWatch::lateUpdate() {
   for (sw::GameObject* child : gameObject()->children())
     if (Page* page = child->getComponent<Page>(); page && page->enabled()) page->refresh(true);
+}
+
+void tellPageDue(sw::PageKind page, bool due, sw::GameObject* by) {
+  sw::GameEvents::publish({.kind = sw::GameEvent::Kind::PageDue, .object = by, .page = page, .due = due});
 }

@@ -12,6 +12,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/game_events.h"
+#include "platform/ui.h"
 
 class Page final : public sw::Behaviour {
  public:
@@ -19,6 +20,8 @@ class Page final : public sw::Behaviour {
   static constexpr float kFullScale = 0.99f;
 
   sw::PageKind Kind = sw::PageKind::MainMenu;
+  // The text a player reads on the page, told with each change (the coins a level won).
+  sw::Ref<sw::Text> Figure;
 
   void awake() override;
   void onEnable() override { refresh(true); }
@@ -39,9 +42,14 @@ class Page final : public sw::Behaviour {
 
   std::vector<Offer> offers_;
   std::vector<sw::PageButton> told_;  // the buttons as last told
+  std::string figure_;                // the figure as last told
   bool open_ = false;
   unsigned readyMask_ = 0;
 };
+
+// Tells the event feed that `page` is to open once a delay is over (`due`), or that the delay is
+// over; `by` is the object of the behaviour that schedules it.
+void tellPageDue(sw::PageKind page, bool due, sw::GameObject* by);
 
 // On a canvas: looks at the canvas's pages after the frame's animations (late update).
 class PageWatch final : public sw::Behaviour {

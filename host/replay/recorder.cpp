@@ -24,6 +24,7 @@ Recorder* activeRecorder = nullptr;
 
 // The profile's files the game reads besides its store.
 constexpr const char* kProfileFiles[] = {"remote_config.json", "remote_published.json", "game_services.json"};
+constexpr std::uintmax_t kMaxProfileFile = 1u << 20;
 
 bool isBlankOrComment(const std::string& line) {
   const auto at = line.find_first_not_of(" \t\r");
@@ -97,7 +98,13 @@ void Recorder::begin() {
   s.values = storedValues(engine_);
   s.lastCoinEntry = engine_.prefs().lastCoinEntry();
   for (const char* name : kProfileFiles) {
-    std::ifstream in(eo.profileDir + "/" + name, std::ios::binary);
+    // Only a plain file of a sane size: a pipe or a device would hang or never end the read
+    // (the game refuses those itself).
+    const std::string path = eo.profileDir + "/" + name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) > kMaxProfileFile || ec)
+      continue;
+    std::ifstream in(path, std::ios::binary);
     if (!in) continue;
     std::ostringstream text;
     text << in.rdbuf();
@@ -148,6 +155,8 @@ void Recorder::line(const std::string& consoleLine) { add({Event::Kind::Line, 0,
 void Recorder::note(const std::string& text) { add({Event::Kind::Note, 0, text}); }
 
 const StateHasher& Recorder::hasher() const { return probe_->hasher(); }
+
+std::string Recorder::profileDir() const { return engine_.options().profileDir; }
 
 long Recorder::steps() const { return probe_ ? probe_->steps() : file_.end.steps; }
 

@@ -76,6 +76,8 @@ class Recorder {
   bool write(const std::string& path, std::string* error) const;
 
   long steps() const;
+  // The profile the recorded engine plays on.
+  std::string profileDir() const;
   // Between begin() and finish().
   const StateHasher& hasher() const;
   // After each step, with its StateHasher::step(); hasher() hashes more of it (tests).

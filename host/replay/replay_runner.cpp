@@ -199,6 +199,8 @@ void ReplayRunner::onEnd(long step, std::uint64_t hash) {
 
 void ReplayRunner::give(const Event& e) {
   using K = Event::Kind;
+  probe_->close();  // as the recorder did: the step before is over once an input comes
+  if (beforeInput) beforeInput(e);
   switch (e.kind) {
     case K::Line: engine_->console().execute(e.text); break;
     case K::Click: {

@@ -76,7 +76,8 @@ class ReplayRunner {
   ~ReplayRunner();
 
   std::function<void(const StepInfo&)> onStep;
-  // After an input was given (notes included), with the step it was given before.
+  // Before and after an input is given (notes included).
+  std::function<void(const Event&)> beforeInput;
   std::function<void(const Event&)> onInput;
 
   // Gives the inputs due and runs one step; false once the recording's steps are all run (then

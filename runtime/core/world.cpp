@@ -297,7 +297,11 @@ void runDestroyHooks(Component* c) {
 
 void World::destroyNow(GameObject* root) {
   if (!isAlive(root->handle()) || rt::doomed(*root)) return;
+  // The list keeps its room from the last call, so tearing a level down does not grow it anew;
+  // a destroy hook that destroys at once gets a list of its own.
   std::vector<GameObject*> tree;
+  tree.swap(destroyTree_);
+  tree.clear();
   collect(root, tree);  // children before parents
   for (GameObject* o : tree) {
     rt::doomed(*o) = true;
@@ -314,6 +318,7 @@ void World::destroyNow(GameObject* root) {
     std::erase(LifecycleAccess::children(*parent), root);
     parent = nullptr;
   }
+  if (tree.capacity() > destroyTree_.capacity()) destroyTree_.swap(tree);
 }
 
 void World::flushDestroys() {

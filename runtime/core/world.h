@@ -170,6 +170,7 @@ class World {
   std::vector<Component*> batchPending_;
   std::vector<Component*> deadComponents_;
   std::vector<GameObject*> doomedObjects_;
+  std::vector<GameObject*> destroyTree_;  // destroyNow's list, kept for its room between calls
   int batchDepth_ = 0;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<SceneManagerImpl> scenes_;

@@ -1,6 +1,7 @@
 // The autopilot and the lane hazards' forecasts: boxes that meet, a barrier that closes the lane
 // on a schedule of game time, and a vehicle that waits for it.
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,8 +52,9 @@ TEST(OrientedBoxes, OverlapOnlyWhenNoAxisSeparatesThem) {
 class TestBarrier final : public Component, public LaneHazard {
  public:
   float period = 6, closed = 4;
+  double offset = 0;  // s its schedule runs ahead of game time
   Vec3 down{0, 0.8f, 0};
-  double closedAt(double t) const { return std::fmod(t, static_cast<double>(period)) < closed; }
+  double closedAt(double t) const { return std::fmod(t + offset, static_cast<double>(period)) < closed; }
   Pose pose(double t) const { return {closedAt(t) ? down : down + Vec3(0, 12, 0), {1, 0, 0, 0}}; }
   void fixedUpdate() override { transform().setPosition(pose(rt::World::current()->timePrecise()).position); }
 
@@ -73,15 +75,8 @@ class WaitingForAHazard : public VehicleTest {
     b.attachPath();
     const Vec3 origin = b.startPosition();
     const Quat heading = b.startRotation();
-    GameObject* bar = GameObject::create("Barrier");
-    bar->addComponent<BoxCollider>()->setSize({10, 1.6f, 0.6f});
-    auto* body = bar->addComponent<RigidBody>();
-    body->setKinematic(true);
-    body->setUseGravity(false);
-    barrier = bar->addComponent<TestBarrier>();
-    barrier->down = origin + heading * Vec3(0, 0.8f, 80);
+    barrier = addBarrier("Barrier", origin, heading, 80);
     barrierZ = 80;
-    bar->transform().setPosition(barrier->pose(world.timePrecise()).position);
     car = vehicle(origin + heading * Vec3(0, 0, start));
     car->transform().setRotation(heading);
     world.runSeconds(0.5f);
@@ -92,6 +87,18 @@ class WaitingForAHazard : public VehicleTest {
     startZ = origin;
     forward = heading * Vec3(0, 0, 1);
     return pilot;
+  }
+  // A barrier across the track `z` m on from `origin`.
+  TestBarrier* addBarrier(const char* name, Vec3 origin, Quat heading, float z) {
+    GameObject* bar = GameObject::create(name);
+    bar->addComponent<BoxCollider>()->setSize({10, 1.6f, 0.6f});
+    auto* body = bar->addComponent<RigidBody>();
+    body->setKinematic(true);
+    body->setUseGravity(false);
+    auto* b = bar->addComponent<TestBarrier>();
+    b->down = origin + heading * Vec3(0, 0.8f, z);
+    bar->transform().setPosition(b->pose(world.timePrecise()).position);
+    return b;
   }
   // Drives until the autopilot is done; whether the vehicle's body came through the barrier's
   // place while it was down.
@@ -179,6 +186,78 @@ TEST_F(WaitingForAHazard, TheWindowsOfTheBarrierAreItsOpeningsAsThisVehicleSeesT
   EXPECT_GT(windows[0].narrowest, 0.3f);
   EXPECT_LT(windows[0].narrowest, 2.5f);
   EXPECT_LT(windows[0].holdAlong, barrierZ - 3);
+}
+
+TEST_F(WaitingForAHazard, ASlowHazardIsSeenWhereverItsCycleIsWhenTheDriveBegins) {
+  // Down for 3 s of every 26 and just lifted when the autopilot looks: it is seen all the same,
+  // with its waiting spot and window, and waited for when it comes down.
+  Autopilot* p = setUp(0, true);
+  barrier->period = 26;
+  barrier->closed = 3;
+  barrier->offset = 3 - std::fmod(world.timePrecise(), 26.0);
+  p->engage();
+  const rt::PathLine line(*GameObject::findPath("/Level")->getComponent<rt::AutopilotPath>());
+  const auto windows = p->forecast().windows(line, world.timePrecise(), 30);
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_LT(windows[0].holdAlong, barrierZ - 3);
+  EXPECT_FALSE(driveThrough(p));
+  EXPECT_EQ(p->status(), "finished");
+}
+
+// Two barriers a short way apart, on cycles of their own: whichever phase the vehicle meets them
+// in, it waits for each as it comes and is never in either's place while it is down. A look ahead
+// stops at the first hazard in the way, so this is where a driver that is going through one
+// (too close to stop, or just gone from waiting for it) can lose sight of the next.
+class TwoHazardsInARow : public WaitingForAHazard {
+ protected:
+  struct Run {
+    bool hitFirst = false, hitSecond = false;
+  };
+  Run driveBoth(float gap, double offset) {
+    Autopilot* p = setUp(0, true);
+    second = addBarrier("Second", startZ, math::lookRotation(forward, kUp), barrierZ + gap);
+    barrier->closed = 2;
+    second->period = 5;
+    second->closed = 1.5f;
+    second->offset = offset;
+    world.step();
+    p->engage();  // the forecast gathers both
+    Run r;
+    runUntil(
+        [&] {
+          const float z = glm::dot(car->transform().position() - startZ, forward);
+          const double t = world.timePrecise();
+          if (barrier->closedAt(t) && std::abs(z - barrierZ) < 2.1f) r.hitFirst = true;
+          if (second->closedAt(t) && std::abs(z - barrierZ - gap) < 2.1f) r.hitSecond = true;
+          return p->state() != Autopilot::State::Driving;
+        },
+        120);
+    status = p->status();
+    fallbacks = p->fallbacks();
+    return r;
+  }
+  void clear() {
+    for (const char* name : {"/Level", "/Barrier", "/Second"})
+      if (GameObject* o = GameObject::findPath(name)) Component::destroy(o);
+    Component::destroy(car->gameObject());
+    world.step();
+  }
+  TestBarrier* second = nullptr;
+  std::string status;
+  int fallbacks = 0;
+};
+
+TEST_F(TwoHazardsInARow, EachIsWaitedForWhateverThePhaseTheyAreMetIn) {
+  for (float gap : {18.0f, 26.0f, 34.0f})
+    for (double offset = 0; offset < 5; offset += 0.25) {
+      SCOPED_TRACE(testing::Message() << "second barrier " << gap << " m on, " << offset << " s ahead");
+      const Run r = driveBoth(gap, offset);
+      EXPECT_FALSE(r.hitFirst);
+      EXPECT_FALSE(r.hitSecond);
+      EXPECT_EQ(status, "finished");
+      EXPECT_EQ(fallbacks, 0);
+      clear();
+    }
 }
 
 // The forecast's promise, checked against the barrier's own schedule: a drive judged clear has

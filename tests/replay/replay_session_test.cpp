@@ -154,4 +154,63 @@ TEST_F(ReplaySession, EveryStepOfASessionReplaysToTheSameStateAndEnd) {
     ASSERT_EQ(replayed[i], recorded[i]) << "the state after step " << i << " differs";
 }
 
+// An input given later than recorded: the replay says at which step the state first differs,
+// which is the step the moved input came before (its effect is seen after that step).
+TEST_F(ReplaySession, AMovedInputIsFoundAtTheStepItWasRecordedBefore) {
+  replay::File file = record([&](replay::Recorder& r) { playSession(engine(), r); });
+  auto pause = std::find_if(file.events.begin(), file.events.end(), [](const replay::Event& e) {
+    return e.kind == replay::Event::Kind::Click && e.text == "/OurCanvas/HUD/PauseButton";
+  });
+  ASSERT_NE(pause, file.events.end());
+  const long at = pause->step;
+  pause->step += 20;  // still before the resume
+  std::stable_sort(file.events.begin(), file.events.end(),
+                   [](const replay::Event& a, const replay::Event& b) { return a.step < b.step; });
+  const replay::Verdict v = replayOf(file);
+  EXPECT_FALSE(v.same);
+  EXPECT_EQ(v.firstDifference, at) << v.what;
+  EXPECT_NE(v.what.find("frame " + std::to_string(at)), std::string::npos) << v.what;
+  ASSERT_GT(replayed.size(), static_cast<std::size_t>(at));
+  for (long i = 0; i < at; ++i) ASSERT_EQ(replayed[i], recorded[i]) << "step " << i << ", before the moved input";
+}
+
+// Each level started has a file of its own: the run from the start to the end of that level's
+// span, checked there; the last level's span ends with the run.
+TEST_F(ReplaySession, EachLevelsFileReplaysToTheEndOfItsSpan) {
+  const replay::File file = record([&](replay::Recorder& r) { playSession(engine(), r); });
+  const std::vector<replay::File> levels = levelFiles;
+  ASSERT_EQ(levels.size(), 2u);
+  const replay::File& two = levels[0];
+  const replay::File& three = levels[1];
+  EXPECT_EQ(two.end.level, 2);
+  EXPECT_EQ(three.end.level, 3);
+  EXPECT_LT(two.end.focusFrom, two.end.focusTo);
+  EXPECT_EQ(two.end.steps, two.end.focusTo + 1);
+  EXPECT_LE(two.end.focusTo, three.end.focusFrom) << "level 2's span ends as level 3 starts";
+  EXPECT_LT(two.end.steps, file.end.steps);
+  EXPECT_LT(two.events.size(), file.events.size());
+  EXPECT_EQ(two.stepHashes.size(), static_cast<std::size_t>(two.end.steps));
+  EXPECT_EQ(three.end.steps, file.end.steps);
+  EXPECT_EQ(three.end.stateHash, file.end.stateHash);
+  for (const replay::File& level : levels) {
+    const replay::Verdict v = replayOf(level);
+    EXPECT_TRUE(v.same) << "level " << level.end.level << ": " << v.what;
+    EXPECT_EQ(v.steps, level.end.steps);
+    EXPECT_TRUE(v.valueDifferences.empty());
+  }
+}
+
+// A minute of driving is a few kilobytes: a byte of hash a step and the inputs.
+TEST_F(ReplaySession, AMinuteOfDrivingIsUnder8Kilobytes) {
+  const replay::File file = record([&](replay::Recorder&) {
+    console("prefs set introdone 1");
+    console("launch");
+    console("level 9");
+    console("vehicle autopilot on");
+    for (int i = 0; i < 60 * 60; ++i) world().step();
+  });
+  EXPECT_GE(file.end.steps, 3600);
+  EXPECT_LT(replay::encode(file).size(), 8u * 1024) << "one minute of a level's drive";
+}
+
 }  // namespace

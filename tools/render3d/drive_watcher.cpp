@@ -27,10 +27,7 @@ void DriveWatcher::onEvent(const GameEvent& e) {
       }
       break;
     case GameEvent::Kind::LevelEnded: finish(); break;
-    case GameEvent::Kind::SavePointReached:
-    case GameEvent::Kind::PageOpened:
-    case GameEvent::Kind::PageClosed:
-    case GameEvent::Kind::PageChanged: break;
+    default: break;  // save points and the pages do not change a drive's record
   }
 }
 

@@ -20,6 +20,7 @@ constexpr float kHazardHorizon = 45;        // m ahead the hazards are looked at
 // A hazard that shows no clear window: after this long the autopilot asks for less margin, and
 // after twice this long it goes anyway rather than wait for ever.
 constexpr float kPatience = 12;
+constexpr std::size_t kPassingLimit = 4;  // hazards driven through that one look leaves out
 
 // The time the plan takes: each segment at the mean of its end speeds (at least 3 m/s).
 float planTime(const PathLine& line) {
@@ -71,6 +72,7 @@ void Autopilot::engage(AutopilotPath* path) {
   plannedTime_ = planTime(line_);
   holding_ = false;
   goOnUntil_ = -1;
+  holdPart_ = nullptr;
   holds_ = 0;
   holdSeconds_ = 0;
   longestHold_ = 0;
@@ -190,9 +192,48 @@ float Autopilot::hazardLimit(float along, float speed, float limit, float dt) {
     const float horizon = std::max(kHazardHorizon, speed * speed / (2 * deceleration) + 25);
     const double now = World::current() ? World::current()->timePrecise() : 0;
     const float held = holding_ ? holdSeconds_ - holdStart_ : 0;
-    const LaneForecast::Verdict v =
-        held > 2 * kPatience ? LaneForecast::Verdict{}
-                             : forecast_.check(line_, along, speed, now, horizon, held > kPatience ? 0.05f : 0.25f);
+    // Only a spot it can still stop at: nearer than that, it is better to go on than to stop in
+    // the sweep. A spot beyond a jump's gap is held for all the same: the braking waits for the
+    // landing.
+    auto canStopAt = [&](float spot) {
+      const float room = spot - along;
+      return room >= 0 &&
+             (room >= speed * speed / (2 * 1.6f * deceleration) - 0.5f || forecast_.gapBetween(line_, along, spot));
+    };
+    // The spot to wait at for a hazard in the way. A vehicle that starts (or is revived) between
+    // the waiting spot and the hazard waits where it stands, while it is out of the hazard's
+    // reach. Braking for a spot beyond another hazard would pass that one later than the look
+    // planned: it waits before that one instead, where it can, for a drive that clears both.
+    auto spotFor = [&](const LaneForecast::Verdict& b) {
+      const bool standing = std::abs(speed) < 3 && along < b.clearUntil;
+      const float spot = b.holdAlong < along && standing ? along : b.holdAlong;
+      const float before = forecast_.spotBefore(along, spot);
+      return before < spot && canStopAt(before) ? before : spot;
+    };
+    // Gone from a hold, it does not stop again for that hazard; one whose spot lies beyond where
+    // that hazard was met is another, and is waited for.
+    auto goneFor = [&](float spot) { return !holding_ && along <= goOnUntil_ && spot <= goOnUntil_; };
+    // A hazard it is driving through is left out of the look, so that the one after it is seen
+    // while there is still room to stop for it: before a hold, one too close to stop for or just
+    // gone for; during one, one whose spot is behind it and short of the hold's (the hold braking
+    // to its spot goes on for any other).
+    auto drivingThrough = [&](const LaneForecast::Verdict& b) {
+      const float spot = spotFor(b);
+      return holding_ ? b.part != holdPart_ && spot < along && spot < holdAlong_ - 1
+                      : !canStopAt(spot) || goneFor(spot);
+    };
+    LaneForecast::Verdict v;
+    passing_.clear();
+    if (held <= 2 * kPatience)
+      for (;;) {
+        v = forecast_.check(line_, along, speed, now, horizon, held > kPatience ? 0.05f : 0.25f, passing_);
+        if (!v.blocked || !drivingThrough(v)) break;
+        if (passing_.size() >= kPassingLimit) {
+          v = LaneForecast::Verdict{};
+          break;
+        }
+        passing_.push_back(v.part);
+      }
     if (!v.blocked) {
       if (held > 2 * kPatience)
         log::warning("autopilot on '{}' found no clear window in {:.0f} s; it goes", gameObject()->name(), held);
@@ -209,27 +250,24 @@ float Autopilot::hazardLimit(float along, float speed, float limit, float dt) {
       }
       holding_ = false;
     } else if (holding_) {
-      holdAlong_ = std::min(holdAlong_, v.holdAlong);
-    } else {
-      // Only a spot it can still stop at: nearer than that, it is better to go on than to stop
-      // in the sweep.
-      // A vehicle that starts (or is revived) between the waiting spot and the hazard waits
-      // where it stands, while it is out of the hazard's reach.
-      const bool standing = std::abs(speed) < 3 && along < v.clearUntil;
-      const float spot = v.holdAlong < along && standing ? along : v.holdAlong;
-      const float room = spot - along;
-      // A spot beyond a jump's gap is held for all the same: the braking waits for the landing.
-      if (along > goOnUntil_ && room >= 0 &&
-          (room >= speed * speed / (2 * 1.6f * deceleration) - 0.5f || forecast_.gapBetween(line_, along, spot))) {
-        holding_ = true;
-        holdStart_ = holdSeconds_;
+      // A nearer hazard in the way: it is the one waited for now, where it can still stop for
+      // it. Too close for that, braking hard would stand it in the hazard's sweep: the braking
+      // for the spot further on goes on.
+      const float spot = spotFor(v);
+      if (spot < holdAlong_ && canStopAt(spot)) {
         holdAlong_ = spot;
         holdPast_ = v.meetAlong;
-        holdClear_ = v.clearUntil;
-        ++holds_;
-        log::info("autopilot on '{}' waits at {:.0f} m for '{}' ({:.0f} m)", gameObject()->name(), holdAlong_,
-                  v.part ? v.part->name() : std::string("?"), v.meetAlong);
+        holdPart_ = v.part;
       }
+    } else {
+      holding_ = true;
+      holdStart_ = holdSeconds_;
+      holdAlong_ = spotFor(v);
+      holdPast_ = v.meetAlong;
+      holdPart_ = v.part;
+      ++holds_;
+      log::info("autopilot on '{}' waits at {:.0f} m for '{}' ({:.0f} m)", gameObject()->name(), holdAlong_,
+                v.part ? v.part->name() : std::string("?"), v.meetAlong);
     }
   }
   if (!holding_) return limit;

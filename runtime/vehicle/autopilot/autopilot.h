@@ -13,6 +13,7 @@
 // overrides the other sources of the vehicle's controller.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -93,7 +94,8 @@ class Autopilot final : public Component {
   float holdStart_ = 0;  // holdSeconds_ when the current hold began
   float goOnUntil_ = -1;  // m: gone from a hold, no new hold before this
   float holdPast_ = 0;    // m: where the hazard held for was to be met
-  float holdClear_ = 0;   // m: and where its reach begins (less the vehicle's half length)
+  const GameObject* holdPart_ = nullptr;  // the moving part waited for (compared, never read)
+  std::vector<const GameObject*> passing_;  // the parts one look drives through
   bool gapAhead_ = false;  // a jump's gap lies between the vehicle and its waiting spot
   int gapTick_ = 0;
   int holds_ = 0;

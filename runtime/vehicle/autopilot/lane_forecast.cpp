@@ -12,7 +12,8 @@ namespace {
 
 constexpr float kSampleStep = 0.05f;    // s between the samples of a planned drive
 constexpr float kPlanSeconds = 9;       // s: the longest drive planned ahead
-constexpr float kScanSeconds = 12;      // s of hazard motion scanned to see where it reaches
+constexpr float kScanSeconds = 30;      // s of hazard motion scanned to see where it reaches (a slow
+                                        // slider's whole cycle)
 constexpr float kScanStep = 0.1f;       // s between those scans
 constexpr float kSliceLength = 1;       // m: the pieces of lane the scan tests
 constexpr float kScanRange = 40;        // m either side of a part's nearest point of the path
@@ -206,13 +207,23 @@ float LaneForecast::holdSpot(const PathLine& path, const Part& part) const {
   return std::clamp(spot, std::min(nearest, 0.0f), nearest);
 }
 
+float LaneForecast::spotBefore(float along, float spot) const {
+  float best = spot;
+  for (const Part& p : parts_)
+    if (p.seen && p.owner && p.holdAlong >= along && p.holdAlong < best && p.reachLo < spot) best = p.holdAlong;
+  return best;
+}
+
 LaneForecast::Verdict LaneForecast::check(const PathLine& path, float along, float speed, double now,
-                                          float horizon, float timeMargin) const {
+                                          float horizon, float timeMargin,
+                                          const std::vector<const GameObject*>& passing) const {
   Verdict v;
   std::vector<const Part*>& near = near_;
   near.clear();
   for (const Part& p : parts_)
-    if (p.anchor >= along - kRelevantBehind && p.anchor <= along + horizon + kScanRange && p.owner) near.push_back(&p);
+    if (p.anchor >= along - kRelevantBehind && p.anchor <= along + horizon + kScanRange && p.owner &&
+        std::find(passing.begin(), passing.end(), p.hazard->movingPart(p.index)) == passing.end())
+      near.push_back(&p);
   if (near.empty()) return v;
   return drive(path, near, along, speed, now, horizon, timeMargin);
 }

@@ -53,8 +53,9 @@ class LaneForecast {
     float clearUntil = 0;  // m: the vehicle's centre is out of the hazard's reach before this
     const GameObject* part = nullptr;  // the moving part met
   };
+  // The parts in `passing` are left out: the vehicle is driving through them (too close to stop).
   Verdict check(const PathLine& path, float along, float speed, double now, float horizon,
-                float timeMargin = 0.25f) const;
+                float timeMargin = 0.25f, const std::vector<const GameObject*>& passing = {}) const;
 
   // How long each part leaves the lane open for this vehicle: over `scanSeconds` from `now`, the
   // moments a drive from rest at the part's waiting spot passes it clear, in runs; a run's width
@@ -68,6 +69,10 @@ class LaneForecast {
     float holdAlong = 0;  // m
   };
   std::vector<Window> windows(const PathLine& path, double now, float scanSeconds) const;
+
+  // The nearest waiting spot, from `along` on, of a hazard whose reach begins before `spot`: one
+  // the vehicle would pass on its way there (`spot` itself when there is none).
+  float spotBefore(float along, float spot) const;
 
   // Whether the path has no deck under it somewhere between `from` and `to` (a jump's gap).
   bool gapBetween(const PathLine& path, float from, float to) const;
