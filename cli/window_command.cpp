@@ -168,8 +168,8 @@ class WindowCommand : public Command {
     if (levelOpt_->count() || ghostOpt_->count()) {
       // A player sees the intro movie that a first run's level opens with (the autopilot, as
       // `play`, goes on to the level behind it).
-      // Through the console, so that the recording has it as the input it is.
-      auto r = engine->console().execute(fmt::format("level {}{}", level_, autopilot_ ? "" : " movie"));
+      if (recorder_) recorder_->enteringLevel(level_, !autopilot_);
+      auto r = enterLevel(engine->console(), level_, !autopilot_);
       if (r.code != sw::rt::CommandResult::Ok) return fail(1, "level " + std::to_string(level_) + ": " + r.message);
     }
     FrameTimes times;

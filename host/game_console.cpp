@@ -23,9 +23,7 @@ CommandResult levelCommand(sw::rt::Console& console, const std::vector<std::stri
   if (!sw::rt::console_words::parseInt(a[0], n))
     return CommandResult::unresolved(
         fmt::format("level {}: levels are 1 to {}", a[0], StaticVariables::kLevelCount));
-  if (a.size() > 1 && a[1] != "movie")
-    return CommandResult::unresolved(fmt::format("level {} {}: the word after the level is movie or nothing", a[0], a[1]));
-  return enterLevel(console, n, a.size() > 1);
+  return enterLevel(console, n, false);
 }
 
 }  // namespace
@@ -85,9 +83,8 @@ void recordBalanceEdits(const char* name) {
 void registerGameConsole() {
   recordBalanceEdits("prefs set");
   recordBalanceEdits("prefs delete");
-  sw::rt::Console::addCommand({"level", "N [movie]",
+  sw::rt::Console::addCommand({"level", "N",
                                "store N as the selected level and enter the level scene through the loading "
-                               "screen; returns once the level is in play (with movie: as soon as a first run's "
-                               "intro movie holds the frames, as the window shows it)",
+                               "screen; returns once the level is in play",
                                levelCommand});
 }

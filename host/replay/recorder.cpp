@@ -151,6 +151,12 @@ void Recorder::add(Event e) {
 
 void Recorder::launched() { add({Event::Kind::Launch}); }
 void Recorder::engaged() { add({Event::Kind::Engage}); }
+void Recorder::enteringLevel(int level, bool untilMovie) {
+  Event e{Event::Kind::EnterLevel};
+  e.id = level;
+  e.down = untilMovie;
+  add(std::move(e));
+}
 void Recorder::line(const std::string& consoleLine) { add({Event::Kind::Line, 0, consoleLine}); }
 void Recorder::note(const std::string& text) { add({Event::Kind::Note, 0, text}); }
 
@@ -256,8 +262,11 @@ File Recorder::cut(long steps, std::size_t events, const End& end) const {
   f.start = file_.start;
   f.checkpointEvery = file_.checkpointEvery;
   f.events.assign(file_.events.begin(), file_.events.begin() + static_cast<std::ptrdiff_t>(events));
-  f.stepHashes.assign(file_.stepHashes.begin(),
-                      file_.stepHashes.begin() + std::min<std::ptrdiff_t>(steps, file_.stepHashes.size()));
+  // A byte a step for the level's own steps; the checkpoints check the way there.
+  const std::ptrdiff_t from = std::min<std::ptrdiff_t>(end.focusFrom, file_.stepHashes.size());
+  f.stepHashesFrom = from;
+  f.stepHashes.assign(file_.stepHashes.begin() + from,
+                      file_.stepHashes.begin() + std::max(from, std::min<std::ptrdiff_t>(steps, file_.stepHashes.size())));
   const std::size_t checkpoints = static_cast<std::size_t>(steps / file_.checkpointEvery);
   f.checkpoints.assign(file_.checkpoints.begin(),
                        file_.checkpoints.begin() + std::min(checkpoints, file_.checkpoints.size()));

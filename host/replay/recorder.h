@@ -60,6 +60,8 @@ class Recorder {
   void begin();
   void launched();
   void engaged();
+  // enterLevel(console, level, untilMovie) of the game's console words is about to be called.
+  void enteringLevel(int level, bool untilMovie);
   void line(const std::string& consoleLine);
   void note(const std::string& text);
   // Takes the end (closing the step in progress). Nothing is recorded afterwards.

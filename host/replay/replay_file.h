@@ -47,6 +47,8 @@ struct Event {
     Clock,          // the wall clock set: `seconds` from the start clock
     FrameLength,    // `x`: the frame length from this step on
     Note,           // `text`: a line of the player's timeline (printed, changes nothing)
+    EnterLevel,     // level `id` entered straight through the loading screen, up to its intro
+                    // movie when `down` (the console's level command otherwise)
   };
   Kind kind = Kind::Line;
   long step = 0;
@@ -95,7 +97,10 @@ struct End {
 struct File {
   Start start;
   std::vector<Event> events;               // in the order they were given
-  std::vector<std::uint8_t> stepHashes;    // the low byte of StateHasher::step() after each step
+  // The low byte of StateHasher::step() after each step from `stepHashesFrom` on (a level's file
+  // keeps its level's steps; the steps before are checked by the checkpoints alone).
+  std::vector<std::uint8_t> stepHashes;
+  long stepHashesFrom = 0;
   int checkpointEvery = 60;
   std::vector<std::uint64_t> checkpoints;  // StateHasher::whole() after step (i + 1) * checkpointEvery - 1
   End end;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "game_boot.h"
+#include "game_console.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
@@ -182,9 +183,10 @@ void ReplayRunner::onEnd(long step, std::uint64_t hash) {
   StepInfo info;
   info.step = step;
   info.hash = hash;
-  const auto at = static_cast<std::size_t>(step);
-  info.matches = at < file_.stepHashes.size() && file_.stepHashes[at] == static_cast<std::uint8_t>(hash & 0xff);
-  if (at < file_.stepHashes.size() && !info.matches) difference(step, 0, fmt::format("the state after frame {} differs", step));
+  const long at = step - file_.stepHashesFrom;
+  const bool checked = at >= 0 && at < static_cast<long>(file_.stepHashes.size());
+  info.matches = checked && file_.stepHashes[static_cast<std::size_t>(at)] == static_cast<std::uint8_t>(hash & 0xff);
+  if (checked && !info.matches) difference(step, 0, fmt::format("the state after frame {} differs", step));
   const int every = file_.checkpointEvery;
   if ((step + 1) % every == 0) {
     const auto k = static_cast<std::size_t>((step + 1) / every - 1);
@@ -224,6 +226,7 @@ void ReplayRunner::give(const Event& e) {
       if (sw::VehicleController* v = sw::VehicleController::driven())
         if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) pilot->engage();
       break;
+    case K::EnterLevel: enterLevel(engine_->console(), e.id, e.down); break;
     case K::Note:
       if (options_.onNote) options_.onNote(probe_->steps(), e.text);
       break;

@@ -47,7 +47,7 @@ struct RunnerOptions {
 struct StepInfo {
   long step = 0;              // 0-based
   std::uint64_t hash = 0;     // StateHasher::step() after it
-  bool matches = true;        // its low byte is the recording's (steps past its end: false)
+  bool matches = true;        // its low byte is the recording's (false for a step the file keeps no byte of)
   bool inFocus = false;       // within the level span a level's file was cut for (a whole run: always)
 };
 

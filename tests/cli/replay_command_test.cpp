@@ -148,4 +148,40 @@ TEST(ReplayOfPlay, TheHtmlReportLinksEachLevelsReplay) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("q/replays")));
 }
 
+// A window session of three levels, its input simulated (keys that pause and resume, a drag
+// of the mouse), recorded: the replay ends in the same state and stored values, and with the
+// pause moved, --verify names the frame it was first given before.
+TEST(ReplayOfWindow, AThreeLevelSessionReplaysAndAMovedKeyIsFound) {
+  sw::test::TempDir dir;
+  std::ofstream(dir.file("ev.txt")) << "300 key Escape down\n302 key Escape up\n400 key Escape down\n402 key Escape up\n"
+                                       "500 mouse 160 90 down\n504 mouse 165 90 move\n508 mouse 165 90 up\n";
+  auto r = runStuntwayStreams("window --offscreen --mute --fixed-step --autopilot --level 1 --frames 4800 --size 320x180 "
+                              "--events " + dir.file("ev.txt") + " --profile " + dir.file("p") + " --record " +
+                                  dir.file("w.swr"),
+                              dir.path(), "-u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_EQ(r.code, 0) << r.all();
+  ASSERT_NE(r.out.find("completed [1, 2, 3"), std::string::npos) << "three levels played\n" << r.all();
+  auto v = runStuntwayStreams("replay " + dir.file("w.swr") + " --verify --quiet", dir.path());
+  EXPECT_EQ(v.code, 0) << v.all();
+  EXPECT_NE(v.out.find("completed [1,2,3"), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find("-- verified"), std::string::npos) << v.out;
+
+  std::string error;
+  auto f = replay::decode(slurp(dir.file("w.swr")), &error);
+  ASSERT_TRUE(f) << error;
+  auto pause = std::find_if(f->events.begin(), f->events.end(), [](const replay::Event& e) {
+    return e.kind == replay::Event::Kind::Click && e.text == "/OurCanvas/HUD/PauseButton";
+  });
+  ASSERT_NE(pause, f->events.end()) << "Escape pressed the pause button";
+  const long at = pause->step;
+  pause->step += 10;
+  std::stable_sort(f->events.begin(), f->events.end(),
+                   [](const replay::Event& a, const replay::Event& b) { return a.step < b.step; });
+  ASSERT_TRUE(replay::write(*f, dir.file("changed.swr"), &error)) << error;
+  v = runStuntwayStreams("replay " + dir.file("changed.swr") + " --verify --quiet", dir.path());
+  EXPECT_EQ(v.code, 1) << v.all();
+  EXPECT_NE(v.out.find("-- differs from the recording from frame " + std::to_string(at) + ":"), std::string::npos)
+      << "the pause came before frame " << at << "\n" << v.out;
+}
+
 }  // namespace

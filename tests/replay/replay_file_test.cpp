@@ -46,7 +46,7 @@ replay::File sample() {
   Event line = ev(K::Line, 0), click = ev(K::Click, 0), touch = ev(K::Touch, 5), move = ev(K::PointerMove, 5),
         button = ev(K::PointerButton, 5), key = ev(K::Key, 9), axis = ev(K::Axis, 9), clear = ev(K::ClearAxis, 9),
         launch = ev(K::Launch, 9), engage = ev(K::Engage, 300), clock = ev(K::Clock, 300),
-        length = ev(K::FrameLength, 301), note = ev(K::Note, 70000);
+        length = ev(K::FrameLength, 301), note = ev(K::Note, 70000), enter = ev(K::EnterLevel, 70000);
   line.text = "prefs set K \"x y\"";
   click.text = "/OurCanvas/Revive/Panel/ReviveVideo";
   touch.id = 3, touch.phase = 4, touch.x = -1.5f, touch.y = 1080.25f;
@@ -58,8 +58,10 @@ replay::File sample() {
   clock.seconds = -86400;  // a clock set back a day
   length.x = 0.0333f;
   note.text = "press /Canvas/MainMenu/Play";
-  f.events = {line, click, touch, move, button, key, axis, clear, launch, engage, clock, length, note};
+  enter.id = 100, enter.down = true;
+  f.events = {line, click, touch, move, button, key, axis, clear, launch, engage, clock, length, note, enter};
   f.stepHashes = {0, 255, 17};
+  f.stepHashesFrom = 5;
   f.checkpointEvery = 2;
   f.checkpoints = {0xffffffffffffffffull, 1};
   f.end.steps = 3;
@@ -92,6 +94,7 @@ TEST(ReplayFile, EveryInputAndEveryFieldComesBackAsWritten) {
   EXPECT_EQ(*s.lastCoinEntry, *f.start.lastCoinEntry);
   EXPECT_EQ(s.files, f.start.files);
   EXPECT_EQ(back->stepHashes, f.stepHashes);
+  EXPECT_EQ(back->stepHashesFrom, 5);
   EXPECT_EQ(back->checkpointEvery, 2);
   EXPECT_EQ(back->checkpoints, f.checkpoints);
   EXPECT_EQ(back->end.steps, 3);

@@ -189,7 +189,8 @@ TEST_F(ReplaySession, EachLevelsFileReplaysToTheEndOfItsSpan) {
   EXPECT_LE(two.end.focusTo, three.end.focusFrom) << "level 2's span ends as level 3 starts";
   EXPECT_LT(two.end.steps, file.end.steps);
   EXPECT_LT(two.events.size(), file.events.size());
-  EXPECT_EQ(two.stepHashes.size(), static_cast<std::size_t>(two.end.steps));
+  EXPECT_EQ(two.stepHashesFrom, two.end.focusFrom) << "a byte a step for the level's own steps";
+  EXPECT_EQ(two.stepHashes.size(), static_cast<std::size_t>(two.end.steps - two.end.focusFrom));
   EXPECT_EQ(three.end.steps, file.end.steps);
   EXPECT_EQ(three.end.stateHash, file.end.stateHash);
   for (const replay::File& level : levels) {
@@ -198,6 +199,27 @@ TEST_F(ReplaySession, EachLevelsFileReplaysToTheEndOfItsSpan) {
     EXPECT_EQ(v.steps, level.end.steps);
     EXPECT_TRUE(v.valueDifferences.empty());
   }
+}
+
+// Before a level's span its file keeps only the whole-state checkpoints: a change there is found
+// at the first checkpoint after it, with the span it may have begun in.
+TEST_F(ReplaySession, AChangeBeforeALevelsSpanIsFoundAtTheNextCheckpoint) {
+  record([&](replay::Recorder& r) { playSession(engine(), r); });
+  replay::File three = levelFiles.at(1);
+  auto pause = std::find_if(three.events.begin(), three.events.end(), [](const replay::Event& e) {
+    return e.kind == replay::Event::Kind::Click && e.text == "/OurCanvas/HUD/PauseButton";
+  });
+  ASSERT_NE(pause, three.events.end());
+  const long at = pause->step;
+  ASSERT_LT(at, three.end.focusFrom) << "the pause is in level 2, before level 3's span";
+  pause->step += 20;
+  std::stable_sort(three.events.begin(), three.events.end(),
+                   [](const replay::Event& a, const replay::Event& b) { return a.step < b.step; });
+  const replay::Verdict v = replayOf(three);
+  EXPECT_FALSE(v.same);
+  const int every = three.checkpointEvery;
+  EXPECT_EQ(v.firstDifference, (at / every + 1) * every - 1) << v.what;
+  EXPECT_EQ(v.firstDifferenceWithin, every - 1);
 }
 
 // A minute of driving is a few kilobytes: a byte of hash a step and the inputs.
