@@ -41,11 +41,12 @@ bool g_sqliteWrapped = false;
 
 // What a play's frames did with the heap, level entries apart from the rest.
 struct FrameTally {
-  std::int64_t frames = 0, allocating = 0;
+  std::int64_t frames = 0, allocating = 0, allocatingOrSqlite = 0;
   std::uint64_t calls = 0, news = 0, sqlite = 0, frees = 0, most = 0;
   void add(const heapcalls::Counts& c) {
     ++frames;
     allocating += c.calls > 0;
+    allocatingOrSqlite += c.calls > 0 || c.sqlite > 0;
     calls += c.calls;
     news += c.news;
     sqlite += c.sqlite;
@@ -114,7 +115,11 @@ std::string symbolOf(void* address) {
                                                    std::free);
   std::string name = status == 0 && demangled ? demangled.get() : info.dli_sname;
   if (name.size() > 160) name = name.substr(0, 157) + "...";
-  return name;
+  // The place in its file, for addr2line -e FILE -i ADDRESS (the caller's line: one byte back).
+  char place[32];
+  std::snprintf(place, sizeof place, " [+%#lx]",
+                static_cast<unsigned long>(static_cast<char*>(address) - static_cast<char*>(info.dli_fbase) - 1));
+  return name + place;
 }
 
 void printSites(const FrameCounter& counter) {
@@ -196,6 +201,8 @@ void BM_WholePlay(benchmark::State& state) {
   k["heap_calls"] = static_cast<double>(others.calls);
   k["of_which_new"] = static_cast<double>(others.news);
   k["sqlite_allocator_calls"] = static_cast<double>(others.sqlite);
+  // Frames that call the heap or SQLite's allocator (which its pool serves without the heap).
+  k["frames_heap_or_sqlite"] = static_cast<double>(others.allocatingOrSqlite);
   k["frees"] = static_cast<double>(others.frees);
   k["entry_frames"] = static_cast<double>(entries.frames);
   k["entry_heap_calls"] = static_cast<double>(entries.calls);
