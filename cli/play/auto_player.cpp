@@ -7,7 +7,6 @@
 
 #include "ads/btn_act_ads_related.h"
 #include "frontend/loading/scene_table.h"
-#include "level/collision_handler.h"
 #include "platform/coin_ledger.h"
 #include "platform/movie.h"
 #include "platform/prefs.h"

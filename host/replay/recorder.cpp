@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "replay/object_locator.h"
 #include "replay/state_hash.h"
 #include "replay/step_probe.h"
 #include "runtime/ads/local_ads.h"
@@ -110,6 +111,9 @@ void Recorder::begin() {
     text << in.rdbuf();
     s.files.emplace_back(name, text.str());
   }
+  // A byte a step: room for 73 minutes of frames before the first growth.
+  file_.stepHashes.reserve(std::size_t{1} << 18);
+  file_.checkpoints.reserve(std::size_t{1} << 12);
   probe_ = std::make_unique<StepProbe>(engine_);
   probe_->onBegin = [this](long step, float dt) { onBegin(step, dt); };
   probe_->onEnd = [this](long step, std::uint64_t hash) { onEnd(step, hash); };
@@ -128,8 +132,8 @@ void Recorder::installTaps() {
     input->setQueueTap([this](const sw::rt::InputSystem::Event& q) {
       if (quiet_ == 0) add(fromQueued(q));
     });
-  sw::rt::setClickTap([this](const std::string& path) {
-    if (quiet_ == 0) add({Event::Kind::Click, 0, path});
+  sw::rt::setClickTap([this](const sw::GameObject& button) {
+    if (quiet_ == 0) add({Event::Kind::Click, 0, locatorOf(button)});
   });
   tapped_ = true;
 }
@@ -150,7 +154,19 @@ void Recorder::add(Event e) {
 }
 
 void Recorder::launched() { add({Event::Kind::Launch}); }
-void Recorder::engaged() { add({Event::Kind::Engage}); }
+void Recorder::engaged(bool reckless) {
+  Event e{Event::Kind::Engage};
+  e.id = reckless ? 1 : 0;
+  add(std::move(e));
+}
+void Recorder::loadingScene(int buildIndex) {
+  Event e{Event::Kind::LoadScene};
+  e.id = buildIndex;
+  add(std::move(e));
+}
+void Recorder::placingAtSavePoint(const sw::GameObject& savePoint) {
+  add({Event::Kind::AtSavePoint, 0, locatorOf(savePoint)});
+}
 void Recorder::enteringLevel(int level, bool untilMovie) {
   Event e{Event::Kind::EnterLevel};
   e.id = level;

@@ -212,7 +212,8 @@ void metaFrom(const nlohmann::json& j, File& f) {
 
 bool hasText(Event::Kind k) {
   using K = Event::Kind;
-  return k == K::Line || k == K::Click || k == K::Key || k == K::Axis || k == K::ClearAxis || k == K::Note;
+  return k == K::Line || k == K::Click || k == K::Key || k == K::Axis || k == K::ClearAxis || k == K::Note ||
+         k == K::AtSavePoint;
 }
 
 void encodeEvent(Writer& w, const Event& e, long& lastStep) {
@@ -230,6 +231,8 @@ void encodeEvent(Writer& w, const Event& e, long& lastStep) {
       w.f32(e.x);
       w.f32(e.y);
       break;
+    case K::Engage:
+    case K::LoadScene: w.varint(static_cast<std::uint64_t>(e.id)); break;
     case K::PointerButton:
     case K::EnterLevel: w.varint(static_cast<std::uint64_t>(e.id)); [[fallthrough]];
     case K::Key: w.u8(e.down ? 1 : 0); break;
@@ -245,7 +248,7 @@ bool decodeEvent(Reader& r, Event& e, long& lastStep) {
   lastStep += static_cast<long>(r.varint());
   e.step = lastStep;
   const std::uint8_t kind = r.u8();
-  if (kind < static_cast<std::uint8_t>(K::Line) || kind > static_cast<std::uint8_t>(K::EnterLevel)) return false;
+  if (kind < static_cast<std::uint8_t>(K::Line) || kind > static_cast<std::uint8_t>(K::AtSavePoint)) return false;
   e.kind = static_cast<K>(kind);
   if (hasText(e.kind)) e.text = r.str();
   switch (e.kind) {
@@ -257,6 +260,8 @@ bool decodeEvent(Reader& r, Event& e, long& lastStep) {
       e.x = r.f32();
       e.y = r.f32();
       break;
+    case K::Engage:
+    case K::LoadScene: e.id = static_cast<int>(r.varint()); break;
     case K::PointerButton:
     case K::EnterLevel: e.id = static_cast<int>(r.varint()); [[fallthrough]];
     case K::Key: e.down = r.u8() != 0; break;

@@ -100,6 +100,7 @@ class ReplayRunner {
   bool boot(std::string* error);
   void give(const Event& e);
   void giveDue();
+  void placeAtSavePoint(const std::string& path);
   void onEnd(long step, std::uint64_t hash);
   void difference(long step, long within, const std::string& what);
   void takeEnd();
