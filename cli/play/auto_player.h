@@ -1,7 +1,9 @@
 #pragma once
 // Plays the game as a player would, with the autopilot at the wheel: enters each level the way
 // the level map does, drives it, answers the pages that open (help, revive, level failed, the
-// double-reward offer, level complete) and carries on to the next level, writing a timeline.
+// double-reward offer, level complete) and carries on to the next level, writing a timeline. It
+// learns what is on screen from the game's event feed (the pages by kind with the buttons they
+// offer, what the garage, the level map and the daily bonus show), never by names or fields.
 #include <cstdint>
 #include <functional>
 #include <optional>

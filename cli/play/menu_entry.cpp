@@ -111,11 +111,13 @@ bool AutoPlayer::chooseVehicle(int vehicle) {
 }
 
 bool AutoPlayer::pickLevel(int level) {
-  // The map turns a set at a time, towards the set that holds the level.
+  // The map turns a set at a time, towards the set that holds the level, until it stops turning.
+  auto firstShown = [this] { return map_.levels.empty() ? 0 : map_.levels.front().level; };
   for (int guard = 0; map_.by && !mapButton(level) && guard < kLevelCount; ++guard) {
-    const bool next = !map_.levels.empty() && map_.levels.front().level < level;
-    if (!press(Page::LevelSelection, next ? Action::Next : Action::Prev)) break;
+    const int first = firstShown();
+    if (!press(Page::LevelSelection, first < level ? Action::Next : Action::Prev)) break;
     step();
+    if (firstShown() == first) break;
   }
   if (!mapButton(level)) {
     stopReason_ = "the level map did not turn to level " + std::to_string(level);

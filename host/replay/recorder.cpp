@@ -111,6 +111,9 @@ void Recorder::begin() {
     text << in.rdbuf();
     s.files.emplace_back(name, text.str());
   }
+  // A byte a step: room for 73 minutes of frames before the first growth.
+  file_.stepHashes.reserve(std::size_t{1} << 18);
+  file_.checkpoints.reserve(std::size_t{1} << 12);
   probe_ = std::make_unique<StepProbe>(engine_);
   probe_->onBegin = [this](long step, float dt) { onBegin(step, dt); };
   probe_->onEnd = [this](long step, std::uint64_t hash) { onEnd(step, hash); };

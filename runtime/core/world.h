@@ -167,6 +167,10 @@ class World {
   std::vector<Component*> startQueue_, startSnapshot_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
+  // flushDestroys' lists, kept with their room from frame to frame.
+  std::vector<Component*> destroyRound_;
+  std::vector<Handle> destroyHandles_;
+  std::vector<const TypeInfo*> deadTypes_;
   std::vector<Component*> batchPending_;
   std::vector<Component*> deadComponents_;
   std::vector<GameObject*> doomedObjects_;

@@ -167,8 +167,8 @@ TEST(ShotGhost, AGhostOfAnotherLevelOrNoReplayIsRefused) {
   };
   const Case cases[] = {
       {"--ghost " + file + " --level 5", file + " drives level 2, not level 5"},
-      {"--ghost " + dir.file("not.swr"), dir.file("not.swr")},
-      {"--ghost " + dir.file("missing.swr"), dir.file("missing.swr")},
+      {"--ghost " + dir.file("not.swr"), dir.file("not.swr") + ": not a stuntway replay"},
+      {"--ghost " + dir.file("missing.swr"), "cannot read " + dir.file("missing.swr")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -92,4 +92,45 @@ TEST_F(WindowGhost, TheBestCompletedDriveIsKeptAndRacedInTheNextSession) {
   EXPECT_EQ(off->pngBytes(), alone->pngBytes());
 }
 
+// --ghost FILE races a recording's drive on a profile that has none: the window goes to the
+// replay's level; another level asked for, or a file that is no replay, is refused before any
+// window opens.
+TEST_F(WindowGhost, AGivenReplayIsRacedOnItsLevelAndRefusedOnAnother) {
+  const std::string recording = dir.file("drive.swr");
+  auto r = window("--autopilot --frames 400 --size 320x180 --record " + recording);
+  ASSERT_EQ(r.code, 0) << r.all();
+  // A fresh profile whose intro movie was seen, so that the level shows at once.
+  const std::string fresh = dir.file("fresh");
+  r = runStuntwayStreams("prefs set introdone 1 --profile " + fresh, dir.path());
+  ASSERT_EQ(r.code, 0) << r.all();
+
+  auto shotOf = [&](const std::string& name, const std::string& args) {
+    std::ofstream(dir.file(name + ".txt")) << "80 screenshot " << dir.file(name + ".png") << "\n";
+    auto run = runStuntwayStreams("window --offscreen --mute --fixed-step --frames 81 --size 640x360 --profile " + fresh +
+                                      " --events " + dir.file(name + ".txt") + " " + args,
+                                  dir.path(), "-u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(run.code, 0) << run.all();
+    return sw::pic::Image::loadPng(dir.file(name + ".png"));
+  };
+  auto raced = shotOf("given", "--ghost " + recording);
+  auto alone = shotOf("plain", "--level 2 --no-ghost");
+  ASSERT_TRUE(raced && alone);
+  EXPECT_NE(raced->pngBytes(), alone->pngBytes()) << "the ghost drives level 2 beside the standing car";
+
+  std::ofstream(dir.file("not.swr")) << "not a replay";
+  struct Case {
+    std::string args, says;
+  };
+  for (const Case& c : {Case{"--ghost " + recording + " --level 5", recording + " drives level 2, not level 5"},
+                        Case{"--ghost " + dir.file("not.swr"), dir.file("not.swr")},
+                        Case{"--ghost " + recording + " --no-ghost", "--ghost goes without --no-ghost"}}) {
+    SCOPED_TRACE(c.args);
+    r = runStuntwayStreams("window --offscreen --mute --frames 5 --profile " + fresh + " " + c.args, dir.path(),
+                           "-u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(r.code, 2) << r.all();
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("window closed"), std::string::npos) << r.out;
+  }
+}
+
 }  // namespace

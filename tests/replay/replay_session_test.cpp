@@ -235,4 +235,29 @@ TEST_F(ReplaySession, AMinuteOfDrivingIsUnder8Kilobytes) {
   EXPECT_LT(replay::encode(file).size(), 8u * 1024) << "one minute of a level's drive";
 }
 
+// What a crash handler writes: the session so far, which replays to the state it had then.
+TEST_F(ReplaySession, TheSessionSoFarReplaysToWhereItWas) {
+  replay::File soFar;
+  record([&](replay::Recorder& r) {
+    console("prefs set introdone 1");
+    r.launched();
+    engine().launch();
+    steps(100);
+    console("level 5");
+    console("vehicle autopilot on");
+    steps(200);
+    EXPECT_EQ(replay::Recorder::active(), &r) << "a crash handler finds the recorder";
+    soFar = r.fileSoFar("crash: a test");
+    steps(50);  // what came after is not in it
+  });
+  EXPECT_EQ(replay::Recorder::active(), nullptr) << "a finished recorder is no longer the active one";
+  EXPECT_EQ(soFar.end.reason, "crash: a test");
+  // The step in hand when it was taken has no byte yet (a crash may have cut it short).
+  EXPECT_EQ(soFar.stepHashes.size() + 1, static_cast<std::size_t>(soFar.end.steps));
+  EXPECT_LT(soFar.end.steps, static_cast<long>(recorded.size()));
+  const replay::Verdict v = replayOf(soFar);
+  EXPECT_TRUE(v.same) << v.what;
+  EXPECT_EQ(v.steps, soFar.end.steps);
+}
+
 }  // namespace

@@ -64,7 +64,8 @@ std::optional<view::Drive> loadGhost(const std::string& path, int level, const s
   };
   std::string why;
   auto replay = drivesOfReplay(path, program, contentDir, &why);
-  if (!replay) return fail(path + ": " + why);
+  // The reader's reasons name the file already, mostly.
+  if (!replay) return fail(why.find(path) != std::string::npos ? why : path + ": " + why);
   if (warning && !replay->divergence.empty()) *warning = path + ": " + replay->divergence + "; the ghost follows the replay as it runs now";
   const view::Drive* d = ghostDrive(*replay, level);
   if (!d && replay->drives.empty()) return fail(path + " drives no level");
