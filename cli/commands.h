@@ -26,6 +26,7 @@ void addAnalyticsCommand(CLI::App& app, CommandSet& set);
 void addServicesCommand(CLI::App& app, CommandSet& set);
 void addCoinsCommand(CLI::App& app, CommandSet& set);
 void addGhostsCommand(CLI::App& app, CommandSet& set);
+void addReplayCommand(CLI::App& app, CommandSet& set);
 void addHelpCommand(CLI::App& app, CommandSet& set);
 // --seed's check: a whole number, 0 or more.
 CLI::Validator seedNumber();

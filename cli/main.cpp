@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "gl_launch.h"
 #include "profile_dir.h"
+#include "replay/recorder.h"
 
 CLI::Option* addCommonOptions(CLI::App& sub, CommonOptions& o) {
   o.profile = defaultProfileDir();
@@ -58,6 +59,7 @@ int runCommands(int argc, char** argv) {
   addServicesCommand(app, commands);
   addCoinsCommand(app, commands);
   addGhostsCommand(app, commands);
+  addReplayCommand(app, commands);
   addHelpCommand(app, commands);
   // A command or an option that does not exist is named, with the nearest one that does.
   if (std::string why = wordsProblem(app, std::vector<std::string>(argv + 1, argv + argc)); !why.empty()) {
@@ -80,6 +82,22 @@ int runCommands(int argc, char** argv) {
 
 }  // namespace
 
+namespace {
+
+// A session being recorded leaves the replay of what led to the fault beside its profile.
+void writeCrashReplay(const std::string& what) {
+  replay::Recorder* r = replay::Recorder::active();
+  if (!r) return;
+  const std::string path = r->profileDir() + "/crash.swr";
+  std::string error;
+  if (replay::write(r->fileSoFar("crash: " + what), path, &error))
+    std::cerr << "stuntway: the replay of the session so far: " << path << "\n";
+  else
+    std::cerr << "stuntway: no replay of the session: " << error << "\n";
+}
+
+}  // namespace
+
 // Nothing the program meets may end it with an unexplained abort: whatever escapes a command
 // is named on standard error with its own exit code.
 int main(int argc, char** argv) {
@@ -87,8 +105,10 @@ int main(int argc, char** argv) {
     return runCommands(argc, argv);
   } catch (const std::exception& e) {
     std::cerr << "stuntway: internal error: " << e.what() << "\n";
+    writeCrashReplay(e.what());
   } catch (...) {
     std::cerr << "stuntway: internal error (an unknown exception)\n";
+    writeCrashReplay("an unknown exception");
   }
   return kExitInternalError;
 }

@@ -17,10 +17,12 @@
 #include "game_boot.h"
 #include "play/auto_player.h"
 #include "play/play_pictures.h"
+#include "play/play_replays.h"
 #include "play/play_shots.h"
 #include "play/services_report.h"
 #include "profile_dir.h"
 #include "platform/app.h"
+#include "replay/recorder.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
@@ -70,6 +72,7 @@ nlohmann::json reportJson(const AutoPlayer& player, bool ok, double wallSeconds)
                       {"holdSeconds", hundredths(r.holdSeconds)},
                       {"coinsBefore", r.coinsBefore},
                       {"coinsAfter", r.coinsAfter},
+                      {"replay", r.replay},
                       {"coinsByCause", causesJson(r.coinsByCause)}});
   return {{"completed", ok},
           {"stopReason", player.stopReason()},
@@ -100,6 +103,8 @@ class PlayCommand : public Command {
     sub.add_flag("--all-vehicles", o_.allVehicles,
                  "Unlock every vehicle of the profile before the play (the special vehicle's timer taken as run out)");
     sub.add_flag("--all-levels", o_.allLevels, "Unlock every level of the profile before the play");
+    sub.add_option("--record", o_.recordDir,
+                   "Write the play's replays into this folder: session.swr and level_NNN.swr for each level");
     addCommonOptions(sub, common_);
   }
 
@@ -133,16 +138,31 @@ class PlayCommand : public Command {
     std::FILE* lines = reportToStdout() ? stderr : stdout;
     Timeline timeline(lines, !o_.quiet, !o_.quiet && ::isatty(::fileno(lines)));
     AutoPlayer player(*engine, o_, timeline);
+    // Every play is recorded: a level that is not completed leaves its replay for the report.
+    replay::Recorder recorder(*engine, {.mode = "play", .program = STUNTWAY_VERSION, .commandLine = name()});
+    player.beforeLaunch = [&] {
+      recorder.begin();
+      recorder.launched();
+    };
+    timeline.tap = [&](const std::string& text) {
+      if (!player.observing()) recorder.note(text);
+    };
     auto t0 = std::chrono::steady_clock::now();
     interrupts::catchAll();
     bool ok = player.run();
     interrupts::restore();
+    timeline.tap = nullptr;
+    recorder.finish(player.stopReason());
     player.tallyCoins();
+    std::vector<std::string> replays;
+    if (std::string e = writeReplays(recorder, replayPlan(o_, common_.profile), player.runs(), replays); !e.empty())
+      std::cerr << name() << ": " << e << "\n";
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     timeline.clearProgress();
 
     const nlohmann::json report = reportJson(player, ok, wall);
     printSummary(timeline, player, report, ok, wall);
+    for (const std::string& path : replays) timeline.line("   replay: " + path);
     if (std::string e = writeOutputs(player, report); !e.empty()) return fail(2, e);
     if (tellWriteFailure("play", engine->prefs())) return kExitNotSaved;
     if (const int code = interrupts::exitCode(); code != 0) return code;  // the analytics log is flushed as the engine goes
@@ -226,6 +246,11 @@ class PlayCommand : public Command {
       if (std::string e = reportFile_.open(o_.report, '{'); !e.empty()) return e;
     if (!o_.reportHtml.empty())
       if (std::string e = htmlFile_.open(o_.reportHtml, '<'); !e.empty()) return e;
+    if (!o_.recordDir.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(o_.recordDir, ec);
+      if (ec) return "cannot create " + o_.recordDir + ": " + ec.message();
+    }
     if (!o_.traceDir.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(o_.traceDir, ec);

@@ -11,6 +11,7 @@
 #include "interrupts.h"
 #include "scratch_profile.h"
 #include "game_boot.h"
+#include "replay/recorder.h"
 #include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
@@ -56,6 +57,7 @@ class RunCommand : public Command {
     sub.add_option("SCRIPT", script_, "The script file; - reads standard input")->required();
     sub.add_option("--seed", seed_, "Seed of the random generator (0 or more)")->check(seedNumber())->capture_default_str();
     sub.add_flag("--verbose", verbose_, "Echo the debug log's information and warning lines too");
+    sub.add_option("--record", record_, "Write the run's replay to this file (stuntway replay FILE re-simulates it)");
     sub.add_flag("--temp-profile", tempProfile_,
                  "Run on a fresh profile in a temp folder, removed afterwards (what a run without --profile does)");
     profileOpt_ = addCommonOptions(sub, common_);
@@ -88,9 +90,23 @@ class RunCommand : public Command {
       return fail(openFailureExit(engine->prefs()), cannotOpenMessage(common_.profile, engine->prefs()));
     std::string out, failure;
     const std::string name = script_ == "-" ? "<stdin>" : script_;
+    std::optional<replay::Recorder> recorder;
+    if (!record_.empty()) {
+      recorder.emplace(*engine, replay::RecorderOptions{.mode = "run", .program = STUNTWAY_VERSION, .commandLine = this->name() + " " + name});
+      recorder->begin();
+    }
     interrupts::catchAll();
     int code = engine->console().runScript(text, name, out, failure);
     interrupts::restore();
+    if (recorder) {
+      recorder->finish(code == 0 ? "" : "the script stopped: " + failure);
+      std::string why;
+      if (!recorder->write(record_, &why)) {
+        std::cout << out << std::flush;
+        std::cerr << failure;
+        return fail(2, why);
+      }
+    }
     std::cout << out << std::flush;
     std::cerr << failure;
     if (tellWriteFailure("run", engine->prefs()) && code == 0) code = kExitNotSaved;
@@ -105,7 +121,7 @@ class RunCommand : public Command {
 
  private:
   CommonOptions common_;
-  std::string script_;
+  std::string script_, record_;
   std::uint64_t seed_ = 1;
   bool verbose_ = false;
   bool tempProfile_ = false;

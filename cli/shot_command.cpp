@@ -14,7 +14,10 @@
 #include "moment.h"
 #include "profile_dir.h"
 #include "scratch_profile.h"
+#include "ghosts/replay_ghost.h"
+#include "render3d/car_pose.h"
 #include "render3d/picture.h"
+#include "render3d/scene_view.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/console.h"
 #include "runtime/core/log_capture.h"
@@ -41,6 +44,9 @@ class ShotCommand : public Command {
     scriptOpt_ = sub.add_option("--script", script_,
                                 "Console lines to run from the program's start instead of a drive (launch, wait, press, ...): "
                                 "the picture is where they leave the game");
+    ghostOpt_ = sub.add_option("--ghost", ghost_,
+                               "A replay file whose drive of the level is drawn as a see-through car, at its pose --at "
+                               "seconds into that drive (--level defaults to the replay's first level)");
     sub.add_option("--vehicle", vehicle_, fmt::format("The vehicle (0..{})", kVehicleCount - 1))->capture_default_str();
     sub.add_option("--size", size_, "Width x height in pixels, 16..4096 each")->capture_default_str();
     sub.add_option("--out", out_, "PNG file to write")->required();
@@ -48,7 +54,10 @@ class ShotCommand : public Command {
   }
   std::string validate() override {
     if (scriptOpt_->count() && (levelOpt_->count() || atOpt_->count())) return "--script goes without --level and --at";
-    if (!scriptOpt_->count() && !(levelOpt_->count() && atOpt_->count())) return "give --level and --at, or --script";
+    if (scriptOpt_->count() && ghostOpt_->count()) return "--script goes without --ghost";
+    if (ghostOpt_->count() && !atOpt_->count()) return "--ghost goes with --at";
+    if (!scriptOpt_->count() && !ghostOpt_->count() && !(levelOpt_->count() && atOpt_->count()))
+      return "give --level and --at, or --script";
     if (scriptOpt_->count()) {
       std::ifstream in(script_);
       if (!in) return "cannot read the script " + script_;
@@ -65,6 +74,18 @@ class ShotCommand : public Command {
     // The file is made now: a path that cannot be written fails before the drive.
     if (!std::ofstream(out_, std::ios::binary | std::ios::trunc))
       return fail(1, "cannot write " + out_ + ": " + std::strerror(errno));
+    // The ghost's replay runs first, on an engine of its own that is gone before the drive's.
+    std::optional<sw::view::Drive> ghost;
+    if (ghostOpt_->count()) {
+      std::string error, warning;
+      ghost = sw::ghosts::loadGhost(ghost_, levelOpt_->count() ? level_ : 0, STUNTWAY_VERSION, content_, &error, &warning);
+      if (!ghost) {
+        std::filesystem::remove(out_);
+        return fail(2, error);
+      }
+      if (!warning.empty()) std::cerr << name() << ": " << warning << "\n";
+      level_ = ghost->level;
+    }
     // A picture changes no progress: the drive is on a profile of its own.
     ScratchProfile profile("stuntway-shot");
     if (profile.path.empty()) return fail(1, "cannot make a scratch profile in the temp folder");
@@ -86,7 +107,10 @@ class ShotCommand : public Command {
     } else if (!driveToMoment(*engine, level_, vehicle_, at_, &error)) {
       return fail(1, error);
     }
-    auto picture = sw::view::pictureOf(engine->world(), width_, height_, &error);
+    sw::view::SceneView view;
+    sw::view::captureScene(engine->world(), view);
+    if (ghost) sw::view::carShapes(ghost->poses.at(at_), sw::view::kGhostAlpha, &*ghost, view.ghosts);
+    auto picture = sw::view::pictureOf(view, width_, height_, &error);
     if (!picture) {
       std::error_code ec;
       std::filesystem::remove(out_, ec);  // no empty file left behind as if it were a picture
@@ -94,6 +118,7 @@ class ShotCommand : public Command {
     }
     if (!picture->savePng(out_, &error)) return fail(1, error);
     if (scriptOpt_->count()) std::cout << fmt::format("{}: {}\n", script_, out_);
+    else if (ghost) std::cout << fmt::format("level {} at {:.2f} s with the ghost of {}: {}\n", level_, at_, ghost_, out_);
     else std::cout << fmt::format("level {} at {:.2f} s: {}\n", level_, at_, out_);
     return 0;
   }
@@ -101,8 +126,8 @@ class ShotCommand : public Command {
  private:
   int level_ = 1, vehicle_ = 0;
   double at_ = 5;
-  std::string size_ = "1280x720", out_, content_, script_;
-  CLI::Option *levelOpt_ = nullptr, *atOpt_ = nullptr, *scriptOpt_ = nullptr;
+  std::string size_ = "1280x720", out_, content_, script_, ghost_;
+  CLI::Option *levelOpt_ = nullptr, *atOpt_ = nullptr, *scriptOpt_ = nullptr, *ghostOpt_ = nullptr;
   std::vector<std::string> lines_;
   int width_ = 0, height_ = 0;
 };

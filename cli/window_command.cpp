@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -15,6 +16,7 @@
 #include "game_console.h"
 #include "overlay_answerer.h"
 #include "profile_dir.h"
+#include "replay/recorder.h"
 #include "render3d/desktop_window.h"
 #include "render3d/scene_view.h"
 #include "render3d/sound_mixer.h"
@@ -28,6 +30,10 @@
 #include "state/static_variables.h"
 #include "store_messages.h"
 #include "window_events.h"
+#include "window_ghosts.h"
+#include "replay_viewer.h"
+#include "ghosts/replay_ghost.h"
+#include "replay/recorder.h"
 
 namespace {
 
@@ -63,11 +69,20 @@ class WindowCommand : public Command {
     sub.add_option("--size", size_, "The window's first size, WIDTHxHEIGHT (it can be resized)")->capture_default_str();
     sub.add_option("--events", events_,
                    "Play a recorded session: FRAME key NAME down|up, FRAME mouse X Y down|up|move, FRAME screenshot FILE");
+    sub.add_option("--record", record_,
+                   "Write the session's replay to this file when the window closes (its frames are 1/60 s of game "
+                   "time each; the wall clock is the machine's unless --fixed-step)");
     sub.add_flag("--fixed-step", fixedStep_, "Every frame is 1/60 s of game time, whatever the clock (recorded sessions, tests)");
     sub.add_flag("--autopilot", autopilot_, "The autopilot drives every level (the keys and pedals still reach the vehicle)");
     sub.add_flag("--fps", fps_, "Print the frame rate and the time a frame takes when the window closes");
     sub.add_flag("--mute", mute_, "No sound (the game's sounds are otherwise mixed to the audio output)");
     sub.add_flag("--offscreen", offscreen_, "Draw the window unseen, with no display (SDL's offscreen driver)");
+    ghostOpt_ = sub.add_option("--ghost", ghost_,
+                               "Race a replay's drive of its level as a see-through car (--level defaults to its level)");
+    sub.add_flag("--no-ghost", noGhost_, "Race no ghost in this session (the profile's best drives included)");
+    replayOpt_ = sub.add_option("--replay", replay_,
+                                "Show a replay file instead of playing: space pauses, - and = slow down and speed up, "
+                                ". steps a frame, c a free camera (WASD, Q/E, a drag turns it)");
     addCommonOptions(sub, common_);
   }
 
@@ -78,17 +93,44 @@ class WindowCommand : public Command {
     std::string error;
     if (!events_.empty() && !readWindowEvents(events_, script_, &error)) return error;
     if (std::string why = contentCheck(common_.content); !why.empty()) return why;
+    if (replayOpt_->count() && (levelOpt_->count() || ghostOpt_->count() || autopilot_ || !record_.empty()))
+      return "--replay goes without --level, --ghost, --autopilot and --record";
+    if (ghostOpt_->count() && noGhost_) return "--ghost goes without --no-ghost";
     return "";
   }
 
   int run() override {
+    if (replayOpt_->count()) {
+      ReplayViewing how;
+      how.replay = replay_;
+      how.content = common_.content;
+      how.program = STUNTWAY_VERSION;
+      how.width = width_;
+      how.height = height_;
+      how.offscreen = offscreen_;
+      how.fixedStep = fixedStep_;
+      how.frames = frames_;
+      how.events = &script_;
+      return viewReplay(how, name());
+    }
     // Without a display nothing else is done: the answer comes at once.
     if (std::string why = sw::view::DesktopWindow::noDisplay(offscreen_); !why.empty()) return fail(1, why);
     sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
+    // The ghost's replay runs first, on an engine of its own that is gone before the window's.
+    std::optional<sw::view::Drive> ghost;
+    if (ghostOpt_->count()) {
+      std::string error, warning;
+      ghost = sw::ghosts::loadGhost(ghost_, levelOpt_->count() ? level_ : 0, STUNTWAY_VERSION, common_.content, &error, &warning);
+      if (!ghost) return fail(2, error);
+      if (!warning.empty()) std::cerr << name() << ": " << warning << "\n";
+      if (!levelOpt_->count()) level_ = ghost->level;
+    }
     sw::rt::EngineOptions eo;
     eo.profileDir = common_.profile;
     eo.contentDir = common_.content;
-    eo.realClock = !fixedStep_;
+    // The session is recorded, and a recording keeps the clock it reads: a settable one, set from
+    // the machine's at every frame.
+    eo.realClock = false;
     std::string error;
     auto engine = bootGame(eo, &error);
     if (!engine) return fail(2, error);
@@ -106,10 +148,27 @@ class WindowCommand : public Command {
       if (!mixer_) std::cerr << name() << ": " << error << "; playing without sound\n";
     }
 
+    // The session is recorded (a completed drive is kept as the level's best from its replay).
+    // Both go before the engine: they listen to its console, input and events.
+    std::optional<replay::Recorder> recorder;
+    recorder.emplace(*engine, replay::RecorderOptions{.mode = "window", .program = STUNTWAY_VERSION,
+                                                      .commandLine = name(), .followSystemClock = !fixedStep_});
+    recorder_ = &*recorder;
+    recorder_->begin();
+    WindowGhosts::Options go;
+    go.profile = common_.profile;
+    go.raceBest = !noGhost_ && sw::ghosts::BestDrives(common_.profile).raceByDefault();
+    go.given = std::move(ghost);
+    std::optional<WindowGhosts> ghosts;
+    ghosts.emplace(std::move(go), engine->world(), recorder_, std::cout, std::cerr);
+    ghosts_ = &*ghosts;
+
+    recorder_->launched();
     engine->launch();
-    if (levelOpt_->count()) {
+    if (levelOpt_->count() || ghostOpt_->count()) {
       // A player sees the intro movie that a first run's level opens with (the autopilot, as
       // `play`, goes on to the level behind it).
+      if (recorder_) recorder_->enteringLevel(level_, !autopilot_);
       auto r = enterLevel(engine->console(), level_, !autopilot_);
       if (r.code != sw::rt::CommandResult::Ok) return fail(1, "level " + std::to_string(level_) + ": " + r.message);
     }
@@ -119,6 +178,14 @@ class WindowCommand : public Command {
     interrupts::catchAll(true);
     int code = loop(*engine, *window, times);
     interrupts::restore();
+    recorder_->finish();
+    ghosts_->finish();
+    if (!record_.empty()) {
+      std::string why;
+      if (!recorder_->write(record_, &why)) code = fail(2, why);
+    }
+    ghosts_ = nullptr;
+    recorder_ = nullptr;
     if (fps_ && times.drawn > 0) printFps(times, *window);
     mixer_.reset();
     window.reset();
@@ -151,7 +218,10 @@ class WindowCommand : public Command {
   void engageAutopilot() {
     if (sw::VehicleController* v = sw::VehicleController::driven(); v && v != piloted_.get()) {
       piloted_ = v;
-      if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) pilot->engage();
+      if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) {
+        if (recorder_) recorder_->engaged();
+        pilot->engage();
+      }
     }
   }
 
@@ -174,7 +244,8 @@ class WindowCommand : public Command {
       const auto t0 = Clock::now();
       const double elapsed = std::chrono::duration<double>(t0 - last).count();
       last = t0;
-      if (fixedStep_) world.step();
+      // Recorded frames are 1/60 s of game time each (the loop keeps them to real time).
+      if (fixedStep_ || recorder_) world.step();
       else world.step(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame)));
       if (autopilot_) {
         engageAutopilot();
@@ -182,7 +253,9 @@ class WindowCommand : public Command {
       }
       if (mixer_) mixer_->update(world);
       const auto t1 = Clock::now();
+      if (ghosts_) ghosts_->afterFrame();
       sw::view::captureScene(world, view);
+      if (ghosts_) ghosts_->draw(view);
       window.draw(view);
       std::string error;
       for (const std::string& file : shots)
@@ -228,13 +301,18 @@ class WindowCommand : public Command {
   CommonOptions common_;
   int level_ = 0;
   long frames_ = 0;
-  std::string size_ = "1280x720", events_;
+  std::string size_ = "1280x720", events_, record_;
+  replay::Recorder* recorder_ = nullptr;  // the session's, while it is recorded
   bool fixedStep_ = false, fps_ = false, autopilot_ = false, offscreen_ = false, mute_ = false;
   std::unique_ptr<sw::view::SoundMixer> mixer_;
   OverlayAnswerer answerer_;
   CLI::Option* levelOpt_ = nullptr;
   int width_ = 0, height_ = 0;
   std::vector<WindowEvent> script_;
+  std::string ghost_, replay_;
+  bool noGhost_ = false;
+  CLI::Option *ghostOpt_ = nullptr, *replayOpt_ = nullptr;
+  WindowGhosts* ghosts_ = nullptr;        // while the window is open
   std::size_t next_ = 0;                    // the next recorded event to play
   sw::Ref<sw::VehicleController> piloted_;  // the vehicle the autopilot was last given
 };

@@ -22,6 +22,7 @@ namespace {
 // Trivially constructed, in the program's own initial-exec TLS block: reading it never allocates
 // (a thread-local with a constructor would, from inside malloc).
 struct ThreadState {
+  bool inSpan;
   bool counting;
   bool inHook;
   Counts counts;
@@ -70,13 +71,18 @@ bool wrapSqliteAllocator() {
 void begin() {
   t.counts = {};
   t.stacks = 0;
+  t.inSpan = true;
   t.counting = true;
 }
 
 Counts end() {
+  t.inSpan = false;
   t.counting = false;
   return t.counts;
 }
+
+void pause() { t.counting = false; }
+void resume() { t.counting = t.inSpan; }
 
 void keepStacks(bool on) {
   if (on) {

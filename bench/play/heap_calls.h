@@ -22,6 +22,9 @@ bool wrapSqliteAllocator();
 // Counting on this thread from zero, and off again with what was counted.
 void begin();
 Counts end();
+// Within a span: what this thread does from pause() to resume() is not counted.
+void pause();
+void resume();
 
 // While on, the stacks of the first kStacksKept heap calls of every counted span are kept (a few
 // microseconds each, so only for finding where a frame allocates).

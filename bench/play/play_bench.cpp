@@ -1,10 +1,10 @@
 // A whole play as `stuntway play --levels 1-100` plays it on a fresh profile (the launch screen
 // and its ad, the menus and their bonuses, the loading screens, every level driven by the
 // autopilot, the result pages, the double-reward videos), with every heap call of every frame on
-// the game thread counted: malloc and its kin (so every `new`, Bullet's pool and SQLite's
-// allocator). A level entry (the frame a scene becomes active and the new scene's first frame,
-// where it builds the level) builds objects and is counted apart; the goal for every other frame
-// is none.
+// the game thread counted: malloc and its kin (so every `new`, and what Bullet's and SQLite's pools
+// ask of the heap). A level entry builds objects and is counted apart: the frame that asks for a
+// scene (the loading screen asking for the level's), the frame it becomes active in and the new
+// scene's first frame, where it builds the level. The goal for every other frame is none.
 //
 // --sites prints where the frames allocate: the stacks of their heap calls, grouped, most
 // frequent first (slower: a backtrace per call).
@@ -26,6 +26,7 @@
 
 #include "game_boot.h"
 #include "heap_calls.h"
+#include "platform/game_events.h"
 #include "play/auto_player.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/log_capture.h"
@@ -40,11 +41,12 @@ bool g_sqliteWrapped = false;
 
 // What a play's frames did with the heap, level entries apart from the rest.
 struct FrameTally {
-  std::int64_t frames = 0, allocating = 0;
+  std::int64_t frames = 0, allocating = 0, allocatingOrSqlite = 0;
   std::uint64_t calls = 0, news = 0, sqlite = 0, frees = 0, most = 0;
   void add(const heapcalls::Counts& c) {
     ++frames;
     allocating += c.calls > 0;
+    allocatingOrSqlite += c.calls > 0 || c.sqlite > 0;
     calls += c.calls;
     news += c.news;
     sqlite += c.sqlite;
@@ -64,6 +66,7 @@ class FrameCounter final : public sw::rt::FrameObserver {
 
   void frameBegins() override {
     activationsAtBegin_ = world_.scenes().activations();
+    requestsAtBegin_ = world_.scenes().requests();
     heapcalls::begin();
   }
 
@@ -71,10 +74,11 @@ class FrameCounter final : public sw::rt::FrameObserver {
     const heapcalls::Counts c = heapcalls::end();
     const std::uint64_t now = world_.scenes().activations();
     const bool activatedHere = now != activationsAtBegin_;
+    const bool asked = world_.scenes().requests() != requestsAtBegin_;
     const bool firstOfScene = entryNext_ || activationsAtBegin_ != seenActivations_;
     seenActivations_ = now;
     entryNext_ = activatedHere;
-    if (activatedHere || firstOfScene) {
+    if (asked || activatedHere || firstOfScene) {
       entries.add(c);
       return;
     }
@@ -95,6 +99,7 @@ class FrameCounter final : public sw::rt::FrameObserver {
   sw::rt::World& world_;
   std::uint64_t seenActivations_ = 0;
   std::uint64_t activationsAtBegin_ = 0;
+  std::uint64_t requestsAtBegin_ = 0;
   bool entryNext_ = false;
 };
 
@@ -110,7 +115,11 @@ std::string symbolOf(void* address) {
                                                    std::free);
   std::string name = status == 0 && demangled ? demangled.get() : info.dli_sname;
   if (name.size() > 160) name = name.substr(0, 157) + "...";
-  return name;
+  // The place in its file, for addr2line -e FILE -i ADDRESS (the caller's line: one byte back).
+  char place[32];
+  std::snprintf(place, sizeof place, " [+%#lx]",
+                static_cast<unsigned long>(static_cast<char*>(address) - static_cast<char*>(info.dli_fbase) - 1));
+  return name + place;
 }
 
 void printSites(const FrameCounter& counter) {
@@ -165,7 +174,11 @@ void BM_WholePlay(benchmark::State& state) {
     o.quiet = true;
     std::FILE* sink = std::fopen("/dev/null", "w");
     Timeline timeline(sink, false, false);
+    // The player's own listener of the game's events runs inside frames but is not the game: it
+    // is told each event between these two, which leave it out of the count.
+    sw::GameEvents::Subscription pauseForPlayer([](const sw::GameEvent&) { heapcalls::pause(); });
     AutoPlayer player(*engine, o, timeline);
+    sw::GameEvents::Subscription resumeAfterPlayer([](const sw::GameEvent&) { heapcalls::resume(); });
     FrameCounter counter(engine->world());
     engine->world().setFrameObserver(&counter);
     const auto t0 = std::chrono::steady_clock::now();
@@ -188,6 +201,8 @@ void BM_WholePlay(benchmark::State& state) {
   k["heap_calls"] = static_cast<double>(others.calls);
   k["of_which_new"] = static_cast<double>(others.news);
   k["sqlite_allocator_calls"] = static_cast<double>(others.sqlite);
+  // Frames that call the heap or SQLite's allocator (which its pool serves without the heap).
+  k["frames_heap_or_sqlite"] = static_cast<double>(others.allocatingOrSqlite);
   k["frees"] = static_cast<double>(others.frees);
   k["entry_frames"] = static_cast<double>(entries.frames);
   k["entry_heap_calls"] = static_cast<double>(entries.calls);

@@ -115,6 +115,7 @@ void BM_PrefWriteStoreAndPeer(benchmark::State& state) {
   // checkpointed in the background and on the writer.
   state.counters["largest_log_kB"] = static_cast<double>(largestLog) / 1024.0;
   state.counters["store_checkpoints"] = static_cast<double>(store.completedCheckpoints());
+  state.counters["store_writer_checkpoints"] = static_cast<double>(store.writerCheckpoints());
   state.counters["peer_checkpoints"] = static_cast<double>(peer.checkpoints());
   state.counters["peer_writer_checkpoints"] = static_cast<double>(peer.writerCheckpoints());
   report(state, "peer", std::move(peerSamples));
@@ -202,8 +203,19 @@ void BM_SqlitePrefBackendGet(benchmark::State& state) {
 }
 BENCHMARK(BM_SqlitePrefBackendGet)->Unit(benchmark::kMicrosecond);
 
-void printComparison() {
+// The machine's load average over the last minute, as /proc/loadavg gives it ("?" elsewhere).
+std::string loadAverage() {
+  std::FILE* f = std::fopen("/proc/loadavg", "r");
+  if (f == nullptr) return "?";
+  char text[32] = {};
+  const bool read = std::fscanf(f, "%31s", text) == 1;
+  std::fclose(f);
+  return read ? text : "?";
+}
+
+void printComparison(const std::string& loadBefore) {
   const auto& s = summaries();
+  std::printf("\nload average (1 min) before the run %s, after it %s\n", loadBefore.c_str(), loadAverage().c_str());
   auto row = [](const char* name, const Summary& x) {
     std::printf("%-34s %10.2f %10.2f %10.2f %10.2f\n", name, x.median, x.p99, x.p999, x.max);
   };
@@ -239,8 +251,9 @@ void printComparison() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const std::string loadBefore = loadAverage();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  printComparison();
+  printComparison(loadBefore);
   return 0;
 }

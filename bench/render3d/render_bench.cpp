@@ -1,6 +1,7 @@
 // A frame of the 3D picture at 1280x720 on whatever GL Mesa gives (llvmpipe without a GPU): the
 // scene taken from the world, then drawn and finished, on levels 1 and 98 (the busiest) twenty
-// seconds into an autopilot drive; against a frame of the sky alone. The window's frame budget
+// seconds into an autopilot drive, and level 98 at its start under the help page (a dimmer over
+// the whole screen, its texts and its button); against a frame of the sky alone. The window's frame budget
 // is 16.7 ms (60 a second); these frames are drawn with 4 samples a pixel, as `stuntway shot`
 // draws them (the window draws one).
 #define GL_GLEXT_PROTOTYPES 1
@@ -70,5 +71,22 @@ void BM_DrawFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawFrame)->Arg(1)->Arg(98)->Unit(benchmark::kMillisecond);
+
+void BM_DrawFrame_HelpPage(benchmark::State& state) {
+  Gl gl;
+  if (!gl.context) return state.SkipWithError(gl.error.c_str());
+  sw::bench::GameEngine g("bench_render3d");
+  g.engine->launch();
+  g.engine->console().execute("level 98");
+  if (g.engine->console().execute("expect /OurCanvas/Help.active true").code != sw::rt::CommandResult::Ok)
+    return state.SkipWithError("the help page is not up");
+  sw::view::SceneView view;
+  for (auto _ : state) {
+    sw::view::captureScene(g.engine->world(), view);
+    gl.renderer.draw(view, kWidth, kHeight);
+    glFinish();
+  }
+}
+BENCHMARK(BM_DrawFrame_HelpPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

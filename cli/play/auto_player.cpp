@@ -7,8 +7,6 @@
 
 #include "ads/btn_act_ads_related.h"
 #include "frontend/loading/scene_table.h"
-#include "ingame_ui/in_game_ui_handler.h"
-#include "level/collision_handler.h"
 #include "platform/coin_ledger.h"
 #include "platform/movie.h"
 #include "platform/prefs.h"
@@ -20,6 +18,7 @@
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "runtime/services/local_analytics.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
+#include "replay/recorder.h"
 #include "state/pref_keys.h"
 #include "state/static_variables.h"
 
@@ -63,6 +62,7 @@ bool AutoPlayer::waitUntil(const std::function<bool()>& done, float seconds) {
 }
 
 void AutoPlayer::observe() {
+  observing_ = true;
   const double t = gameSeconds();
   observeEngine(t);
   observeProgress(t);
@@ -70,6 +70,7 @@ void AutoPlayer::observe() {
   ads_.observe(t);
   observeAnalytics(t);
   observeLevel(t);
+  observing_ = false;
 }
 
 bool AutoPlayer::waitForLevelStart(int level) {
@@ -96,8 +97,10 @@ bool AutoPlayer::waitForLevelStart(int level) {
 void AutoPlayer::holdVehicle() {
   // The game selects a vehicle it has just unlocked; a play given --vehicle keeps to its own,
   // chosen in the garage, as a player would choose it again there.
-  if (options_.vehicle && StaticVariables::_iSelectedVechicle() != *options_.vehicle)
+  if (options_.vehicle && StaticVariables::_iSelectedVechicle() != *options_.vehicle) {
+    if (auto* r = replay::Recorder::active()) r->line(fmt::format("set StaticVariables._iSelectedVechicle {}", *options_.vehicle));
     StaticVariables::_iSelectedVechicle(*options_.vehicle);
+  }
 }
 
 void AutoPlayer::answerHelp() {
@@ -109,7 +112,7 @@ bool AutoPlayer::handleRevive(LevelRun& run) {
   waitUntil([this] { return pageOpen(Page::Revive); }, 5);
   if (!pageOpen(Page::Revive)) return false;
   auto resumed = [this] { return !levelAlive_ || playState_ != kReviveOffered; };
-  const int coins = StaticVariables::_iTotalCoins();
+  const int coins = coins_;
   bool revived = false;
   if (coins >= BtnAct_AdsRelated::kRevivePrice) {
     press(Page::Revive, Action::ReviveCoins);
@@ -170,6 +173,7 @@ void AutoPlayer::engage(Attempt& a) {
   countHolds(a);
   if (!levelAlive_ || !vehicle_) return;
   if (auto* pilot = vehicle_->getComponent<sw::rt::Autopilot>()) {
+    if (auto* r = replay::Recorder::active()) r->engaged();
     pilot->engage();
     a.counted = pilot;
   }
@@ -307,19 +311,19 @@ bool AutoPlayer::finishPages(LevelRun& run) {
     return false;
   }
   // The count-up: wait until the shown coins stop changing.
-  auto* ui = InGameUIHandler::Instance;
   std::string shown;
   int steady = 0;
   waitUntil(
       [&] {
-        std::string now = ui && ui->TxtTotalScoreLC ? ui->TxtTotalScoreLC->text() : "";
+        const SeenPage* complete = page(Page::LevelComplete);
+        std::string now = complete ? complete->figure : "";
         steady = now == shown ? steady + 1 : 0;
         shown = now;
         return steady > 45;
       },
       10);
   timeline_.event(gameSeconds(), "level complete page shows {} coins", shown);
-  run.coinsAfter = StaticVariables::_iTotalCoins();
+  run.coinsAfter = coins_;
   waitForAdsOffScreen();  // the interstitial of a counted win
   for (int i = 0; i < 2; ++i) {
     waitUntil([] { return false; }, 1.2f);  // a page that opens a second later (new vehicle, rate)
@@ -344,19 +348,28 @@ void AutoPlayer::prepareTestProfile() {
   if (options_.allLevels) StaticVariables::_iUnlockedLevels(kLevelCount);
 }
 
-// The game launched and its menu open, the levels to play chosen; false with the reason.
-bool AutoPlayer::start() {
+void AutoPlayer::watchFrom() {
   // Earlier runs' analytics records are in the log already; only this run's are shown.
   if (auto* log = sw::rt::LocalAnalytics::installed()) analyticsSeen_ = log->count();
   ads_.skipSeen();
-  prepareTestProfile();
-  engine_.launch();
+}
+
+void AutoPlayer::watchLaunched() {
   coins_ = StaticVariables::_iTotalCoins();
   coinHistory_ = {{gameSeconds(), coins_}};
   if (auto last = sw::CoinLedger::last()) ledgerFrom_ = coinsSeen_ = last->id;
   unlocked_ = StaticVariables::_iUnlockedLevels();
   cars_ = Keys::UnlockedCars.get();
   observe();
+}
+
+// The game launched and its menu open, the levels to play chosen; false with the reason.
+bool AutoPlayer::start() {
+  watchFrom();
+  prepareTestProfile();
+  if (beforeLaunch) beforeLaunch();
+  engine_.launch();
+  watchLaunched();
   if (!waitUntil([] { return sw::SceneManager::activeSceneName() == SceneTable::kMenuScene; }, 30)) {
     stopReason_ = "the menu did not open";
     return false;
@@ -373,7 +386,7 @@ LevelOutcome AutoPlayer::playLevel(int level, LevelRun& run) {
   run.level = level;
   savePointsThisRun_ = 0;  // counted over all attempts of the level
   run.vehicle = vehicleNumber_;
-  run.coinsBefore = StaticVariables::_iTotalCoins();
+  run.coinsBefore = coins_;
   if (auto lastEntry = sw::CoinLedger::last()) run.ledgerFrom = lastEntry->id;
   run.startedAt = gameSeconds();
   run.trace.level = level;
@@ -407,7 +420,7 @@ bool AutoPlayer::playLevels() {
   for (int level = first_; entered && level <= last_; ++level) {
     LevelRun run;
     LevelOutcome end = playLevel(level, run);
-    run.coinsAfter = StaticVariables::_iTotalCoins();
+    run.coinsAfter = coins_;
     if (end != LevelOutcome::Completed) {
       run.outcome = end;
       timeline_.event(gameSeconds(), "level {} not completed: {}", level, run.reason);

@@ -1,7 +1,9 @@
 #pragma once
 // Plays the game as a player would, with the autopilot at the wheel: enters each level the way
 // the level map does, drives it, answers the pages that open (help, revive, level failed, the
-// double-reward offer, level complete) and carries on to the next level, writing a timeline.
+// double-reward offer, level complete) and carries on to the next level, writing a timeline. It
+// learns what is on screen from the game's event feed (the pages by kind with the buttons they
+// offer, what the garage, the level map and the daily bonus show), never by names or fields.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -32,6 +34,7 @@ class AutoPlayer {
   // at the next frame, with "interrupted" as the stop reason.
   bool run();
   const std::vector<LevelRun>& runs() const { return runs_; }
+  std::vector<LevelRun>& runs() { return runs_; }
   int firstLevel() const { return first_; }
   int lastLevel() const { return last_; }
   double gameSeconds() const;
@@ -50,6 +53,17 @@ class AutoPlayer {
   // Why the play stopped early ("" when it did not).
   const std::string& stopReason() const { return stopReason_; }
   sw::rt::Engine& engine() const { return engine_; }
+  // Called after the test profile is made and before the game is launched (a recorder begins).
+  std::function<void()> beforeLaunch;
+
+  // A replay's timeline: what the game does, told as a play tells it, without playing.
+  // watchFrom() before the game is launched (what the logs hold already is not told),
+  // watchLaunched() once it is, watch() after each frame.
+  void watchFrom();
+  void watchLaunched();
+  void watch() { observe(); }
+  // Inside observe(): the lines told now are the game's, not the player's remarks.
+  bool observing() const { return observing_; }
 
  private:
   bool playLevels();
@@ -99,6 +113,7 @@ class AutoPlayer {
     sw::PageAction action;
     sw::Ref<sw::GameObject> object;
     bool ready = false;
+    int level = 0;  // the level a level map's button starts
   };
   struct SeenPage {
     sw::Ref<sw::GameObject> object;
@@ -106,17 +121,46 @@ class AutoPlayer {
     std::string name;
     int order = 0;
     std::vector<SeenButton> buttons;
+    std::string figure;
     bool open = false;     // as the game last told it
     bool written = false;  // open as the timeline last wrote it
   };
   void onPageEvent(const sw::GameEvent& e);
+  // What the menu's pages show, as told: the garage's vehicle, the map's levels, the daily bonus
+  // on offer, the pages due to open after a delay. Each is told by an object of the scene; it
+  // counts while that object lives.
+  void onMenuEvent(const sw::GameEvent& e);
+  struct GarageShows {
+    sw::Ref<sw::GameObject> by;
+    int vehicle = -1;
+    std::string state;  // "unlocked", "for sale", "by progress", "on a timer"
+    int price = 0;
+  };
+  struct MapShows {
+    sw::Ref<sw::GameObject> by;
+    std::vector<SeenButton> levels;
+  };
+  struct BonusOffer {
+    sw::Ref<sw::GameObject> by;
+    int day = 0;
+    sw::Ref<sw::GameObject> claim;
+  };
+  struct Due {
+    sw::Ref<sw::GameObject> by;
+    sw::PageKind page;
+    int count = 0;
+  };
+  // A page is still to open after a delay.
+  bool pageDue() const;
+  // The level map shows the button of `level`; its first or last level otherwise.
+  const SeenButton* mapButton(int level) const;
   const SeenPage* page(sw::PageKind kind) const;  // the open page of that kind, or null
   bool pageOpen(sw::PageKind kind) const { return page(kind) != nullptr; }
   // The button is on an open page and shown in full.
   bool buttonReady(sw::PageKind kind, sw::PageAction action) const;
   // Presses the button the page of that kind offers for `action`.
   bool press(sw::PageKind kind, sw::PageAction action);
-  bool press(const std::string& path);
+  // Presses a button a page's manager told of (a level of the map, the day's claim).
   bool pressButton(sw::GameObject* button, const std::string& what);
   void answerHelp();
   void holdVehicle();
@@ -139,6 +183,10 @@ class AutoPlayer {
   int unlocked_ = 0;
   std::string cars_;
   std::vector<SeenPage> pages_;
+  GarageShows garage_;
+  MapShows map_;
+  BonusOffer bonusOffer_;
+  std::vector<Due> due_;
   std::uint64_t storeChanges_ = ~std::uint64_t{0};  // the store's change count when last read
   std::size_t analyticsSeen_ = 0;
   const sw::GameObject* lastSavePoint_ = nullptr;
@@ -146,6 +194,7 @@ class AutoPlayer {
   bool driving_ = false;
   bool movie_ = false;
   bool saveFailureSeen_ = false;
+  bool observing_ = false;
   int currentLevel_ = 0;
   std::vector<int> notCompleted_;  // levels played but not completed (keep-going)
   std::vector<CoinPoint> coinHistory_;

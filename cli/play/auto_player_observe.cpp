@@ -110,5 +110,9 @@ void AutoPlayer::onGameEvent(const sw::GameEvent& e) {
     case Kind::PageOpened:
     case Kind::PageClosed:
     case Kind::PageChanged: onPageEvent(e); break;
+    case Kind::PageDue:
+    case Kind::VehicleShown:
+    case Kind::LevelsShown:
+    case Kind::BonusOffered: onMenuEvent(e); break;
   }
 }

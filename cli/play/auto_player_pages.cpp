@@ -24,7 +24,41 @@ void AutoPlayer::onPageEvent(const sw::GameEvent& e) {
   it->open = e.kind != sw::GameEvent::Kind::PageClosed;
   it->order = e.order;
   it->buttons.clear();
-  for (const sw::PageButton& b : e.buttons) it->buttons.push_back({b.action, b.object, b.ready});
+  for (const sw::PageButton& b : e.buttons) it->buttons.push_back({b.action, b.object, b.ready, b.level});
+  it->figure = e.figure;
+}
+
+void AutoPlayer::onMenuEvent(const sw::GameEvent& e) {
+  using Kind = sw::GameEvent::Kind;
+  switch (e.kind) {
+    case Kind::VehicleShown: garage_ = {e.object, e.vehicle, std::string(e.state), e.number}; break;
+    case Kind::LevelsShown:
+      map_ = {e.object, {}};
+      for (const sw::PageButton& b : e.buttons) map_.levels.push_back({b.action, b.object, b.ready, b.level});
+      break;
+    case Kind::BonusOffered:
+      bonusOffer_ = {e.object, e.number, e.buttons.empty() ? nullptr : e.buttons.front().object};
+      break;
+    case Kind::PageDue: {
+      std::erase_if(due_, [](const Due& d) { return !d.by; });
+      auto it = std::find_if(due_.begin(), due_.end(), [&](const Due& d) { return d.by.get() == e.object && d.page == e.page; });
+      if (it == due_.end()) it = due_.insert(due_.end(), {e.object, e.page, 0});
+      it->count = std::max(0, it->count + (e.due ? 1 : -1));
+      break;
+    }
+    default: break;
+  }
+}
+
+bool AutoPlayer::pageDue() const {
+  return std::any_of(due_.begin(), due_.end(), [](const Due& d) { return d.by && d.count > 0; });
+}
+
+const AutoPlayer::SeenButton* AutoPlayer::mapButton(int level) const {
+  if (!map_.by) return nullptr;
+  for (const SeenButton& b : map_.levels)
+    if (b.level == level && b.object) return &b;
+  return nullptr;
 }
 
 // The pages that came into sight since the last look, in the order they are drawn. The HUD is
@@ -65,8 +99,6 @@ bool AutoPlayer::press(sw::PageKind kind, sw::PageAction action) {
   timeline_.event(gameSeconds(), "could not press a button of page {}: it has not been shown", kindName(kind));
   return false;
 }
-
-bool AutoPlayer::press(const std::string& path) { return pressButton(sw::GameObject::findPath(path), path); }
 
 bool AutoPlayer::pressButton(sw::GameObject* o, const std::string& what) {
   auto* button = o ? o->getComponent<sw::Button>() : nullptr;

@@ -42,4 +42,5 @@ struct LevelRun {
   double startedAt = 0;      // game time of the play when the level started
   double endedAt = 0;        // and when its drive ended
   sw::pic::DriveTrace trace;  // where the vehicle went, every attempt
+  std::string replay;         // its replay file, when one was written (relative to the HTML page's folder)
 };

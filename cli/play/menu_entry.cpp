@@ -4,9 +4,6 @@
 // opens the level map, which is paged to the level's set, and the level's button starts it.
 #include "frontend/level_selection_handler.h"
 #include "frontend/loading/scene_table.h"
-#include "frontend/menu_ui_manager.h"
-#include "frontend/upgrade_vechicle.h"
-#include "level/game_manager.h"
 #include "platform/scene_manager.h"
 #include "play/auto_player.h"
 #include "state/pref_keys.h"
@@ -54,8 +51,8 @@ bool AutoPlayer::leaveLevel() {
 
 bool AutoPlayer::enterLevel(int level) {
   if (!backToMenu()) return false;
-  if (!waitUntil([] { return MenuUIManager::Instance && UpgradeVechicle::Instance; }, 5)) {
-    stopReason_ = "the menu has no main menu or garage";
+  if (!waitUntil([this] { return pageOpen(Page::MainMenu); }, 5)) {
+    stopReason_ = "the menu's main page did not open";
     return false;
   }
   waitUntil([] { return false; }, kPageSeconds);
@@ -79,8 +76,7 @@ bool AutoPlayer::enterLevel(int level) {
   waitUntil([] { return false; }, kPageSeconds);
   if (options_.vehicle && !chooseVehicle(*options_.vehicle)) return false;
   if (!press(Page::Garage, Action::Play)) {
-    stopReason_ = "the garage's play did not take the press (vehicle " +
-                  std::to_string(StaticVariables::_iSelectedVechicle()) + " is locked)";
+    stopReason_ = "the garage's play did not take the press (vehicle " + std::to_string(garage_.vehicle) + " is locked)";
     return false;
   }
   waitUntil([] { return false; }, kPageSeconds);
@@ -88,29 +84,26 @@ bool AutoPlayer::enterLevel(int level) {
 }
 
 bool AutoPlayer::chooseVehicle(int vehicle) {
-  UpgradeVechicle* garage = UpgradeVechicle::Instance;
-  for (int guard = 0; garage && garage->CurrentCarIndex != vehicle && guard < kVehicleCount; ++guard) {
-    const bool next = garage->CurrentCarIndex < vehicle;
-    if (!press(Page::Garage, next ? Action::Next : Action::Prev)) break;
+  auto shows = [this, vehicle] { return garage_.by && garage_.vehicle == vehicle; };
+  for (int guard = 0; garage_.by && !shows() && guard < kVehicleCount; ++guard) {
+    if (!press(Page::Garage, garage_.vehicle < vehicle ? Action::Next : Action::Prev)) break;
     step();
   }
-  if (!garage || garage->CurrentCarIndex != vehicle) {
+  if (!shows()) {
     stopReason_ = "the garage did not show vehicle " + std::to_string(vehicle);
     return false;
   }
-  const bool special = vehicle == UpgradeVechicle::kSpecialVehicle;
-  if (!special && !UpgradeVechicle::unlocked(vehicle)) {
-    const int price = vehicle < static_cast<int>(garage->CarPrices.size()) ? garage->CarPrices[vehicle] : 0;
-    const bool forSale = vehicle != UpgradeVechicle::kFirstProgressVehicle && vehicle != UpgradeVechicle::kSecondProgressVehicle;
-    if (forSale && StaticVariables::_iTotalCoins() >= price && press(Page::Garage, Action::Buy)) {
+  if (garage_.state == "for sale" && coins_ >= garage_.price) {
+    const int price = garage_.price;
+    if (press(Page::Garage, Action::Buy)) {
       step();
       timeline_.event(gameSeconds(), "vehicle {} bought for {} coins", vehicle, price);
     }
   }
-  if (special ? !garage->specialCarUnlocked : !UpgradeVechicle::unlocked(vehicle)) {
+  if (garage_.state != "unlocked") {
     stopReason_ = "vehicle " + std::to_string(vehicle) + " is locked" +
-                  (special ? std::string(" (its timer has not run out)")
-                           : " (" + std::to_string(StaticVariables::_iTotalCoins()) + " coins)");
+                  (garage_.state == "on a timer" ? std::string(" (its timer has not run out)")
+                                                 : " (" + std::to_string(coins_) + " coins)");
     timeline_.event(gameSeconds(), "{}", stopReason_);
     return false;
   }
@@ -118,19 +111,20 @@ bool AutoPlayer::chooseVehicle(int vehicle) {
 }
 
 bool AutoPlayer::pickLevel(int level) {
-  LevelSelectionHandler* map = LevelSelectionHandler::Instance;
-  const int set = LevelSelectionHandler::setOf(level);
-  for (int guard = 0; map && map->SetOfLevelsInd != set && guard < LevelSelectionHandler::kSetCount; ++guard) {
-    const bool next = map->SetOfLevelsInd < set;
-    if (!press(Page::LevelSelection, next ? Action::Next : Action::Prev)) break;
+  // The map turns a set at a time, towards the set that holds the level, until it stops turning.
+  auto firstShown = [this] { return map_.levels.empty() ? 0 : map_.levels.front().level; };
+  for (int guard = 0; map_.by && !mapButton(level) && guard < kLevelCount; ++guard) {
+    const int first = firstShown();
+    if (!press(Page::LevelSelection, first < level ? Action::Next : Action::Prev)) break;
     step();
+    if (firstShown() == first) break;
   }
-  if (!map || map->SetOfLevelsInd != set) {
+  if (!mapButton(level)) {
     stopReason_ = "the level map did not turn to level " + std::to_string(level);
     return false;
   }
-  waitUntil([] { return false; }, LevelSelectionHandler::kSetScaleSeconds);
-  press("/Canvas/LevelSelection/LevelMap/Sets/Set_" + std::to_string(set) + "/Level_" + std::to_string(level));
+  waitUntil([] { return false; }, LevelSelectionHandler::kSetScaleSeconds);  // its buttons grow in
+  if (const SeenButton* button = mapButton(level)) pressButton(button->object.get(), button->object->path());
   if (!waitUntil([] { return inScene(SceneTable::kLoadingScene); }, 1)) {
     const int open = StaticVariables::_iUnlockedLevels();
     stopReason_ = "level " + std::to_string(level) + " is locked (" +

@@ -6,9 +6,7 @@
 #include "runtime/ads/local_ads.h"
 #include "runtime/boot/engine.h"
 #include "play/auto_player.h"
-#include "rewards/daily_bonus_manager.h"
 #include "rewards/pop_up_handler.h"
-#include "state/static_variables.h"
 
 namespace {
 
@@ -22,13 +20,13 @@ constexpr float kCloseComesSeconds = PopUpHandler::kCloseButtonDelay + PopUpHand
 }  // namespace
 
 void AutoPlayer::doubleMenuReward(sw::PageKind offer) {
-  const int before = StaticVariables::_iTotalCoins();
+  const int before = coins_;
   waitUntil([] { return false; }, kLookSeconds);
   // The menu has no ad-loading overlay: a press without a video ready shows nothing.
   if (engine_.ads().readyCount("rewarded") == 0) {
     press(offer, Action::Watch);
     timeline_.event(gameSeconds(), "no video ready");
-  } else if (watchVideo(offer, Action::Watch, [before] { return StaticVariables::_iTotalCoins() > before; })) {
+  } else if (watchVideo(offer, Action::Watch, [this, before] { return coins_ > before; })) {
     return;
   }
   waitUntil([this, offer] { return buttonReady(offer, Action::Close); }, kCloseComesSeconds);
@@ -37,13 +35,7 @@ void AutoPlayer::doubleMenuReward(sw::PageKind offer) {
 
 void AutoPlayer::collectMenuRewards() {
   // Wait for what the menu has scheduled to open: the welcome popup and the daily bonus's.
-  waitUntil(
-      [] {
-        const DailyBonusManager* bonus = DailyBonusManager::myScript;
-        const PopUpHandler* popups = PopUpHandler::Instance;
-        return (!bonus || !bonus->isInvoking("ShowBonus")) && (!popups || !popups->isInvoking("PopUpWelcome_In"));
-      },
-      5);
+  waitUntil([this] { return !pageDue(); }, 5);
   waitUntil([] { return false; }, kLookSeconds);
   if (pageOpen(Page::WelcomeReward) && press(Page::WelcomeReward, Action::Collect)) {
     step();
@@ -51,13 +43,10 @@ void AutoPlayer::collectMenuRewards() {
     doubleMenuReward(Page::WelcomeDouble);
     waitUntil([] { return false; }, kLookSeconds);
   }
-  DailyBonusManager* bonus = DailyBonusManager::myScript;
-  if (!bonus || !pageOpen(Page::DailyReward)) return;
-  const int day = bonus->BonusAt_Day;
-  const int slots = static_cast<int>(bonus->BtnCollect.size());
-  const std::string claim = day > slots ? "/Canvas/DailyReward/Claim_7Plus"
-                                        : "/Canvas/DailyReward/Days/Day_" + std::to_string(day) + "/Claim";
-  if (!press(claim)) return;
+  sw::GameObject* claim = bonusOffer_.by ? bonusOffer_.claim.get() : nullptr;
+  if (!claim || !pageOpen(Page::DailyReward)) return;
+  const int day = bonusOffer_.day;
+  if (!pressButton(claim, claim->path())) return;
   step();
   timeline_.event(gameSeconds(), "daily bonus day {} collected", day);
   doubleMenuReward(Page::DoubleDailyBonus);

@@ -20,6 +20,7 @@ struct PlayOptions {
   bool keepGoing = false;    // on to the next level after one that was not completed
   bool allVehicles = false;  // a test profile: every vehicle unlocked before the play
   bool allLevels = false;    // a test profile: every level unlocked before the play
+  std::string recordDir;     // folder for the session's and each level's replay, empty: none
 };
 
 // Parses "A-B" (or "N") into first and last; false when it is not a range of numbers.

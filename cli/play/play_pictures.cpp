@@ -238,6 +238,9 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
        "where it finished.</p>\n";
   for (const LevelRun& r : runs) {
     h += fmt::format("<section id=\"level-{}\">\n<h3>Level {}: {}</h3>\n", r.level, r.level, escape(outcomeText(r.outcome)));
+    if (!r.replay.empty())
+      h += fmt::format("<p class=\"replay\">Its replay: <a href=\"{}\">{}</a> (<code>stuntway replay {}</code>)</p>\n",
+                       escape(r.replay), escape(r.replay), escape(r.replay));
     std::string why;
     std::string png = tracePicture(contentDir, r, 900, &why);
     if (png.empty())

@@ -1,6 +1,7 @@
 #pragma once
 // The readable timeline of a play: one line per event, stamped with the game time.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include <fmt/format.h>
@@ -13,11 +14,16 @@ class Timeline {
   // An event line at game time `t`.
   template <class... A>
   void event(double t, fmt::format_string<A...> f, A&&... a) {
+    if (!events_ && !tap) return;
+    const std::string text = fmt::format(f, std::forward<A>(a)...);
+    if (tap) tap(text);
     if (!events_) return;
     clearProgress();
-    std::fputs(fmt::format("[{:8.2f}] {}\n", t, fmt::format(f, std::forward<A>(a)...)).c_str(), out_);
+    std::fputs(fmt::format("[{:8.2f}] {}\n", t, text).c_str(), out_);
     std::fflush(out_);
   }
+  // Told of every event line, shown or not (a recorder keeps the player's remarks).
+  std::function<void(const std::string& text)> tap;
   // A line without a time stamp.
   void line(const std::string& s) {
     clearProgress();

@@ -7,6 +7,7 @@
 #include "level/game_manager.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "replay/recorder.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
@@ -51,8 +52,15 @@ void answerHelp() {
   // The help overlays wait for the player (the save-point help even freezes the game).
   InGameUIHandler* ui = InGameUIHandler::Instance;
   if (!ui) return;
-  if (ui->Help && ui->Help->activeSelf()) ui->Help_Continue();
-  if (ui->SavepointHelp && ui->SavepointHelp->activeSelf()) ui->Hide_SavepointHelp();
+  replay::Recorder* recorder = replay::Recorder::active();
+  if (ui->Help && ui->Help->activeSelf()) {
+    if (recorder) recorder->line("call InGameUIHandler.Help_Continue");
+    ui->Help_Continue();
+  }
+  if (ui->SavepointHelp && ui->SavepointHelp->activeSelf()) {
+    if (recorder) recorder->line("call InGameUIHandler.Hide_SavepointHelp");
+    ui->Hide_SavepointHelp();
+  }
 }
 
 CheckResult checkLevel(sw::rt::Engine& engine, int level) { return checkLevel(engine, level, {}); }
@@ -80,9 +88,12 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& ha
     Keys::UnlockedCars.set(cars);
   }
   auto& world = engine.world();
+  if (drive.beforeFirstFrame) drive.beforeFirstFrame();
+  replay::Recorder* recorder = replay::Recorder::active();
   if (entrySeconds > 0) world.runFrames(static_cast<int>(entrySeconds * 60));
   CheckResult r;
   std::string error;
+  if (recorder) recorder->loadingScene(2);
   if (!world.scenes().loadNow(2, &error)) {
     r.why = error;
     return r;
@@ -111,6 +122,7 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& ha
     }
     // As a revive does: the vehicle at the save point's pose, at rest.
     sw::GameObject* sp = savePoints[std::size_t(drive.savePoint)];
+    if (recorder) recorder->placingAtSavePoint(*sp);
     if (gm->CurrentLevel) gm->CurrentLevel->LastSavePointPos = sp;
     gm->CurrentVehile->transform().setPosition(sp->transform().position());
     gm->CurrentVehile->transform().setRotation(sp->transform().rotation());
@@ -120,6 +132,7 @@ CheckResult checkLevel(sw::rt::Engine& engine, int level, const HazardLayout& ha
     }
     world.runFrames(1);
   }
+  if (recorder) recorder->engaged(drive.reckless);
   pilot->readHazards = !drive.reckless;
   pilot->engage();
   const float start = world.time();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Drives a level of the written content with the autopilot, as a player would see it.
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct DrivePlan {
   // -1: from the start; k: from the level's save point k (0 first along the path), at rest, as a
   // revive puts the vehicle there.
   int savePoint = -1;
+  // Called once the profile holds what the drive sets, before its first frame (a recorder of
+  // the drive begins here).
+  std::function<void()> beforeFirstFrame;
 };
 
 // The longest a careful driver may be asked to wait at one spot, in seconds of game time.

@@ -171,6 +171,8 @@ int main(int argc, char** argv) {
   app.add_option("--vehicles", vehicles, "Sweep: vehicles, a list or range (default 0-10)");
   app.add_option("--entries", entries, "Sweep: entry moments in seconds of game time (default 0,15,30,45)");
   app.add_flag("--from-save-points", so.fromSavePoints, "Sweep: each drive starts at rest at each save point in turn");
+  app.add_option("--replays", so.replayDir,
+                 "Sweep: write the replay of each drive that does not finish into this folder (stuntway replay FILE)");
   app.add_option("--levels", levels, "Levels A-B (instead of --first and --last)");
   app.add_flag("--json", sweepJson, "Sweep: one JSON object a line per drive on stdout");
   app.add_flag("--report", sweepReport, "Sweep: put the summary into the --out folder's levels/report.txt");

@@ -1,5 +1,10 @@
 #include "level_sweep.h"
 
+#include <iostream>
+#include <optional>
+
+#include "replay/recorder.h"
+
 #include <fmt/format.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,6 +157,16 @@ bool isLaneHazard(const std::string& name) {
   return false;
 }
 
+// A drive that did not finish, for a developer to replay: stuntway replay FILE.
+void writeDriveReplay(const replay::Recorder& recorder, const std::string& dir, const SweepDrive& d) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  std::string name = fmt::format("level_{:03d}_vehicle_{}_entry_{:g}", d.level, d.vehicle, d.entry);
+  if (d.savePoint >= 0) name += fmt::format("_savepoint_{}", d.savePoint + 1);
+  std::string error;
+  if (!recorder.write((fs::path(dir) / (name + ".swr")).string(), &error)) std::cerr << "sweep: " << error << "\n";
+}
+
 // The drives of one level, each on a fresh engine and profile.
 void sweepLevel(const SweepOptions& o, int level, const fs::path& profile, std::vector<SweepDrive>& drives,
                 SweepLevel& figures) {
@@ -210,7 +225,16 @@ void sweepLevel(const SweepOptions& o, int level, const fs::path& profile, std::
           plan.entry = entry;
           plan.reckless = o.reckless;
           plan.savePoint = sp;
+          std::optional<replay::Recorder> recorder;
+          if (!o.replayDir.empty()) {
+            recorder.emplace(*engine, replay::RecorderOptions{.mode = "sweep", .program = STUNTWAY_VERSION});
+            plan.beforeFirstFrame = [&] { recorder->begin(); };
+          }
           const CheckResult r = checkLevel(*engine, level, {}, plan);
+          if (recorder) {
+            recorder->finish(r.why);
+            if (!r.completed) writeDriveReplay(*recorder, o.replayDir, d);
+          }
           d.finished = r.completed;
           d.fallback = r.fallbacks > 0;
           d.longestHold = r.longestHold;

@@ -20,6 +20,9 @@ struct SweepOptions {
   std::vector<float> entries;  // s of game time before the level is entered; empty: 0, 15, 30, 45
   bool fromSavePoints = false;  // each drive from each save point in turn instead of the start
   int jobs = 1;                 // processes side by side
+  // Where each drive that does not finish leaves its replay (level_NNN_vehicle_V_entry_E.swr,
+  // _savepoint_K added from a save point); empty: nowhere.
+  std::string replayDir;
 };
 
 // One drive of the sweep.

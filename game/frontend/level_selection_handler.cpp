@@ -5,6 +5,7 @@
 
 #include "frontend/loading/scene_table.h"
 #include "frontend/menu_calls.h"
+#include "platform/game_events.h"
 #include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "platform/tween.h"
@@ -95,6 +96,21 @@ void LevelSelectionHandler::SetLevelsPos() {
   }
   setAlpha(Btn_Prev.get(), SetOfLevelsInd <= 0 ? kDimmedAlpha : 1.f);
   setAlpha(Btn_Next.get(), SetOfLevelsInd >= kSetCount - 1 ? kDimmedAlpha : 1.f);
+  tellShown();
+}
+
+void LevelSelectionHandler::tellShown() {
+  shownButtons_.clear();
+  const bool known = SetOfLevelsInd >= 0 && SetOfLevelsInd < static_cast<int>(Level_Sets.size());
+  if (sw::GameObject* set = known ? Level_Sets[static_cast<std::size_t>(SetOfLevelsInd)].get() : nullptr) {
+    int level = SetOfLevelsInd * kLevelsPerSet;
+    for (sw::GameObject* button : set->children())
+      shownButtons_.push_back({.action = sw::PageAction::Play, .object = button, .ready = true, .level = ++level});
+  }
+  sw::GameEvents::publish({.kind = sw::GameEvent::Kind::LevelsShown,
+                           .object = gameObject(),
+                           .buttons = shownButtons_,
+                           .number = SetOfLevelsInd});
 }
 
 // A step larger than one would page past the ends; the map stops at its first and last set.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/game_events.h"
 #include "platform/ui.h"
 
 class LevelSelectionHandler final : public sw::Behaviour {
@@ -61,4 +62,7 @@ class LevelSelectionHandler final : public sw::Behaviour {
 
  private:
   int lastSet() const;
+  // Tells the event feed the set shown and its levels' buttons.
+  void tellShown();
+  std::vector<sw::PageButton> shownButtons_;
 };

@@ -5,6 +5,7 @@
 
 #include "frontend/menu_calls.h"
 #include "frontend/menu_ui_manager.h"
+#include "platform/game_events.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "state/coin_ledger.h"
@@ -87,6 +88,7 @@ void UpgradeVechicle::CheckCurrent_Vehicle() {
   CheckCurrentVehicle();
   if (Text_CarSpeeds) Text_CarSpeeds->setText(std::to_string(entryOr(CarSpeeedValues, i, 0)));
   if (Text_CarAcceleration) Text_CarAcceleration->setText(std::to_string(entryOr(CarAccelerationValues, i, 0)));
+  tellShown();
   if (i < 0 || i >= kRecordLength) return;  // the special vehicle keeps the controls and camera it had
   const bool open = unlocked(i);
   show(Btn_BuyCar, !open);
@@ -125,6 +127,7 @@ void UpgradeVechicle::BtnAct_NextVehicle() {
     if (Text_CarName) Text_CarName->setText("SPECIAL CAR");
     if (_specialCarTimerText) _specialCarTimerText->setEnabled(true);
     show(_lock, false);
+    tellShown();
   }
   ShowSelected();
 }
@@ -208,6 +211,26 @@ void UpgradeVechicle::VideoSuccess_CarUnlock() {
     --a;
   }
   videosText(a);
+}
+
+void UpgradeVechicle::setSpecialCarUnlocked(bool on) {
+  if (on == specialCarUnlocked) return;
+  specialCarUnlocked = on;
+  if (CurrentCarIndex == kSpecialVehicle) tellShown();
+}
+
+const char* UpgradeVechicle::lockState(int vehicle) const {
+  if (vehicle == kSpecialVehicle) return specialCarUnlocked ? "unlocked" : "on a timer";
+  if (unlocked(vehicle)) return "unlocked";
+  return vehicle == kFirstProgressVehicle || vehicle == kSecondProgressVehicle ? "by progress" : "for sale";
+}
+
+void UpgradeVechicle::tellShown() {
+  sw::GameEvents::publish({.kind = sw::GameEvent::Kind::VehicleShown,
+                           .state = lockState(CurrentCarIndex),
+                           .vehicle = CurrentCarIndex,
+                           .object = gameObject(),
+                           .number = entryOr(CarPrices, CurrentCarIndex, 0)});
 }
 
 void UpgradeVechicle::BtnAct_Play() {

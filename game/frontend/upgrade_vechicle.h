@@ -78,6 +78,8 @@ class UpgradeVechicle final : public sw::Behaviour {
   // reads as locked and as 0 videos.
   static bool unlocked(int vehicle);
   static int videosNeeded(int vehicle);
+  // The special vehicle's timer has run out (or not); the garage tells it when it shows it.
+  void setSpecialCarUnlocked(bool on);
 
   static void describe(sw::TypeBuilder<UpgradeVechicle>& t);
 
@@ -85,6 +87,9 @@ class UpgradeVechicle final : public sw::Behaviour {
   int vehicleCount() const { return static_cast<int>(Cars.size()); }
   bool validIndex(int i) const { return i >= 0 && i < vehicleCount(); }
   void markUnlocked(int vehicle);
+  // Tells the event feed the vehicle shown and whether it can be played, bought or waited for.
+  void tellShown();
+  const char* lockState(int vehicle) const;
   void setButtonText(const sw::Ref<sw::GameObject>& button, const std::string& text);
   void videosText(int videos);
   static void show(const sw::Ref<sw::GameObject>& o, bool on) {

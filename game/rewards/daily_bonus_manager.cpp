@@ -6,6 +6,7 @@
 #include "ads/splash_ad.h"
 #include "frontend/menu_ui_manager.h"
 #include "platform/app.h"
+#include "platform/game_events.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -14,6 +15,7 @@
 #include "state/game_bounds.h"
 #include "state/static_variables.h"
 #include "state/stored_time.h"
+#include "ui_anim/page.h"
 
 namespace {
 
@@ -63,7 +65,15 @@ void DailyBonusManager::awakeFunction() {
   CheckDailyBonus();
 }
 
-void DailyBonusManager::scheduleShow() { invoke("ShowBonus", DelayForShowBonus); }
+void DailyBonusManager::scheduleShow() {
+  invoke("ShowBonus", DelayForShowBonus);
+  tellPageDue(sw::PageKind::DailyReward, true, gameObject());
+}
+
+void DailyBonusManager::ShowBonus() {
+  tellPageDue(sw::PageKind::DailyReward, false, gameObject());
+  showBonusFunction();
+}
 
 bool DailyBonusManager::CheckDailyBonus() {
   const sw::DateTime now = sw::App::now();
@@ -134,14 +144,25 @@ void DailyBonusManager::showBonusFunction() {
 
   if (BonusAt_Day < 1) sw::log::warning("daily bonus: the popup opened with no day on offer; it shows day 1");
   const int n = static_cast<int>(BtnCollect.size());
+  const sw::Ref<sw::GameObject>* claim = &sevenPlusButton;
   if (BonusAt_Day > n) show(sevenPlusButton, true);
   else {
     showEntry(BtnCollect, slotOf(BonusAt_Day), true, "claim button");
     // The page may have shown this button as tomorrow's, not to be pressed.
-    if (const sw::Ref<sw::GameObject>* claim = entry(BtnCollect, slotOf(BonusAt_Day)); claim && *claim)
+    claim = entry(BtnCollect, slotOf(BonusAt_Day));
+    if (claim && *claim)
       if (auto* b = (*claim)->getComponent<sw::Button>()) b->setInteractable(true);
   }
+  tellOffer(claim ? claim->get() : nullptr);
   Set_BonuseText(BonusAt_Day > n ? n - 1 : slotOf(BonusAt_Day));
+}
+
+void DailyBonusManager::tellOffer(sw::GameObject* claim) {
+  const sw::PageButton button{.action = sw::PageAction::Claim, .object = claim, .ready = true};
+  sw::GameEvents::publish({.kind = sw::GameEvent::Kind::BonusOffered,
+                           .object = gameObject(),
+                           .buttons = claim ? std::span<const sw::PageButton>(&button, 1) : std::span<const sw::PageButton>(),
+                           .number = BonusAt_Day});
 }
 
 void DailyBonusManager::Set_BonuseText(int day) {

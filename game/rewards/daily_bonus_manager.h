@@ -45,7 +45,7 @@ class DailyBonusManager final : public sw::Behaviour {
   void awakeFunction();
   // True when a bonus is on offer (the popup is scheduled), false when it was already taken.
   bool CheckDailyBonus();
-  void ShowBonus() { showBonusFunction(); }
+  void ShowBonus();
   void showBonusFunction();
   // Fills the calendar around the 0-based slot `day` of the day on offer.
   void Set_BonuseText(int day);
@@ -64,6 +64,8 @@ class DailyBonusManager final : public sw::Behaviour {
   static void resetProcessState() { myScript = nullptr; }
 
  private:
+  // Tells the event feed the day on offer and the button that claims it.
+  void tellOffer(sw::GameObject* claim);
   // The moment of the last daily-bonus step, local; none when absent or damaged.
   static std::optional<sw::DateTime> lastStep();
   void scheduleShow();

@@ -10,6 +10,7 @@
 #include "state/coin_ledger.h"
 #include "state/static_variables.h"
 #include "ui_anim/alpha_script.h"
+#include "ui_anim/page.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ std::string PopUpHandler::welcomeText(const std::string& productName) {
 void PopUpHandler::start() {
   if (Text_Welcome) Text_Welcome->setText(welcomeText(sw::App::productName()));
   if (Text_WelCome2x) Text_WelCome2x->setText("More Free Make it Double by Watching Video!!");
-  if (welcomeAfterSeconds >= 0) invoke("PopUpWelcome_In", welcomeAfterSeconds);
+  if (welcomeAfterSeconds >= 0) {
+    invoke("PopUpWelcome_In", welcomeAfterSeconds);
+    tellPageDue(sw::PageKind::WelcomeReward, true, gameObject());
+  }
 }
 
 void PopUpHandler::popupIn(const sw::Ref<sw::GameObject>& popup, const sw::Ref<sw::GameObject>* close) {
@@ -43,6 +47,7 @@ void PopUpHandler::popupOut(const sw::Ref<sw::GameObject>& popup, const sw::Ref<
 }
 
 void PopUpHandler::PopUpWelcome_In() {
+  tellPageDue(sw::PageKind::WelcomeReward, false, gameObject());
   if (!Keys::WelcomeRewardTaken.present()) {
     popupIn(PopUp_WelComeReward, nullptr);
     return;

@@ -43,7 +43,7 @@ void TimeManager::update() {
     if (_timeText_garage->text() != text) _timeText_garage->setText(text);
   }
   if (_specialCarButton_garage) _specialCarButton_garage->setInteractable(unlocked_);
-  if (UpgradeVechicle* garage = UpgradeVechicle::Instance) garage->specialCarUnlocked = unlocked_;
+  if (UpgradeVechicle* garage = UpgradeVechicle::Instance) garage->setSpecialCarUnlocked(unlocked_);
 }
 
 void TimeManager::describe(sw::TypeBuilder<TimeManager>& t) {

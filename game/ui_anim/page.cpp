@@ -70,6 +70,13 @@ std::span<const ButtonPlace> buttonsOf(PageKind kind) {
   return {};
 }
 
+constexpr bool fitsAPage() {
+  for (const PageButtons& p : kPageButtons)
+    if (p.buttons.size() > Page::kMaxButtons) return false;
+  return true;
+}
+static_assert(fitsAPage(), "a page offers more buttons than Page::kMaxButtons");
+
 // Active up to the page (whose own children are not yet active in the hierarchy while it is
 // being enabled) and at its full size.
 bool shownInFull(const sw::GameObject& button, const sw::GameObject& page) {
@@ -87,8 +94,11 @@ void Page::awake() {
       sw::log::warning("page {}: no button {}", gameObject()->name(), b.path);
       continue;
     }
-    offers_.push_back({b.action, o});
+    offers_[offerCount_++] = {b.action, o};
   }
+  sw::GameObject* canvas = gameObject()->parent();
+  if (PageWatch* watch = canvas ? canvas->getComponent<PageWatch>() : nullptr) watch->watch(*this);
+  else sw::log::warning("page {}: its canvas has no PageWatch; a page popped up by its scale is not told", gameObject()->name());
 }
 
 void Page::refresh(bool enabled) {
@@ -97,29 +107,41 @@ void Page::refresh(bool enabled) {
   const bool open = enabled && page.activeInHierarchy() && page.transform().localScale().x > 0;
   unsigned ready = 0;
   if (open)
-    for (std::size_t i = 0; i < offers_.size(); ++i)
+    for (std::size_t i = 0; i < offerCount_; ++i)
       if (const sw::GameObject* o = offers_[i].object.get(); o && shownInFull(*o, page)) ready |= 1u << i;
-  if (open == open_ && ready == readyMask_) return;
+  const sw::Text* figure = open ? Figure.get() : nullptr;
+  const bool figureChanged = figure && figure->text() != figure_;
+  if (open == open_ && ready == readyMask_ && !figureChanged) return;
   const bool opened = open != open_;
   open_ = open;
   readyMask_ = ready;
+  if (figure) figure_ = figure->text();
   publish(!opened ? sw::GameEvent::Kind::PageChanged
                   : open ? sw::GameEvent::Kind::PageOpened : sw::GameEvent::Kind::PageClosed);
 }
 
 void Page::publish(sw::GameEvent::Kind kind) {
-  told_.clear();
-  for (std::size_t i = 0; i < offers_.size(); ++i)
-    if (sw::GameObject* o = offers_[i].object.get())
-      told_.push_back({offers_[i].action, o, (readyMask_ >> i & 1u) != 0});
+  std::size_t told = 0;
+  for (std::size_t i = 0; i < offerCount_; ++i)
+    if (sw::GameObject* o = offers_[i].object.get()) told_[told++] = {offers_[i].action, o, (readyMask_ >> i & 1u) != 0};
   sw::GameObject* page = gameObject();
   sw::GameEvents::publish(
-      {.kind = kind, .name = page->name(), .object = page, .page = Kind, .order = page->siblingIndex(), .buttons = told_});
+      {.kind = kind, .name = page->name(), .object = page, .page = Kind, .order = page->siblingIndex(),
+       .buttons = std::span<const sw::PageButton>(told_.data(), told),
+       .figure = Figure ? std::string_view(figure_) : std::string_view()});
 }
 
-void Page::describe(sw::TypeBuilder<Page>& t) { t.field("Kind", &Page::Kind, sw::enumNameList(sw::kPageKindNames)); }
+void Page::describe(sw::TypeBuilder<Page>& t) {
+  t.field("Kind", &Page::Kind, sw::enumNameList(sw::kPageKindNames));
+  t.field("Figure", &Page::Figure);
+}
 
 void PageWatch::lateUpdate() {
-  for (sw::GameObject* child : gameObject()->children())
-    if (Page* page = child->getComponent<Page>(); page && page->enabled()) page->refresh(true);
+  std::erase_if(pages_, [](const sw::Ref<Page>& p) { return !p; });
+  for (const sw::Ref<Page>& page : pages_)
+    if (page->enabled()) page->refresh(true);
+}
+
+void tellPageDue(sw::PageKind page, bool due, sw::GameObject* by) {
+  sw::GameEvents::publish({.kind = sw::GameEvent::Kind::PageDue, .object = by, .page = page, .due = due});
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "replay/object_locator.h"
 #include "replay/state_hash.h"
 #include "replay/step_probe.h"
 #include "runtime/ads/local_ads.h"
@@ -24,6 +25,7 @@ Recorder* activeRecorder = nullptr;
 
 // The profile's files the game reads besides its store.
 constexpr const char* kProfileFiles[] = {"remote_config.json", "remote_published.json", "game_services.json"};
+constexpr std::uintmax_t kMaxProfileFile = 1u << 20;
 
 bool isBlankOrComment(const std::string& line) {
   const auto at = line.find_first_not_of(" \t\r");
@@ -97,12 +99,21 @@ void Recorder::begin() {
   s.values = storedValues(engine_);
   s.lastCoinEntry = engine_.prefs().lastCoinEntry();
   for (const char* name : kProfileFiles) {
-    std::ifstream in(eo.profileDir + "/" + name, std::ios::binary);
+    // Only a plain file of a sane size: a pipe or a device would hang or never end the read
+    // (the game refuses those itself).
+    const std::string path = eo.profileDir + "/" + name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) > kMaxProfileFile || ec)
+      continue;
+    std::ifstream in(path, std::ios::binary);
     if (!in) continue;
     std::ostringstream text;
     text << in.rdbuf();
     s.files.emplace_back(name, text.str());
   }
+  // A byte a step: room for 73 minutes of frames before the first growth.
+  file_.stepHashes.reserve(std::size_t{1} << 18);
+  file_.checkpoints.reserve(std::size_t{1} << 12);
   probe_ = std::make_unique<StepProbe>(engine_);
   probe_->onBegin = [this](long step, float dt) { onBegin(step, dt); };
   probe_->onEnd = [this](long step, std::uint64_t hash) { onEnd(step, hash); };
@@ -121,8 +132,8 @@ void Recorder::installTaps() {
     input->setQueueTap([this](const sw::rt::InputSystem::Event& q) {
       if (quiet_ == 0) add(fromQueued(q));
     });
-  sw::rt::setClickTap([this](const std::string& path) {
-    if (quiet_ == 0) add({Event::Kind::Click, 0, path});
+  sw::rt::setClickTap([this](const sw::GameObject& button) {
+    if (quiet_ == 0) add({Event::Kind::Click, 0, locatorOf(button)});
   });
   tapped_ = true;
 }
@@ -143,11 +154,31 @@ void Recorder::add(Event e) {
 }
 
 void Recorder::launched() { add({Event::Kind::Launch}); }
-void Recorder::engaged() { add({Event::Kind::Engage}); }
+void Recorder::engaged(bool reckless) {
+  Event e{Event::Kind::Engage};
+  e.id = reckless ? 1 : 0;
+  add(std::move(e));
+}
+void Recorder::loadingScene(int buildIndex) {
+  Event e{Event::Kind::LoadScene};
+  e.id = buildIndex;
+  add(std::move(e));
+}
+void Recorder::placingAtSavePoint(const sw::GameObject& savePoint) {
+  add({Event::Kind::AtSavePoint, 0, locatorOf(savePoint)});
+}
+void Recorder::enteringLevel(int level, bool untilMovie) {
+  Event e{Event::Kind::EnterLevel};
+  e.id = level;
+  e.down = untilMovie;
+  add(std::move(e));
+}
 void Recorder::line(const std::string& consoleLine) { add({Event::Kind::Line, 0, consoleLine}); }
 void Recorder::note(const std::string& text) { add({Event::Kind::Note, 0, text}); }
 
 const StateHasher& Recorder::hasher() const { return probe_->hasher(); }
+
+std::string Recorder::profileDir() const { return engine_.options().profileDir; }
 
 long Recorder::steps() const { return probe_ ? probe_->steps() : file_.end.steps; }
 
@@ -247,8 +278,11 @@ File Recorder::cut(long steps, std::size_t events, const End& end) const {
   f.start = file_.start;
   f.checkpointEvery = file_.checkpointEvery;
   f.events.assign(file_.events.begin(), file_.events.begin() + static_cast<std::ptrdiff_t>(events));
-  f.stepHashes.assign(file_.stepHashes.begin(),
-                      file_.stepHashes.begin() + std::min<std::ptrdiff_t>(steps, file_.stepHashes.size()));
+  // A byte a step for the level's own steps; the checkpoints check the way there.
+  const std::ptrdiff_t from = std::min<std::ptrdiff_t>(end.focusFrom, file_.stepHashes.size());
+  f.stepHashesFrom = from;
+  f.stepHashes.assign(file_.stepHashes.begin() + from,
+                      file_.stepHashes.begin() + std::max(from, std::min<std::ptrdiff_t>(steps, file_.stepHashes.size())));
   const std::size_t checkpoints = static_cast<std::size_t>(steps / file_.checkpointEvery);
   f.checkpoints.assign(file_.checkpoints.begin(),
                        file_.checkpoints.begin() + std::min(checkpoints, file_.checkpoints.size()));

@@ -29,6 +29,9 @@
 #include "replay/replay_file.h"
 #include "replay/state_hash.h"
 
+namespace sw {
+class GameObject;
+}
 namespace sw::rt {
 class Engine;
 class SystemClock;
@@ -59,7 +62,13 @@ class Recorder {
   // Takes the start and begins listening. Call it before the game is launched.
   void begin();
   void launched();
-  void engaged();
+  void engaged(bool reckless = false);
+  // world.scenes().loadNow(buildIndex) is about to be called.
+  void loadingScene(int buildIndex);
+  // The driven vehicle is about to be put at rest at `savePoint`.
+  void placingAtSavePoint(const sw::GameObject& savePoint);
+  // enterLevel(console, level, untilMovie) of the game's console words is about to be called.
+  void enteringLevel(int level, bool untilMovie);
   void line(const std::string& consoleLine);
   void note(const std::string& text);
   // Takes the end (closing the step in progress). Nothing is recorded afterwards.
@@ -76,6 +85,8 @@ class Recorder {
   bool write(const std::string& path, std::string* error) const;
 
   long steps() const;
+  // The profile the recorded engine plays on.
+  std::string profileDir() const;
   // Between begin() and finish().
   const StateHasher& hasher() const;
   // After each step, with its StateHasher::step(); hasher() hashes more of it (tests).

@@ -174,7 +174,7 @@ nlohmann::json metaJson(const File& f) {
   nlohmann::json end = {{"steps", e.steps},         {"stateHash", e.stateHash}, {"values", valuesJson(e.values)},
                         {"level", e.level},         {"focusFrom", e.focusFrom}, {"focusTo", e.focusTo},
                         {"reason", e.reason},       {"afterInputs", e.afterInputs}};
-  return {{"start", start}, {"end", end}, {"checkpointEvery", f.checkpointEvery}};
+  return {{"start", start}, {"end", end}, {"checkpointEvery", f.checkpointEvery}, {"stepHashesFrom", f.stepHashesFrom}};
 }
 
 void metaFrom(const nlohmann::json& j, File& f) {
@@ -207,11 +207,13 @@ void metaFrom(const nlohmann::json& j, File& f) {
   f.end.reason = e.at("reason").get<std::string>();
   f.end.afterInputs = e.at("afterInputs").get<bool>();
   f.checkpointEvery = j.at("checkpointEvery").get<int>();
+  f.stepHashesFrom = j.at("stepHashesFrom").get<long>();
 }
 
 bool hasText(Event::Kind k) {
   using K = Event::Kind;
-  return k == K::Line || k == K::Click || k == K::Key || k == K::Axis || k == K::ClearAxis || k == K::Note;
+  return k == K::Line || k == K::Click || k == K::Key || k == K::Axis || k == K::ClearAxis || k == K::Note ||
+         k == K::AtSavePoint;
 }
 
 void encodeEvent(Writer& w, const Event& e, long& lastStep) {
@@ -229,7 +231,10 @@ void encodeEvent(Writer& w, const Event& e, long& lastStep) {
       w.f32(e.x);
       w.f32(e.y);
       break;
-    case K::PointerButton: w.varint(static_cast<std::uint64_t>(e.id)); [[fallthrough]];
+    case K::Engage:
+    case K::LoadScene: w.varint(static_cast<std::uint64_t>(e.id)); break;
+    case K::PointerButton:
+    case K::EnterLevel: w.varint(static_cast<std::uint64_t>(e.id)); [[fallthrough]];
     case K::Key: w.u8(e.down ? 1 : 0); break;
     case K::Axis:
     case K::FrameLength: w.f32(e.x); break;
@@ -243,7 +248,7 @@ bool decodeEvent(Reader& r, Event& e, long& lastStep) {
   lastStep += static_cast<long>(r.varint());
   e.step = lastStep;
   const std::uint8_t kind = r.u8();
-  if (kind < static_cast<std::uint8_t>(K::Line) || kind > static_cast<std::uint8_t>(K::Note)) return false;
+  if (kind < static_cast<std::uint8_t>(K::Line) || kind > static_cast<std::uint8_t>(K::AtSavePoint)) return false;
   e.kind = static_cast<K>(kind);
   if (hasText(e.kind)) e.text = r.str();
   switch (e.kind) {
@@ -255,7 +260,10 @@ bool decodeEvent(Reader& r, Event& e, long& lastStep) {
       e.x = r.f32();
       e.y = r.f32();
       break;
-    case K::PointerButton: e.id = static_cast<int>(r.varint()); [[fallthrough]];
+    case K::Engage:
+    case K::LoadScene: e.id = static_cast<int>(r.varint()); break;
+    case K::PointerButton:
+    case K::EnterLevel: e.id = static_cast<int>(r.varint()); [[fallthrough]];
     case K::Key: e.down = r.u8() != 0; break;
     case K::Axis:
     case K::FrameLength: e.x = r.f32(); break;
@@ -344,7 +352,7 @@ std::optional<File> decode(const std::string& bytes, std::string* error) {
   for (std::uint64_t i = 0; i < hashes; ++i) f.stepHashes.push_back(r.u8());
   const std::uint64_t checkpoints = r.count();
   for (std::uint64_t i = 0; i < checkpoints && r.ok(); ++i) f.checkpoints.push_back(r.u64());
-  if (!r.ok() || f.checkpointEvery <= 0) return fail("the replay is damaged (it ends too soon)");
+  if (!r.ok() || f.checkpointEvery <= 0 || f.stepHashesFrom < 0) return fail("the replay is damaged (it ends too soon)");
   return f;
 }
 

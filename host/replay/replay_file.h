@@ -35,7 +35,7 @@ using StoredValues = std::vector<StoredValue>;  // ordered by key
 struct Event {
   enum class Kind : std::uint8_t {
     Line = 1,       // `text`: a console line
-    Click,          // `text`: the path of the button tapped
+    Click,          // `text`: the button tapped, by its place (object_locator.h)
     Touch,          // `id` finger, `x`, `y`, `phase` (sw::TouchPhase)
     PointerMove,    // `x`, `y`
     PointerButton,  // `id` button, `down`
@@ -43,10 +43,15 @@ struct Event {
     Axis,           // `text` name, `x` value
     ClearAxis,      // `text` name
     Launch,         // the game started as a process start does
-    Engage,         // the driven vehicle's autopilot engaged
+    Engage,         // the driven vehicle's autopilot engaged (`id` 1: as the reckless driver)
     Clock,          // the wall clock set: `seconds` from the start clock
     FrameLength,    // `x`: the frame length from this step on
     Note,           // `text`: a line of the player's timeline (printed, changes nothing)
+    EnterLevel,     // level `id` entered straight through the loading screen, up to its intro
+                    // movie when `down` (the console's level command otherwise)
+    LoadScene,      // the scene at build index `id` loaded at once (the level generator's drives)
+    AtSavePoint,    // `text`: the driven vehicle put at rest at that save point (object_locator.h),
+                    // as a revive does
   };
   Kind kind = Kind::Line;
   long step = 0;
@@ -95,7 +100,10 @@ struct End {
 struct File {
   Start start;
   std::vector<Event> events;               // in the order they were given
-  std::vector<std::uint8_t> stepHashes;    // the low byte of StateHasher::step() after each step
+  // The low byte of StateHasher::step() after each step from `stepHashesFrom` on (a level's file
+  // keeps its level's steps; the steps before are checked by the checkpoints alone).
+  std::vector<std::uint8_t> stepHashes;
+  long stepHashesFrom = 0;
   int checkpointEvery = 60;
   std::vector<std::uint64_t> checkpoints;  // StateHasher::whole() after step (i + 1) * checkpointEvery - 1
   End end;

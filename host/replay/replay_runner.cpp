@@ -7,14 +7,19 @@
 #include <fmt/format.h>
 
 #include "game_boot.h"
+#include "game_console.h"
+#include "level/game_manager.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "replay/object_locator.h"
 #include "replay/state_hash.h"
 #include "replay/step_probe.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/console.h"
+#include "runtime/core/scene_manager_impl.h"
 #include "runtime/input/input_system.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "runtime/vehicle/autopilot/autopilot.h"
@@ -182,9 +187,10 @@ void ReplayRunner::onEnd(long step, std::uint64_t hash) {
   StepInfo info;
   info.step = step;
   info.hash = hash;
-  const auto at = static_cast<std::size_t>(step);
-  info.matches = at < file_.stepHashes.size() && file_.stepHashes[at] == static_cast<std::uint8_t>(hash & 0xff);
-  if (at < file_.stepHashes.size() && !info.matches) difference(step, 0, fmt::format("the state after frame {} differs", step));
+  const long at = step - file_.stepHashesFrom;
+  const bool checked = at >= 0 && at < static_cast<long>(file_.stepHashes.size());
+  info.matches = checked && file_.stepHashes[static_cast<std::size_t>(at)] == static_cast<std::uint8_t>(hash & 0xff);
+  if (checked && !info.matches) difference(step, 0, fmt::format("the state after frame {} differs", step));
   const int every = file_.checkpointEvery;
   if ((step + 1) % every == 0) {
     const auto k = static_cast<std::size_t>((step + 1) / every - 1);
@@ -199,10 +205,12 @@ void ReplayRunner::onEnd(long step, std::uint64_t hash) {
 
 void ReplayRunner::give(const Event& e) {
   using K = Event::Kind;
+  probe_->close();  // as the recorder did: the step before is over once an input comes
+  if (beforeInput) beforeInput(e);
   switch (e.kind) {
     case K::Line: engine_->console().execute(e.text); break;
     case K::Click: {
-      sw::GameObject* o = sw::GameObject::findPath(e.text);
+      sw::GameObject* o = objectAt(e.text);
       auto* button = o ? o->getComponent<sw::Button>() : nullptr;
       if (!button || !button->click())
         difference(probe_->steps(), 0, fmt::format("the tap on {} before frame {} found no button to take it", e.text,
@@ -220,8 +228,19 @@ void ReplayRunner::give(const Event& e) {
     case K::Launch: engine_->launch(); break;
     case K::Engage:
       if (sw::VehicleController* v = sw::VehicleController::driven())
-        if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) pilot->engage();
+        if (auto* pilot = v->gameObject()->getComponent<sw::rt::Autopilot>()) {
+          if (e.id == 1) pilot->readHazards = false;
+          pilot->engage();
+        }
       break;
+    case K::LoadScene: {
+      std::string why;
+      if (!engine_->world().scenes().loadNow(e.id, &why))
+        difference(probe_->steps(), 0, fmt::format("scene {} did not load before frame {}: {}", e.id, probe_->steps(), why));
+      break;
+    }
+    case K::AtSavePoint: placeAtSavePoint(e.text); break;
+    case K::EnterLevel: enterLevel(engine_->console(), e.id, e.down); break;
     case K::Note:
       if (options_.onNote) options_.onNote(probe_->steps(), e.text);
       break;
@@ -229,6 +248,23 @@ void ReplayRunner::give(const Event& e) {
     case K::FrameLength: break;  // given as their step begins
   }
   if (onInput) onInput(e);
+}
+
+// As a revive puts it there: the level's last save point, the vehicle at its pose and at rest.
+void ReplayRunner::placeAtSavePoint(const std::string& path) {
+  GameManager* gm = GameManager::Instance;
+  sw::GameObject* sp = objectAt(path);
+  if (!gm || !gm->CurrentVehile || !sp) {
+    difference(probe_->steps(), 0, fmt::format("no vehicle or no save point {} before frame {}", path, probe_->steps()));
+    return;
+  }
+  if (gm->CurrentLevel) gm->CurrentLevel->LastSavePointPos = sp;
+  gm->CurrentVehile->transform().setPosition(sp->transform().position());
+  gm->CurrentVehile->transform().setRotation(sp->transform().rotation());
+  if (auto* body = gm->CurrentVehile->getComponent<sw::RigidBody>()) {
+    body->setVelocity({0, 0, 0});
+    body->setAngularVelocity({0, 0, 0});
+  }
 }
 
 void ReplayRunner::giveDue() {

@@ -47,7 +47,7 @@ struct RunnerOptions {
 struct StepInfo {
   long step = 0;              // 0-based
   std::uint64_t hash = 0;     // StateHasher::step() after it
-  bool matches = true;        // its low byte is the recording's (steps past its end: false)
+  bool matches = true;        // its low byte is the recording's (false for a step the file keeps no byte of)
   bool inFocus = false;       // within the level span a level's file was cut for (a whole run: always)
 };
 
@@ -76,7 +76,8 @@ class ReplayRunner {
   ~ReplayRunner();
 
   std::function<void(const StepInfo&)> onStep;
-  // After an input was given (notes included), with the step it was given before.
+  // Before and after an input is given (notes included).
+  std::function<void(const Event&)> beforeInput;
   std::function<void(const Event&)> onInput;
 
   // Gives the inputs due and runs one step; false once the recording's steps are all run (then
@@ -99,6 +100,7 @@ class ReplayRunner {
   bool boot(std::string* error);
   void give(const Event& e);
   void giveDue();
+  void placeAtSavePoint(const std::string& path);
   void onEnd(long step, std::uint64_t hash);
   void difference(long step, long within, const std::string& what);
   void takeEnd();

@@ -88,13 +88,6 @@ std::uint64_t StateHasher::whole() const {
     h.add(o->transform().rotation());
     h.add(o->transform().localScale());
   }
-  for (const StoredValue& v : storedValues(engine_)) {
-    h.add(v.key);
-    h.add(static_cast<int>(v.value.type));
-    h.add(v.value.i);
-    h.add(v.value.f);
-    h.add(v.value.s);
-  }
   return h.value();
 }
 

@@ -21,8 +21,9 @@ class StateHasher {
   // objects live, the store's changes, the driven vehicle's pose and motion, and how much the
   // ads stand-in and analytics have done.
   std::uint64_t step() const;
-  // The whole state: step() and every object's active flag, pose and scale, in creation order,
-  // and the stored values.
+  // The whole state: step() and every object's active flag, pose and scale, in creation order.
+  // Neither asks the heap for anything (a recorded play's frames stay free of heap calls); the
+  // stored values are compared one by one at the end instead.
   std::uint64_t whole() const;
 
  private:

@@ -23,6 +23,7 @@ std::string SceneManagerImpl::nameOf(int index) const {
 int SceneManagerImpl::count() const { return static_cast<int>(world_.config().buildList.size()); }
 
 bool SceneManagerImpl::request(int index) {
+  ++requests_;
   if (index < 0 || index >= count()) {
     log::error("scene index {} is not in the build list", index);
     return false;
@@ -32,6 +33,7 @@ bool SceneManagerImpl::request(int index) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManagerImpl::requestAsync(int index) {
+  ++requests_;
   auto op = std::make_shared<AsyncLoad>();
   if (index < 0 || index >= count()) {
     log::error("scene index {} is not in the build list", index);

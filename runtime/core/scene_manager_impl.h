@@ -50,8 +50,10 @@ class SceneManagerImpl {
   // How far a background load gets per frame, up to 0.9.
   void setAsyncStep(float perFrame) { asyncStep_ = perFrame; }
   std::shared_ptr<AsyncLoad> pendingAsync() const { return async_; }
-  // Scenes made active since the world began (a scene loaded again counts again).
+  // Scenes made active since the world began (a scene loaded again counts again), and the
+  // changes asked for (request, requestAsync), whether or not they came to pass.
   std::uint64_t activations() const { return activations_; }
+  std::uint64_t requests() const { return requests_; }
 
   void endOfFrame();
 
@@ -67,6 +69,7 @@ class SceneManagerImpl {
   std::map<std::string, std::string, std::less<>> sources_;
   float asyncStep_ = 0.1f;
   std::uint64_t activations_ = 0;
+  std::uint64_t requests_ = 0;
 };
 
 }  // namespace sw::rt

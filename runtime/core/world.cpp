@@ -297,7 +297,11 @@ void runDestroyHooks(Component* c) {
 
 void World::destroyNow(GameObject* root) {
   if (!isAlive(root->handle()) || rt::doomed(*root)) return;
+  // The list keeps its room from the last call, so tearing a level down does not grow it anew;
+  // a destroy hook that destroys at once gets a list of its own.
   std::vector<GameObject*> tree;
+  tree.swap(destroyTree_);
+  tree.clear();
   collect(root, tree);  // children before parents
   for (GameObject* o : tree) {
     rt::doomed(*o) = true;
@@ -314,12 +318,20 @@ void World::destroyNow(GameObject* root) {
     std::erase(LifecycleAccess::children(*parent), root);
     parent = nullptr;
   }
+  if (tree.capacity() > destroyTree_.capacity()) destroyTree_.swap(tree);
 }
 
 void World::flushDestroys() {
   // Hooks run here may ask for more destruction; keep going until nothing is left.
+  // The lists of a round keep their room for the next frame's (as destroyNow's does), so a frame
+  // that destroys what fitted before asks the heap for nothing; a hook that flushes at once gets
+  // lists of its own.
+  std::vector<Component*> comps;
+  std::vector<Handle> objs;
+  comps.swap(destroyRound_);
+  objs.swap(destroyHandles_);
   for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
-    std::vector<Component*> comps;
+    comps.clear();
     comps.swap(destroyComponents_);
     for (Component* c : comps) {
       if (!isAlive(c->handle()) || rt::life(*c).destroyed) continue;
@@ -328,19 +340,24 @@ void World::flushDestroys() {
       runDestroyHooks(c);
       deadComponents_.push_back(c);
     }
-    std::vector<Handle> objs;
+    objs.clear();
     for (GameObject* o : destroyObjects_) objs.push_back(o->handle());
     destroyObjects_.clear();
     for (Handle h : objs)
       if (auto* o = dynamic_cast<GameObject*>(resolve(h))) destroyNow(o);
   }
+  comps.clear();
+  objs.clear();
+  if (comps.capacity() > destroyRound_.capacity()) destroyRound_.swap(comps);
+  if (objs.capacity() > destroyHandles_.capacity()) destroyHandles_.swap(objs);
   if (deadComponents_.empty() && doomedObjects_.empty()) return;
   // One pass per list, whatever the number of dead entries: a component is dead once its destroy
   // hooks ran, and none is freed before these passes end.
   auto dead = [](Component* c) { return bool(rt::life(*c).destroyed); };
   for (auto* list : {&components_, &updateList_, &fixedList_, &lateList_, &startQueue_, &batchPending_}) std::erase_if(*list, dead);
   // Each type's list once, for the types that lost components.
-  std::vector<const TypeInfo*> types;
+  std::vector<const TypeInfo*>& types = deadTypes_;
+  types.clear();
   for (Component* c : deadComponents_)
     if (const TypeInfo* t = c->typeInfo()) types.push_back(t);
   std::sort(types.begin(), types.end());

@@ -167,9 +167,14 @@ class World {
   std::vector<Component*> startQueue_, startSnapshot_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
+  // flushDestroys' lists, kept with their room from frame to frame.
+  std::vector<Component*> destroyRound_;
+  std::vector<Handle> destroyHandles_;
+  std::vector<const TypeInfo*> deadTypes_;
   std::vector<Component*> batchPending_;
   std::vector<Component*> deadComponents_;
   std::vector<GameObject*> doomedObjects_;
+  std::vector<GameObject*> destroyTree_;  // destroyNow's list, kept for its room between calls
   int batchDepth_ = 0;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<SceneManagerImpl> scenes_;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "runtime/core/size_class_free_lists.h"
@@ -26,8 +27,24 @@ struct Slab {
   std::size_t cls;
 };
 
+// Bullet asks for and gives back a block at every contact pair and collision object (some
+// thousands at a level's entry and teardown); the pool is shared by the worlds of all threads,
+// and its lock is held for a list push or pop, so a spin on one atomic flag serves it better
+// than a mutex's two library calls.
+class SpinLock {
+ public:
+  void lock() {
+    while (locked_.exchange(true, std::memory_order_acquire))
+      while (locked_.load(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { locked_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> locked_{false};
+};
+
 struct Pool {
-  std::mutex mutex;
+  SpinLock mutex;
   BlockLists free;
   // The slab each class carves new blocks from, and how far it has got.
   std::array<char*, kClasses> carving{};

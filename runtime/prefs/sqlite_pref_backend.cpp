@@ -233,6 +233,7 @@ struct SqlitePrefBackend::Store {
   bool heldByAnotherProcess = false;
   int logPageLimit = 0;  // log pages at which the writer must copy the log back itself
   int logPageSoftLimit = 0;  // from here it tries to, while the background thread is not at it
+  std::size_t writerCheckpoints = 0;
   std::string movedAside;
   std::string movedAsideReason;
   std::string damagedLogCopy;
@@ -525,6 +526,7 @@ struct SqlitePrefBackend::Store {
         store->checkpointer->waitForRunningPass(std::chrono::seconds(1));
         rc = sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
       }
+      if (rc == SQLITE_OK) ++store->writerCheckpoints;
       if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         log::warning("prefs: copying the log of {} back failed: {}", store->path, sqlite3_errmsg(db));
     }
@@ -830,6 +832,8 @@ bool SqlitePrefBackend::checkpointNow(std::chrono::milliseconds timeout) {
 }
 
 std::size_t SqlitePrefBackend::syncedCommits() const { return store_->syncedCommits; }
+
+std::size_t SqlitePrefBackend::writerCheckpoints() const { return store_->writerCheckpoints; }
 
 std::size_t SqlitePrefBackend::completedCheckpoints() const {
   return store_->checkpointer != nullptr ? store_->checkpointer->completedCheckpoints() : 0;

@@ -96,6 +96,9 @@ class SqlitePrefBackend final : public PrefBackend {
   // False when there is no background thread (in-memory store) or it did not finish in time.
   bool checkpointNow(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   std::size_t completedCheckpoints() const;
+  // Checkpoints the writer ran itself after a commit, the log being near its bound: under
+  // sustained writes, the slowest writes.
+  std::size_t writerCheckpoints() const;
   // Synced commits so far (each one log sync).
   std::size_t syncedCommits() const;
   bool waitForCheckpoints(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

@@ -23,7 +23,8 @@ namespace {
 constexpr std::size_t kEarlierRun = std::numeric_limits<std::size_t>::max();
 // How often the writer looks for lines, and how many bytes waiting make it write at once.
 constexpr std::chrono::milliseconds kWritePeriod{100};
-constexpr std::size_t kPromptWriteBytes = 256 * 1024;
+// Records waiting for their line past which the writer is woken at once (about 256 KB of lines).
+constexpr std::size_t kPromptWriteRecords = 2048;
 
 // Writes all of `text`; 0, or the error that stopped it (part of the text may be written then:
 // the reader skips a damaged last line).
@@ -53,6 +54,7 @@ LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)), mainT
   std::size_t bad = 0;
   records_ = readAnalyticsLog(path_, &bad);
   logIndex_.assign(records_.size(), kEarlierRun);
+  formatted_ = records_.size();  // those of earlier runs are in the file already
   if (bad > 0) log::warning("analytics log {}: {} unreadable line(s) skipped", path_, bad);
   // Non-blocking: a pipe put there since the check above fails to open instead of waiting.
   fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
@@ -84,6 +86,11 @@ void LocalAnalytics::writeLoop() {
     // thread costs the logging thread a system call, and an event frame should cost none.
     wake_.wait_for(lock, kWritePeriod, [this] { return stopping_ || flushAsked_; });
     flushAsked_ = false;
+    // The lines are made here rather than by the game: a record's JSON costs a dozen heap calls.
+    for (; formatted_ < records_.size(); ++formatted_) {
+      pending_ += toJsonLine(records_[formatted_]);
+      pending_ += '\n';
+    }
     if (pending_.empty()) {
       if (stopping_) break;
       drained_.notify_all();
@@ -139,21 +146,18 @@ void LocalAnalytics::append(AnalyticsRecord r) {
   // The game clock is a float: kept to the millisecond, it reads 91.733, not 91.73333740234375.
   if (std::this_thread::get_id() == mainThread_) r.gameTime = std::round(double(Time::time()) * 1000.0) / 1000.0;
   r.wallClock = App::now().toString();
-  const std::string line = toJsonLine(r);
   std::lock_guard lock(mutex_);
   logIndex_.push_back(logRecordCount());
   log::info("analytics: {}", summaryLine(r));
+  records_.push_back(std::move(r));
   if (writer_.joinable()) {
-    pending_ += line;
-    pending_ += '\n';
     ++queued_;
     // A burst of records is written without waiting for the writer's clock.
-    if (pending_.size() >= kPromptWriteBytes) {
+    if (records_.size() - formatted_ >= kPromptWriteRecords) {
       flushAsked_ = true;
       wake_.notify_one();
     }
   }
-  records_.push_back(std::move(r));
 }
 
 void LocalAnalytics::logEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {

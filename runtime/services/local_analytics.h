@@ -81,6 +81,7 @@ class LocalAnalytics final : public AnalyticsService, public System {
   mutable std::mutex mutex_;
   int fd_ = -1;  // the log file, written by the writer thread only
   std::vector<AnalyticsRecord> records_;
+  std::size_t formatted_ = 0;  // records whose line the writer has made (or that were read from the file)
   // Lines waiting for the writer, how many were handed to it and how many it has done with.
   std::string pending_;
   std::string writing_;  // the writer's side

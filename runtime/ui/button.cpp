@@ -147,21 +147,21 @@ bool Button::shrunkAway(const GameObject& o) {
 bool Button::takesTaps() const { return isActiveAndEnabled() && interactable_ && !shrunkAway(*gameObject()); }
 
 namespace {
-std::function<void(const std::string&)>& clickTap() {
-  static std::function<void(const std::string&)> tap;
+std::function<void(const GameObject&)>& clickTap() {
+  static std::function<void(const GameObject&)> tap;
   return tap;
 }
 int clicksRunning = 0;  // taps whose bindings are running (game thread)
 }  // namespace
 
-void rt::setClickTap(std::function<void(const std::string& path)> tap) { clickTap() = std::move(tap); }
+void rt::setClickTap(std::function<void(const GameObject& button)> tap) { clickTap() = std::move(tap); }
 
 bool Button::click() {
   if (!takesTaps()) return false;
   // A binding may change this button's bindings (or destroy it at the end of the frame).
   const std::vector<ButtonBinding> run = bindings_;
   const std::string path = gameObject()->path();
-  if (clicksRunning == 0 && clickTap()) clickTap()(path);
+  if (clicksRunning == 0 && clickTap()) clickTap()(*gameObject());
   struct Running {
     Running() { ++clicksRunning; }
     ~Running() { --clicksRunning; }

@@ -1,13 +1,16 @@
 #pragma once
 // Who is told of the button taps that reach the game from outside a button's own bindings: a
-// recorder keeps them by the button's object path, so that a replay taps the same button.
+// recorder keeps them by the button's place in the scene, so that a replay taps the same button.
 #include <functional>
-#include <string>
+
+namespace sw {
+class GameObject;
+}
 
 namespace sw::rt {
 
-// Called with the path of each button that takes a tap, before its bindings run; taps that
+// Called with the object of each button that takes a tap, before its bindings run; taps that
 // those bindings make are not told. Empty: nobody.
-void setClickTap(std::function<void(const std::string& path)> tap);
+void setClickTap(std::function<void(const GameObject& button)> tap);
 
 }  // namespace sw::rt

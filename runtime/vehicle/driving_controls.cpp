@@ -11,6 +11,14 @@ void DrivingControls::setControlScheme(int scheme) {
     return;
   }
   scheme_ = static_cast<ControlScheme>(scheme);
+  showScheme();
+}
+
+void DrivingControls::showScheme() {
+  for (const auto& o : buttonControls)
+    if (o) o->setActive(scheme_ == ControlScheme::Buttons);
+  for (const auto& o : wheelControls)
+    if (o) o->setActive(scheme_ == ControlScheme::SteeringWheel);
 }
 
 VehicleController* DrivingControls::target() const {

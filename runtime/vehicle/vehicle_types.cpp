@@ -53,6 +53,8 @@ void DrivingControls::describe(TypeBuilder<DrivingControls>& t) {
   t.property<Ref<VehicleController>>(
       "target", [](D& d) { return Ref<VehicleController>(d.target()); },
       [](D& d, Ref<VehicleController> v) { d.setTarget(v.get()); });
+  t.field("buttonControls", &D::buttonControls);
+  t.field("wheelControls", &D::wheelControls);
   t.op("SetControlScheme", &D::setControlScheme);
   t.op("GasDown", &D::gasDown);
   t.op("GasUp", &D::gasUp);

@@ -20,15 +20,15 @@ TEST(GhostsCommand, ListsSwitchesAndForgetsTheBestDrives) {
   const std::string profile = " --profile " + dir.file("p");
   sw::ghosts::BestDrives best(dir.file("p"));
   std::string error;
-  ASSERT_EQ(best.offer(12, 21.456, 3, "replay of 12", &error), sw::ghosts::BestDrives::Offer::First) << error;
-  ASSERT_EQ(best.offer(4, 9.5, 0, "replay of 4", &error), sw::ghosts::BestDrives::Offer::First) << error;
+  ASSERT_EQ(best.offer(12, 21.456, 3, "replay of 12", "poses", &error), sw::ghosts::BestDrives::Offer::First) << error;
+  ASSERT_EQ(best.offer(4, 9.5, 0, "replay of 4", "poses", &error), sw::ghosts::BestDrives::Offer::First) << error;
   std::ofstream(best.replayPath(4), std::ios::binary) << "edited";
 
   auto r = runStuntwayStreams("ghosts list" + profile, dir.path());
   EXPECT_EQ(r.code, 0) << r.all();
   EXPECT_EQ(r.out, "the window races the best drive of a level: on\nlevel  best      vehicle  replay\n   12   21.46 s        3  " +
                        best.replayPath(12) + "\n");
-  EXPECT_NE(r.err.find("level_004.replay is not the drive its record tells of (not raced)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("level_004.swr is not the drive its record tells of (not raced)"), std::string::npos) << r.err;
 
   r = runStuntwayStreams("ghosts race off" + profile, dir.path());
   EXPECT_EQ(r.code, 0) << r.all();

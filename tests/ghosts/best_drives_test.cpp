@@ -40,13 +40,15 @@ TEST(BestDrives, OnlyTheFirstOrAFasterCompletedDriveIsKept) {
                         Step{12.25, 4, "faster drive", Offer::Faster, 12.25, "faster drive"}}) {
     SCOPED_TRACE(s.replay);
     std::string error;
-    EXPECT_EQ(best.offer(7, s.seconds, s.vehicle, s.replay, &error), s.expected) << error;
+    EXPECT_EQ(best.offer(7, s.seconds, s.vehicle, s.replay, std::string("poses of ") + s.replay, &error), s.expected) << error;
     auto b = best.best(7);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->level, 7);
     EXPECT_DOUBLE_EQ(b->seconds, s.bestAfter);
-    EXPECT_EQ(b->replay, dir.file("ghosts/level_007.replay"));
+    EXPECT_EQ(b->replay, dir.file("ghosts/level_007.swr"));
     EXPECT_EQ(contents(b->replay), s.replayAfter);
+    EXPECT_EQ(b->poses, dir.file("ghosts/level_007.poses"));
+    EXPECT_EQ(contents(b->poses), std::string("poses of ") + s.replayAfter) << "the poses go with their replay";
   }
   EXPECT_EQ(best.best(7)->vehicle, 4);
   EXPECT_FALSE(best.best(8)) << "one level's best is no other's";
@@ -54,15 +56,16 @@ TEST(BestDrives, OnlyTheFirstOrAFasterCompletedDriveIsKept) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(best.folder())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"level_007.json", "level_007.replay"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"level_007.json", "level_007.poses", "level_007.swr"}));
 
   std::string error;
   ASSERT_TRUE(best.forget(7, &error)) << error;
   EXPECT_FALSE(best.best(7));
-  EXPECT_EQ(best.offer(7, 30, 0, "after forgetting", &error), Offer::First);
+  EXPECT_TRUE(std::filesystem::is_empty(best.folder()));
+  EXPECT_EQ(best.offer(7, 30, 0, "after forgetting", "p", &error), Offer::First);
 }
 
-// A replay edited, cut short or taken away, or a record that does not read: the level has no best
+// A replay or its poses edited, cut short or taken away, or a record that does not read: the level has no best
 // to race (the reason is told) and the next completed drive is kept whatever its time.
 TEST(BestDrives, AReplayThatIsNotTheRecordedOneIsNeverRaced) {
   struct Damage {
@@ -74,6 +77,8 @@ TEST(BestDrives, AReplayThatIsNotTheRecordedOneIsNeverRaced) {
       {"edited", [](const BestDrives& b) { std::ofstream(b.replayPath(3), std::ios::binary) << "another drive!"; },
        "is not the drive its record tells of"},
       {"missing", [](const BestDrives& b) { std::filesystem::remove(b.replayPath(3)); }, "cannot be read"},
+      {"poses edited", [](const BestDrives& b) { std::ofstream(b.posesPath(3), std::ios::binary) << "its posed"; },
+       "level_003.poses is not the drive its record tells of"},
       {"record not json", [](const BestDrives& b) { std::ofstream(b.recordPath(3)) << "{\"seconds\": "; }, "level_003.json"},
       {"record without its hash", [](const BestDrives& b) { std::ofstream(b.recordPath(3)) << R"({"seconds": 1, "vehicle": 0})"; },
        "not a best-drive record"},
@@ -89,7 +94,7 @@ TEST(BestDrives, AReplayThatIsNotTheRecordedOneIsNeverRaced) {
     sw::test::TempDir dir;
     BestDrives best(dir.path());
     std::string error;
-    ASSERT_EQ(best.offer(3, 10, 1, "the drive", &error), Offer::First) << error;
+    ASSERT_EQ(best.offer(3, 10, 1, "the drive", "its poses", &error), Offer::First) << error;
     d.apply(best);
     std::string problem;
     EXPECT_FALSE(best.best(3, &problem));
@@ -98,11 +103,11 @@ TEST(BestDrives, AReplayThatIsNotTheRecordedOneIsNeverRaced) {
     EXPECT_TRUE(best.all(&problems).empty());
     EXPECT_EQ(problems, std::vector<std::string>{problem});
     if (std::string(d.name) == "record is a folder") {
-      EXPECT_EQ(best.offer(3, 50, 1, "slow but whole", &error), Offer::Failed);
+      EXPECT_EQ(best.offer(3, 50, 1, "slow but whole", "p", &error), Offer::Failed);
       EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
       continue;
     }
-    EXPECT_EQ(best.offer(3, 50, 1, "slow but whole", &error), Offer::First) << error;
+    EXPECT_EQ(best.offer(3, 50, 1, "slow but whole", "p", &error), Offer::First) << error;
     ASSERT_TRUE(best.best(3));
     EXPECT_EQ(contents(best.best(3)->replay), "slow but whole");
   }
@@ -113,7 +118,7 @@ TEST(BestDrives, AProfileWhoseGhostsFolderIsAFileKeepsNothingAndSaysWhy) {
   std::ofstream(dir.file("ghosts")) << "not a folder";
   BestDrives best(dir.path());
   std::string error;
-  EXPECT_EQ(best.offer(1, 10, 0, "drive", &error), Offer::Failed);
+  EXPECT_EQ(best.offer(1, 10, 0, "drive", "p", &error), Offer::Failed);
   EXPECT_NE(error.find("ghosts is not a folder"), std::string::npos) << error;
   EXPECT_FALSE(best.setRaceByDefault(false, &error));
   EXPECT_TRUE(best.raceByDefault());

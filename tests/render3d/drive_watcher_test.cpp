@@ -19,13 +19,13 @@ class DriveWatcherTest : public sw::test::EngineTest {
   void step(sw::view::DriveWatcher& w, int frames) {
     for (int i = 0; i < frames; ++i) {
       world().step();
-      w.afterFrame(world());
+      w.afterFrame();
     }
   }
 };
 
 TEST_F(DriveWatcherTest, ADriveRunsFromTheLevelsStartToItsFinishOnScaledTime) {
-  sw::view::DriveWatcher watcher(true);
+  sw::view::DriveWatcher watcher(world(), true);
   EXPECT_EQ(watcher.current(), nullptr) << "no level in play at the menu";
   run("level 2\nvehicle autopilot on");
   step(watcher, 1);
@@ -78,12 +78,16 @@ TEST_F(DriveWatcherTest, ADriveRunsFromTheLevelsStartToItsFinishOnScaledTime) {
 }
 
 TEST_F(DriveWatcherTest, WithoutPosesOnlyTheClockIsKept) {
-  sw::view::DriveWatcher watcher(false);
+  sw::view::DriveWatcher watcher(world(), false);
   run("level 1");
   step(watcher, 30);
   ASSERT_NE(watcher.current(), nullptr);
   EXPECT_TRUE(watcher.current()->poses.empty());
-  EXPECT_NEAR(watcher.current()->seconds, 29.0 / 60, 1e-6);
+  // The clock started with the level, inside the frames the console's "level" ran itself.
+  const double seconds = watcher.current()->seconds;
+  EXPECT_GT(seconds, 29.0 / 60 - 1e-6);
+  EXPECT_LT(seconds, 35.0 / 60);
+  EXPECT_DOUBLE_EQ(seconds, watcher.driveTime());
 }
 
 }  // namespace

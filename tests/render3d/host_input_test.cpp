@@ -78,13 +78,13 @@ TEST_F(HostInputTest, PedalsAreHeldWhileTheButtonIsDownAndTheWheelFollowsThePoin
     float x;
     float steer;
   } cases[] = {{-760, -1}, {-640, 1}, {-760, -1}};  // the wheel's left half, its right, back
-  input.pointerDown(at(cases[0].x, -130));
+  input.pointerDown(at(cases[0].x, -380));
   for (const Case& c : cases) {
-    input.pointerMove(at(c.x, -130));
+    input.pointerMove(at(c.x, -380));
     frames(1);
     EXPECT_EQ(controls().currentInput().steer, c.steer) << c.x;
   }
-  input.pointerUp(at(-760, -130));
+  input.pointerUp(at(-760, -380));
   frames(1);
   EXPECT_EQ(controls().currentInput().steer, 0.0f) << "the wheel comes back to the centre";
 }

@@ -85,7 +85,7 @@ TEST(ViewerControls, TheFreeCameraStartsAtTheGameCameraAndFliesWithTheKeysAndThe
   tap(c, "c");
   CameraView v = c.camera(game, 0);
   EXPECT_LT(glm::distance(v.position, game.position), 1e-4f);
-  EXPECT_LT(angleBetween(v.rotation * sw::Vec3(0, 0, 1), look), 1e-3f);
+  EXPECT_EQ(v.rotation, game.rotation) << "its very turn, until the mouse turns it";
   EXPECT_FLOAT_EQ(v.fieldOfView, 55);
 
   c.key("w", true);

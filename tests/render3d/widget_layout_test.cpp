@@ -54,16 +54,19 @@ TEST(WidgetLayout, NoTwoTappableWidgetsOfAPageOverlap) {
 }
 
 // The HUD's held controls have no rectangles of their own: each pedal and arrow is one area, its
-// picture's, and the steering wheel's halves are the wheel's.
+// picture's, and the steering wheel's halves are the wheel's (shown in the arrows' place, on its
+// own, while its scheme is in force).
 TEST(WidgetLayout, ButtonsWithoutARectangleTakeTheirPicturesPlace) {
   const auto pages = tapAreas(sw::test::layOutContent(STUNTWAY_CONTENT_DIR));
-  const std::string hud = "Scn_Levels_New /RccCanvas";
+  const std::string hud = "Scn_Levels_New /RccCanvas", wheel = "Scn_Levels_New /RccCanvas/SteeringWheel";
   ASSERT_TRUE(pages.count(hud)) << "the driving controls are on their canvas";
   const auto& areas = pages.at(hud);
-  for (const char* control : {"/RccCanvas/Gas", "/RccCanvas/Brake", "/RccCanvas/Left", "/RccCanvas/Right",
-                              "/RccCanvas/SteeringWheel"})
+  for (const char* control : {"/RccCanvas/Gas", "/RccCanvas/Brake", "/RccCanvas/Left", "/RccCanvas/Right"})
     EXPECT_TRUE(areas.count(control)) << control;
   EXPECT_FALSE(areas.count("/RccCanvas/Gas/Press")) << "a pedal's Press counts as the pedal";
+  ASSERT_TRUE(pages.count(wheel));
+  EXPECT_EQ(pages.at(wheel).size(), 1u);
+  EXPECT_TRUE(pages.at(wheel).count("/RccCanvas/SteeringWheel"));
 }
 
 TEST(WidgetLayout, NoWidgetLeavesTheScreen) {

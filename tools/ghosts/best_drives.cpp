@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -101,7 +102,8 @@ bool writeFileWhole(const std::string& path, std::string_view bytes, std::string
 
 BestDrives::BestDrives(std::string profileDir) : folder_(std::move(profileDir) + "/ghosts") {}
 
-std::string BestDrives::replayPath(int level) const { return fmt::format("{}/level_{:03}.replay", folder_, level); }
+std::string BestDrives::replayPath(int level) const { return fmt::format("{}/level_{:03}.swr", folder_, level); }
+std::string BestDrives::posesPath(int level) const { return fmt::format("{}/level_{:03}.poses", folder_, level); }
 std::string BestDrives::recordPath(int level) const { return fmt::format("{}/level_{:03}.json", folder_, level); }
 
 std::optional<BestDrive> BestDrives::best(int level, std::string* problem) const {
@@ -122,21 +124,26 @@ std::optional<BestDrive> BestDrives::best(int level, std::string* problem) const
     return it != j.end() && it->is_number() ? &*it : nullptr;
   };
   const nlohmann::json *seconds = number("seconds"), *vehicle = number("vehicle");
-  auto hash = j.find("replayHash");
-  auto size = number("replayBytes");
-  if (!j.is_object() || !seconds || !vehicle || !size || hash == j.end() || !hash->is_string() ||
-      !(seconds->get<double>() >= 0) || !std::isfinite(seconds->get<double>()))
-    return none(record + ": not a best-drive record (seconds, vehicle, replayBytes, replayHash)");
+  auto text = [&j](const char* key) -> const nlohmann::json* {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? &*it : nullptr;
+  };
+  if (!j.is_object() || !seconds || !vehicle || !number("replayBytes") || !text("replayHash") || !number("posesBytes") ||
+      !text("posesHash") || !(seconds->get<double>() >= 0) || !std::isfinite(seconds->get<double>()))
+    return none(record + ": not a best-drive record (seconds, vehicle, replayBytes, replayHash, posesBytes, posesHash)");
   BestDrive b;
   b.level = level;
   b.seconds = seconds->get<double>();
   b.vehicle = vehicle->get<int>();
   b.replay = replayPath(level);
-  if (std::string why = rt::notAFileProblem(b.replay); !why.empty()) return none(why);
-  const auto bytes = readBytes(b.replay);
-  if (!bytes) return none(b.replay + " cannot be read");
-  if (double(bytes->size()) != size->get<double>() || bytesHash(*bytes) != hash->get<std::string>())
-    return none(b.replay + " is not the drive its record tells of");
+  b.poses = posesPath(level);
+  for (auto [path, size, hash] : {std::tuple{b.replay, "replayBytes", "replayHash"}, std::tuple{b.poses, "posesBytes", "posesHash"}}) {
+    if (std::string why = rt::notAFileProblem(path); !why.empty()) return none(why);
+    const auto bytes = readBytes(path);
+    if (!bytes) return none(path + " cannot be read");
+    if (double(bytes->size()) != number(size)->get<double>() || bytesHash(*bytes) != text(hash)->get<std::string>())
+      return none(path + " is not the drive its record tells of");
+  }
   return b;
 }
 
@@ -152,18 +159,22 @@ std::vector<BestDrive> BestDrives::all(std::vector<std::string>* problems) const
   return out;
 }
 
-BestDrives::Offer BestDrives::offer(int level, double seconds, int vehicle, std::string_view replay, std::string* error) {
+BestDrives::Offer BestDrives::offer(int level, double seconds, int vehicle, std::string_view replay, std::string_view poses,
+                                    std::string* error) {
   const std::optional<BestDrive> before = best(level);
   if (before && !(seconds < before->seconds)) return Offer::NotFaster;
   if (!makeFolder(folder_, error)) return Offer::Failed;
-  // The replay first: a stop between the two writes leaves a record that does not match it,
-  // which is never raced and is replaced by the next completed drive.
-  if (!writeFileWhole(replayPath(level), replay, error)) return Offer::Failed;
+  // The drive's files first: a stop before the record is written leaves one that does not
+  // match them, which is never raced and is replaced by the next completed drive.
+  if (!writeFileWhole(replayPath(level), replay, error) || !writeFileWhole(posesPath(level), poses, error))
+    return Offer::Failed;
   const nlohmann::json record = {{"level", level},
                                  {"seconds", seconds},
                                  {"vehicle", vehicle},
                                  {"replayBytes", replay.size()},
-                                 {"replayHash", bytesHash(replay)}};
+                                 {"replayHash", bytesHash(replay)},
+                                 {"posesBytes", poses.size()},
+                                 {"posesHash", bytesHash(poses)}};
   if (!writeFileWhole(recordPath(level), record.dump(2) + "\n", error)) return Offer::Failed;
   return before ? Offer::Faster : Offer::First;
 }
@@ -171,7 +182,7 @@ BestDrives::Offer BestDrives::offer(int level, double seconds, int vehicle, std:
 bool BestDrives::forget(int level, std::string* error) {
   std::error_code ec;
   // The record first: without it the replay is never raced.
-  for (const std::string& path : {recordPath(level), replayPath(level)}) {
+  for (const std::string& path : {recordPath(level), replayPath(level), posesPath(level)}) {
     if (std::string why = rt::notAFileProblem(path); !why.empty()) return fail(error, why);
     fs::remove(path, ec);
     if (ec) return fail(error, "cannot remove " + path + ": " + ec.message());

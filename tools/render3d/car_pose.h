@@ -37,6 +37,9 @@ CarPose poseOf(const VehicleController& vehicle);
 // the shorter arc. The tuning and the wheels' count are `a`'s.
 CarPose blend(const CarPose& a, const CarPose& b, float t);
 
+// The see-through share a ghost car is drawn in.
+inline constexpr float kGhostAlpha = 0.45f;
+
 // The car's shapes at `pose` in the tuning's colours with their alpha times `alpha`, appended to
 // `out`; `owner` marks them.
 void carShapes(const CarPose& pose, float alpha, const void* owner, std::vector<Solid>& out);

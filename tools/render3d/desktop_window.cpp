@@ -145,6 +145,34 @@ bool DesktopWindow::pumpEvents(HostInput& input) {
   return open;
 }
 
+bool DesktopWindow::pumpEvents(ViewerControls& controls) {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.repeat) break;
+        if (std::string name = gameKeyName(e.key.keysym.sym); !name.empty()) controls.key(name, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) controls.pointerDown(toScreen(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) controls.pointerUp(toScreen(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION: controls.pointerMove(toScreen(e.motion.x, e.motion.y)); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          for (const char* k : {"w", "a", "s", "d", "q", "e", "up", "down", "left", "right", "shift"}) controls.key(k, false);
+        break;
+      default: break;
+    }
+  }
+  return open;
+}
+
 void DesktopWindow::draw(const SceneView& view) {
   screenWidth_ = view.screenWidth;
   screenHeight_ = view.screenHeight;

@@ -9,6 +9,7 @@
 #include "render3d/gl_renderer.h"
 #include "render3d/host_input.h"
 #include "render3d/scene_view.h"
+#include "render3d/viewer_controls.h"
 
 namespace sw::view {
 
@@ -31,6 +32,9 @@ class DesktopWindow {
 
   // Handles the waiting events; false once the window was closed.
   bool pumpEvents(HostInput& input);
+  // The same for a viewer that takes no part in the game: keys by the game's names, the left
+  // mouse button and the pointer in the game's screen pixels.
+  bool pumpEvents(ViewerControls& controls);
   // Draws the view into the back buffer (shown by present()).
   void draw(const SceneView& view);
   // The back buffer as drawn, top row first: call between draw() and present().

@@ -5,8 +5,9 @@
 
 namespace sw::view {
 
-DriveWatcher::DriveWatcher(bool samplePoses)
-    : samplePoses_(samplePoses), subscription_([this](const GameEvent& e) { onEvent(e); }) {}
+DriveWatcher::DriveWatcher(const rt::World& world, bool samplePoses)
+    : world_(world),
+      samplePoses_(samplePoses), subscription_([this](const GameEvent& e) { onEvent(e); }) {}
 
 void DriveWatcher::onEvent(const GameEvent& e) {
   switch (e.kind) {
@@ -16,30 +17,23 @@ void DriveWatcher::onEvent(const GameEvent& e) {
       current_->level = e.level;
       current_->vehicle = e.vehicle;
       vehicle_ = e.object;
-      starting_ = true;
+      startedAt_ = world_.timePrecise();
       time_ = 0;
       break;
     case GameEvent::Kind::PlayStateChanged:
       if (current_ && !current_->completed && e.state == "LevelComplete") {
         current_->completed = true;
-        current_->seconds = time_;
+        current_->seconds = time_ = world_.timePrecise() - startedAt_;
       }
       break;
     case GameEvent::Kind::LevelEnded: finish(); break;
-    case GameEvent::Kind::SavePointReached:
-    case GameEvent::Kind::PageOpened:
-    case GameEvent::Kind::PageClosed:
-    case GameEvent::Kind::PageChanged: break;
+    default: break;  // save points and the pages do not change a drive's record
   }
 }
 
-void DriveWatcher::afterFrame(const rt::World& world) {
+void DriveWatcher::afterFrame() {
   if (!current_) return;
-  if (starting_) {
-    startedAt_ = world.timePrecise();
-    starting_ = false;
-  }
-  time_ = world.timePrecise() - startedAt_;
+  time_ = world_.timePrecise() - startedAt_;
   if (!current_->completed) current_->seconds = time_;
   if (!samplePoses_) return;
   if (const GameObject* o = vehicle_.get())

@@ -31,12 +31,14 @@ struct Drive {
 
 class DriveWatcher {
  public:
-  explicit DriveWatcher(bool samplePoses);
+  // Subscribes to the game's events at once: make it after the game is booted.
+  DriveWatcher(const rt::World& world, bool samplePoses);
   DriveWatcher(const DriveWatcher&) = delete;
   DriveWatcher& operator=(const DriveWatcher&) = delete;
 
-  // Call after every frame of the world.
-  void afterFrame(const rt::World& world);
+  // Call after every frame of the world (frames it is not told of are only missing samples:
+  // the clock runs from the level's start all the same).
+  void afterFrame();
   // The drive in play, null between levels.
   const Drive* current() const { return current_ ? &*current_ : nullptr; }
   // Seconds of the current drive as of the last frame (0 between levels).
@@ -49,10 +51,10 @@ class DriveWatcher {
  private:
   void onEvent(const GameEvent& e);
 
+  const rt::World& world_;
   bool samplePoses_;
   std::optional<Drive> current_;
   Ref<GameObject> vehicle_;
-  bool starting_ = false;  // a level started this frame: its clock starts at the frame's end
   double startedAt_ = 0, time_ = 0;
   std::vector<Drive> ended_;
   GameEvents::Subscription subscription_;

@@ -104,18 +104,21 @@ void main() {
   gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
+// Flat colour: dimmers, plain rectangles, the movie's card. No texture is read, so a quad over
+// the whole screen costs a software renderer no sampling (a branch around a texture read would
+// still sample every pixel there).
 const char* kFlatFs = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 oColor;
+void main() { oColor = uColor; })";
+
+// Texts: their colour through the alpha of their rendered lines.
+const char* kTextFs = R"(#version 330 core
 in vec2 vUv;
-in vec2 vQuad;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uTextured;  // 0: flat colour; 1: the texture's alpha (texts)
 out vec4 oColor;
-void main() {
-  vec4 c = uColor;
-  if (uTextured == 1) c.a *= texture(uTexture, vUv).a;
-  oColor = c;
-})";
+void main() { oColor = vec4(uColor.rgb, uColor.a * texture(uTexture, vUv).a); })";
 
 // Sprites, in a program of their own so that flat quads and texts pay nothing for them.
 const char* kSpriteFs = R"(#version 330 core
@@ -283,7 +286,7 @@ struct GlRenderer::Impl {
   GLuint solid = 0, flat = 0;
   // Uniform locations, looked up once.
   GLint uModel = -1, uNormal = -1, uColor = -1, uViewProj = -1;
-  FlatProgram flatProgram, spriteProgram;
+  FlatProgram flatProgram, textProgram, spriteProgram;
   FlatProgram* current = &flatProgram;
   GLuint sprites = 0;  // the sprite sheet
   float sheetWidth = 1, sheetHeight = 1;
@@ -304,6 +307,7 @@ struct GlRenderer::Impl {
     if (solid) glDeleteProgram(solid);
     if (flat) glDeleteProgram(flat);
     if (spriteProgram.id) glDeleteProgram(spriteProgram.id);
+    if (textProgram.id) glDeleteProgram(textProgram.id);
   }
 
   const TextTexture* text(const std::string& s, int pixels, int boxWidth, int boxHeight) {
@@ -522,10 +526,10 @@ struct GlRenderer::Impl {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(quadMesh.vao);
     glActiveTexture(GL_TEXTURE0);
-    for (FlatProgram* p : {&spriteProgram, &flatProgram}) {
+    for (FlatProgram* p : {&spriteProgram, &textProgram, &flatProgram}) {
       glUseProgram(p->id);
       glUniform1i(p->texture, 0);
-      glUniform1i(p->mode, p == &flatProgram ? 0 : 2);
+      glUniform1i(p->mode, 2);
       glUniform4f(p->uv, 0, 0, 1, 1);
       glUniform2f(p->screen, float(view.screenWidth), float(view.screenHeight));
     }
@@ -542,11 +546,11 @@ struct GlRenderer::Impl {
     const int pixels = int(std::lround(t.fontSize * scale));
     const TextTexture* tex = text(t.text, pixels, int(std::abs(t.size.x) * scale), int(std::abs(t.size.y) * scale));
     if (!tex) return;
+    use(textProgram);
     glBindTexture(GL_TEXTURE_2D, tex->texture);
-    glUniform1i(current->mode, 1);
     const float w = tex->width / scale, h = tex->height / scale;
     rect(t.centre.x - w / 2, t.centre.y - h / 2, w, h, t.color);
-    glUniform1i(current->mode, 0);
+    use(flatProgram);
   }
 };
 
@@ -563,11 +567,12 @@ bool GlRenderer::init(std::string* error) {
   }
   Impl& d = *impl_;
   if (!(d.solid = link(kSolidVs, kSolidFs, error)) || !(d.flat = link(kFlatVs, kFlatFs, error)) ||
-      !(d.spriteProgram.id = link(kFlatVs, kSpriteFs, error)))
+      !(d.spriteProgram.id = link(kFlatVs, kSpriteFs, error)) || !(d.textProgram.id = link(kFlatVs, kTextFs, error)))
     return false;
   d.flatProgram.id = d.flat;
   d.flatProgram.locate();
   d.spriteProgram.locate();
+  d.textProgram.locate();
   d.uModel = glGetUniformLocation(d.solid, "uModel");
   d.uNormal = glGetUniformLocation(d.solid, "uNormal");
   d.uColor = glGetUniformLocation(d.solid, "uColor");

@@ -19,11 +19,13 @@ class PoseTrack {
   // The time of the last sample (0 when empty).
   double duration() const { return samples_.empty() ? 0 : samples_.back().seconds; }
 
- private:
   struct Sample {
     double seconds;
     CarPose pose;
   };
+  const std::vector<Sample>& samples() const { return samples_; }
+
+ private:
   std::vector<Sample> samples_;
 };
 

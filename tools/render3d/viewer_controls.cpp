@@ -54,6 +54,7 @@ void ViewerControls::pointerMove(Vec2 screen) {
   const Vec2 d = screen - dragAt_;
   dragAt_ = screen;
   if (!free_) return;
+  turned_ = true;
   yaw_ += d.x * kRadiansPerPixel;
   pitch_ = std::clamp(pitch_ + d.y * kRadiansPerPixel, -kMaxPitch, kMaxPitch);
 }
@@ -85,14 +86,18 @@ CameraView ViewerControls::camera(const CameraView& game, double wallSeconds) {
   if (!free_) return game;
   if (!freePlaced_) {
     freePlaced_ = true;
+    turned_ = false;
     free_camera_ = game;
     free_camera_.found = true;
     const Vec3 f = game.rotation * Vec3(0, 0, 1);
     yaw_ = std::atan2(f.x, f.z);
     pitch_ = std::clamp(std::asin(std::clamp(f.y, -1.0f, 1.0f)), -kMaxPitch, kMaxPitch);
   }
-  const Vec3 forward = forwardOf(yaw_, pitch_);
-  const Vec3 right{std::cos(yaw_), 0, -std::sin(yaw_)};
+  // The game camera's own turn (its roll included) until the mouse turns it.
+  if (turned_) free_camera_.rotation = glm::quatLookAtLH(forwardOf(yaw_, pitch_), Vec3(0, 1, 0));
+  const Vec3 forward = glm::normalize(free_camera_.rotation * Vec3(0, 0, 1));
+  Vec3 right = glm::cross(Vec3(0, 1, 0), forward);
+  right = glm::length(right) > 1e-4f ? glm::normalize(right) : Vec3(std::cos(yaw_), 0, -std::sin(yaw_));
   Vec3 move{0, 0, 0};
   if (held("w") || held("up")) move += forward;
   if (held("s") || held("down")) move -= forward;
@@ -104,7 +109,6 @@ CameraView ViewerControls::camera(const CameraView& game, double wallSeconds) {
     const float metres = kMetresPerSecond * (held("shift") ? kFastFactor : 1) * float(std::max(0.0, wallSeconds));
     free_camera_.position += glm::normalize(move) * metres;
   }
-  free_camera_.rotation = glm::quatLookAtLH(forward, Vec3(0, 1, 0));
   return free_camera_;
 }
 

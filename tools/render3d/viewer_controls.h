@@ -43,7 +43,7 @@ class ViewerControls {
  private:
   bool held(std::string_view name) const;
 
-  bool paused_ = false, free_ = false, freePlaced_ = false;
+  bool paused_ = false, free_ = false, freePlaced_ = false, turned_ = false;
   int speedStep_ = 3;  // into the speeds: 1/8 .. 4
   int stepsAsked_ = 0;
   double owed_ = 0;  // frames' worth of time not yet run

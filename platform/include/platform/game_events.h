@@ -45,11 +45,12 @@ enum class PageAction : int {
 };
 
 // A button an open page offers. `ready`: shown in full (a popup's close button grows in a
-// moment after the popup).
+// moment after the popup). `level`: the level a level map's button starts.
 struct PageButton {
   PageAction action = PageAction::Close;
   GameObject* object = nullptr;
   bool ready = false;
+  int level = 0;
 };
 
 struct GameEvent {
@@ -58,12 +59,23 @@ struct GameEvent {
     LevelStarted,      // `level`, `vehicle`, `object` the vehicle driven, `state` the play state
     LevelEnded,        // the level's play is gone (its scene left or reloaded)
     SavePointReached,  // `object` the save point, `name` its name
-    // A page came into sight (active and not scaled away), went, or changed what it offers:
-    // `page` its kind, `object` it, `name` its name, `order` its place in the drawing order of its
-    // canvas (later ones above), `buttons` what it offers.
+    // A page came into sight (active and not scaled away), went, or changed what it offers or
+    // its figure: `page` its kind, `object` it, `name` its name, `order` its place in the drawing
+    // order of its canvas (later ones above), `buttons` what it offers, `figure` the text of its
+    // figure (the level-complete page's coins), if it has one.
     PageOpened,
     PageClosed,
     PageChanged,
+    // `page` is to open once a delay is over (`due`), or its delay is over (not `due`); `object`
+    // the object of the behaviour that waits.
+    PageDue,
+    // The garage shows `vehicle`, which is `state`: "unlocked", "for sale" (for `number` coins),
+    // "by progress" or "on a timer" (the special vehicle).
+    VehicleShown,
+    // The level map shows its set `number` of levels: `buttons` their buttons, in level order.
+    LevelsShown,
+    // The daily bonus page offers the bonus of day `number`: `buttons` its claim button.
+    BonusOffered,
   };
   Kind kind = Kind::PlayStateChanged;
   std::string_view name;
@@ -75,6 +87,9 @@ struct GameEvent {
   PageKind page = PageKind::MainMenu;
   int order = 0;
   std::span<const PageButton> buttons;
+  std::string_view figure;
+  int number = 0;
+  bool due = false;
 };
 
 namespace GameEvents {

@@ -7,6 +7,7 @@
 // speed, acceleration, grip...) is one of the eleven of the game's content, by index.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/registry.h"
@@ -144,8 +145,13 @@ enum class ControlScheme { Buttons = 0, Tilt = 1, SteeringWheel = 2 };
 class DrivingControls final : public Component {
  public:
   int controlScheme() const { return static_cast<int>(scheme_); }
-  // 0, 1 or 2; another number is logged and changes nothing.
+  // 0, 1 or 2; another number is logged and changes nothing. The scheme's own controls are shown.
   void setControlScheme(int scheme);
+
+  // The on-screen controls of the schemes (set in the scene): the buttons' (the arrows, scheme 0)
+  // and the wheel's (scheme 2) are active while their scheme is in force, from creation on;
+  // tilting (scheme 1) shows neither. The pedals belong to every scheme and are not listed.
+  std::vector<Ref<GameObject>> buttonControls, wheelControls;
 
   // The vehicle fed; empty: the driven vehicle.
   VehicleController* target() const;
@@ -168,12 +174,15 @@ class DrivingControls final : public Component {
   // What the controls give now under the current scheme.
   DriveInput currentInput() const;
 
+  void awake() override { showScheme(); }
   void fixedUpdate() override;
   void onDisable() override;
 
   static void describe(TypeBuilder<DrivingControls>& t);
 
  private:
+  void showScheme();
+
   ControlScheme scheme_ = ControlScheme::Buttons;
   Ref<VehicleController> target_;
   Ref<VehicleController> fed_;  // the vehicle fed last, to release it

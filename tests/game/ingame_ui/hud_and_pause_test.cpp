@@ -169,14 +169,24 @@ TEST_F(LevelUiScene, SavePointHelpFreezesTheGameUntilClosedAndShowsOnce) {
   EXPECT_EQ(sw::Time::timeScale(), 1.f);
 }
 
-TEST_F(LevelUiScene, ControlSwitchAppliesSchemeZeroFirstThenAlternates) {
+// The arrows are on screen under the buttons' scheme, the steering wheel in their place under
+// the wheel's; tilting shows neither.
+TEST_F(LevelUiScene, ControlSwitchAppliesSchemeZeroFirstThenAlternatesShowingTheSchemesControls) {
   enter();
   auto* controls = at("/RccCanvas")->getComponent<sw::DrivingControls>();
   ASSERT_NE(controls, nullptr);
+  auto shown = [&](const char* path) { return at(path)->activeSelf(); };
+  EXPECT_TRUE(shown("/RccCanvas/Left") && shown("/RccCanvas/Right"));
+  EXPECT_FALSE(shown("/RccCanvas/SteeringWheel"));
   controls->setControlScheme(1);
+  EXPECT_FALSE(shown("/RccCanvas/Left") || shown("/RccCanvas/Right") || shown("/RccCanvas/SteeringWheel"));
+  EXPECT_TRUE(shown("/RccCanvas/Gas")) << "the pedals serve every scheme";
   for (int expected : {0, 2, 0, 2}) {
     press("/OurCanvas/HUD/ControlSwitch");
     EXPECT_EQ(controls->controlScheme(), expected);
+    EXPECT_EQ(shown("/RccCanvas/Left"), expected == 0);
+    EXPECT_EQ(shown("/RccCanvas/Right"), expected == 0);
+    EXPECT_EQ(shown("/RccCanvas/SteeringWheel"), expected == 2);
   }
 }
 

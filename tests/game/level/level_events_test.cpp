@@ -41,9 +41,7 @@ class LevelEvents : public LevelScene {
         EXPECT_TRUE(e.object && e.object->name() == e.name);
         lines.push_back(fmt::format("save point {}", e.name));
         break;
-      case Kind::PageOpened:
-      case Kind::PageClosed:
-      case Kind::PageChanged: break;  // the pages' own tests tell these
+      default: break;  // the pages' events: their own tests tell them
     }
   }
   std::vector<std::string> lines;

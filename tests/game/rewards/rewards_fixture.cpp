@@ -16,6 +16,7 @@ void RewardsTest::SetUp() {
 void RewardsTest::startAt(sw::DateTime local, int utcOffsetMinutes) {
   stop();
   start();
+  engineStarted();
   clockAt_ = local;
   offset_ = utcOffsetMinutes;
   engine().clock().setUtcOffsetMinutes(utcOffsetMinutes);

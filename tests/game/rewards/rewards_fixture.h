@@ -26,6 +26,8 @@ class RewardsTest : public sw::test::EngineTest {
   // Runs game time until the daily-bonus popup is due and has opened.
   void untilPopup();
   void moveClock(double hours);
+  // Called at each process start before the game is launched (to listen from its first event).
+  virtual void engineStarted() {}
   void setClock(sw::DateTime local);
 
   DailyBonusManager& bonus() { return *DailyBonusManager::myScript; }

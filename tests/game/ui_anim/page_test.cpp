@@ -21,7 +21,7 @@ using ui_anim_test::UiAnimTest;
 
 // A menu canvas: a page built shown, one shown directly (the pause page), one brought in by its
 // page script (the settings), a popup hidden by its scale whose close button grows in after it
-// (the welcome double), and one that is no page.
+// (the welcome double), one that is no page, and one with a figure (the coins a level won).
 constexpr const char* kCanvas = R"([{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "PageWatch"}],
   "children": [
     {"name": "Background"},
@@ -32,7 +32,9 @@ constexpr const char* kCanvas = R"([{"name": "Canvas", "components": [{"type": "
     {"name": "Settings", "components": [{"type": "Tween_Settings"}, {"type": "Page", "Kind": "Settings"}]},
     {"name": "WelcomeDouble", "scale": [0, 0, 1], "components": [{"type": "Page", "Kind": "WelcomeDouble"}], "children": [
       {"name": "Watch", "components": [{"type": "Button"}]},
-      {"name": "Close", "scale": [0, 0, 1], "components": [{"type": "Button"}]}]}]}])";
+      {"name": "Close", "scale": [0, 0, 1], "components": [{"type": "Button"}]}]},
+    {"name": "LevelComplete", "active": false, "components": [{"type": "Page", "Kind": "LevelComplete", "Figure": "./Coins"}],
+     "children": [{"name": "Coins", "components": [{"type": "Text", "text": "0"}]}]}]}])";
 
 class PageTest : public UiAnimTest {
  protected:
@@ -57,7 +59,7 @@ class PageTest : public UiAnimTest {
     std::string buttons;
     for (const sw::PageButton& b : e.buttons)
       buttons += fmt::format("{}{}{}", buttons.empty() ? "" : " ", b.object->name(), b.ready ? "*" : "");
-    lines.push_back(fmt::format("{} {} {} [{}]", what, e.name, e.order, buttons));
+    lines.push_back(fmt::format("{} {} {} [{}]{}", what, e.name, e.order, buttons, e.figure.empty() ? "" : " " + std::string(e.figure)));
   }
   std::vector<std::string> take() { return std::exchange(lines, {}); }
 
@@ -143,12 +145,31 @@ TEST_F(PageTest, AnOpenPageThatIsDestroyedIsToldClosedAndAMissingButtonIsLeftOut
   frames(1);
   EXPECT_EQ(take(), (std::vector<std::string>{"closed MainMenu 1 []"}));
 
-  // A page whose button is not where its kind has it (and the fourth page now, the main menu gone).
+  // A page whose button is not where its kind has it (the sixth child now, the main menu gone).
   sw::GameObject* bare = inactive("Help", find("/Canvas"));
   bare->addComponent<Page>()->Kind = sw::PageKind::Help;
   bare->setActive(true);
   EXPECT_TRUE(sw::test::logged(sw::LogLevel::Warning, "page Help: no button Continue", logStart_));
-  EXPECT_EQ(take(), (std::vector<std::string>{"opened Help 4 []"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"opened Help 5 []"}));
+}
+
+// The figure is told as the page opens and with each change while it is open, in the frame of
+// the change; a change while it is closed is not told.
+TEST_F(PageTest, APagesFigureIsToldWithEachChangeWhileItIsOpen) {
+  take();
+  sw::GameObject* page = find("/Canvas/LevelComplete");
+  sw::Text* coins = page->findChild("Coins")->getComponent<sw::Text>();
+  coins->setText("50");
+  page->setActive(true);
+  coins->setText("120");
+  frames(1);
+  coins->setText("120");
+  frames(1);
+  page->setActive(false);
+  coins->setText("300");
+  frames(1);
+  EXPECT_EQ(take(), (std::vector<std::string>{"opened LevelComplete 5 [] 50", "changed LevelComplete 5 [] 120",
+                                              "closed LevelComplete 5 [] 120"}));
 }
 
 }  // namespace

@@ -126,8 +126,12 @@ GameObject* zone(const std::string& name, Vec3 at) {
 class FrameNote : public rt::FrameObserver {
  public:
   explicit FrameNote(rt::World& w) : world_(w) {}
-  void frameBegins() override { note("frame begins, scenes made active " + std::to_string(world_.scenes().activations())); }
-  void frameEnds() override { note("frame ends, scenes made active " + std::to_string(world_.scenes().activations())); }
+  void frameBegins() override { note("frame begins" + scenes()); }
+  void frameEnds() override { note("frame ends" + scenes()); }
+  std::string scenes() const {
+    return ", scenes asked for " + std::to_string(world_.scenes().requests()) + ", made active " +
+           std::to_string(world_.scenes().activations());
+  }
 
  private:
   rt::World& world_;
@@ -193,7 +197,7 @@ TEST_F(FrameOrder, OneFrameRunsEveryStepInTheDocumentedOrder) {
   world.setFrameObserver(nullptr);
 
   const std::vector<std::string> expected = {
-      "frame begins, scenes made active 1",  // the observer before anything of the frame
+      "frame begins, scenes asked for 0, made active 1",  // the observer before anything of the frame
       "input system input",    // 1. input, systems by slot whatever the order of adding
       "physics system input",
       "main-thread queue",     //    then what other threads posted
@@ -213,7 +217,7 @@ TEST_F(FrameOrder, OneFrameRunsEveryStepInTheDocumentedOrder) {
       "physics system endOfFrame",
       "destroy",               //    then the destroy requests
       "scene change",          // 10. the requested scene change
-      "frame ends, scenes made active 2",  // and after everything, the change counted
+      "frame ends, scenes asked for 1, made active 2",  // and after everything, the change counted
   };
   EXPECT_EQ(g_trace, expected);
 }
