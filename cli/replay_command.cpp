@@ -43,6 +43,7 @@ class ReplayCommand : public Command {
     runner = replay::ReplayRunner::open(file_, ro, &error);
     if (!runner) return fail(2, error);
     const replay::File& f = runner->file();
+    if (!f.end.reason.empty()) timeline.line("-- the recorded run stopped: " + f.end.reason);
     if (f.end.level > 0)
       timeline.line(fmt::format("-- level {}'s replay: the level is in play from frame {} to frame {}", f.end.level,
                                 f.end.focusFrom, f.end.focusTo));

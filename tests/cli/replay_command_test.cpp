@@ -184,4 +184,19 @@ TEST(ReplayOfWindow, AThreeLevelSessionReplaysAndAMovedKeyIsFound) {
       << "the pause came before frame " << at << "\n" << v.out;
 }
 
+// Where a recording cannot be written, the command says so with exit 2: play before it plays
+// (its folder is made with the other outputs), run once the script has run.
+TEST(ReplayRecording, APlaceThatCannotBeWrittenIsExit2WithTheReason) {
+  sw::test::TempDir dir;
+  std::ofstream(dir.file("s.sw")) << "prefs set introdone 1\nlaunch\nframes 10\n";
+  auto r = runStuntwayStreams("play --level 1 --quiet --profile " + dir.file("p") + " --record /proc/version/rec",
+                              dir.path());
+  EXPECT_EQ(r.code, 2) << r.all();
+  EXPECT_NE(r.err.find("cannot create /proc/version/rec"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("level 1 start"), std::string::npos) << "nothing was played";
+  r = runStuntwayStreams("run " + dir.file("s.sw") + " --record " + dir.file("none/s.swr"), dir.path());
+  EXPECT_EQ(r.code, 2) << r.all();
+  EXPECT_NE(r.err.find("cannot write " + dir.file("none/s.swr")), std::string::npos) << r.err;
+}
+
 }  // namespace
