@@ -69,8 +69,11 @@ std::vector<ProofDrive> proofDrives() {
 
 std::vector<ProofDrive> savePointDrives(int savePoints) {
   std::vector<ProofDrive> out;
+  // Every entry moment of the designer's sweep from each save point: a revive comes at any
+  // moment of the hazards' cycles.
   for (int sp = 0; sp < savePoints; ++sp)
-    for (int v = 0; v < 11; ++v) out.push_back({v, 15.0f * float((v + sp) % 4), sp});
+    for (int v = 0; v < 11; ++v)
+      for (int k = 0; k < 4; ++k) out.push_back({v, 15.0f * float((v + sp + k) % 4), sp});
   return out;
 }
 

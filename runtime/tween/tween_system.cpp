@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -390,6 +395,41 @@ void TweenSystem::animate(float scaledDt, float /*unscaledDt*/) {
   if (dead_ > 0) compact();
 }
 
+bool TweenSystem::runFourLinear(std::size_t i, std::size_t n, float dt) {
+#if defined(__SSE2__)
+  if (i == 0 || i + 4 > n) return false;
+  Hot* const h = hot_.data() + i;
+  // The curve, loop mode, kind and state of record i - 1 in all four: the last four bytes.
+  static_assert(sizeof(Hot) == 24 && offsetof(Hot, ease) == 20 && offsetof(Hot, flags) == 23);
+  std::uint32_t meta[5];
+  for (int k = 0; k < 5; ++k) std::memcpy(&meta[k], &h[k - 1].ease, sizeof(std::uint32_t));
+  if (meta[1] != meta[0] || meta[2] != meta[0] || meta[3] != meta[0] || meta[4] != meta[0]) return false;
+  // Each record begins with its time, passes per second, start and end: one load each, turned
+  // into a vector of times, one of rates, of starts and of ends.
+  static_assert(offsetof(Hot, t) == 0 && offsetof(Hot, invDuration) == 4 && offsetof(Hot, from) == 8 &&
+                offsetof(Hot, to) == 12);
+  __m128 t = _mm_loadu_ps(&h[0].t), rate = _mm_loadu_ps(&h[1].t), from = _mm_loadu_ps(&h[2].t),
+         to = _mm_loadu_ps(&h[3].t);
+  _MM_TRANSPOSE4_PS(t, rate, from, to);
+  // Lane by lane the arithmetic of the loop below, in its order, so the values are the same bits.
+  const __m128 u = _mm_add_ps(t, _mm_mul_ps(_mm_set1_ps(dt), rate));
+  if (_mm_movemask_ps(_mm_cmpge_ps(u, _mm_set1_ps(kPassLimit[h[0].loop]))) != 0) return false;
+  const __m128 s = _mm_min_ps(_mm_sub_ps(_mm_set1_ps(2.f), u), u);
+  const __m128 current = _mm_add_ps(_mm_mul_ps(from, _mm_sub_ps(_mm_set1_ps(1.f), s)), _mm_mul_ps(to, s));
+  alignas(16) float us[4], currents[4];
+  _mm_store_ps(us, u);
+  _mm_store_ps(currents, current);
+  for (int k = 0; k < 4; ++k) {
+    h[k].t = us[k];
+    h[k].current = currents[k];
+  }
+  return true;
+#else
+  (void)i, (void)n, (void)dt;
+  return false;
+#endif
+}
+
 std::size_t TweenSystem::runFast(std::size_t i, std::size_t n, std::uint8_t fast, float dt) {
   // Nothing here starts a tween, so the records stay where they are.
   Hot* const hot = hot_.data();
@@ -405,8 +445,14 @@ std::size_t TweenSystem::runFast(std::size_t i, std::size_t n, std::uint8_t fast
     // Past 1 only in PingPong: the way back retraces the curve (u < 1 gives u, u >= 1 gives
     // 2 - u, without a branch). Linear needs no curve.
     const float s = std::min(u, 2.f - u);
-    const float e = h.ease == static_cast<std::uint8_t>(Ease::Linear) ? s : curveAt(h.ease, s);
     // from (1 - e) + to e is exactly `from` at e = 0 and exactly `to` at e = 1.
+    if (h.ease == static_cast<std::uint8_t>(Ease::Linear) && h.kind == TweenKind::Value1) [[unlikely]] {
+      h.current = h.from * (1.f - s) + h.to * s;
+      // Linear ones like this one that follow it go four at a time.
+      while (runFourLinear(i + 1, n, dt)) i += 4;
+      continue;
+    }
+    const float e = h.ease == static_cast<std::uint8_t>(Ease::Linear) ? s : curveAt(h.ease, s);
     h.current = h.from * (1.f - e) + h.to * e;
     if (h.kind != TweenKind::Value1) {
       YZ& w = yz_[i];

@@ -22,8 +22,9 @@
 // - An object's tweens are chained through their id slots from a table indexed by the owner's
 //   handle slot, so stopAll, isTweening and the newer-wins rule cost the object's own tweens only.
 //
-// - Running value tweens without callbacks take a short inline path through the step loop;
-//   everything else (delays, writes, callbacks, pass ends) goes through the full step.
+// - Running value tweens without callbacks take a short inline path through the step loop, four
+//   at a time where four linear ones of one component follow each other; everything else
+//   (delays, writes, callbacks, pass ends) goes through the full step.
 //
 // The engine constructs one TweenSystem and adds it to the world (World::addSystem); the
 // sw::Tween functions reach the most recently constructed one while it exists.
@@ -165,6 +166,10 @@ class TweenSystem final : public System {
   // Steps records from i on while they are running value tweens without callbacks (flags equal
   // to `fast`); returns the index of the first other record, or n.
   std::size_t runFast(std::size_t i, std::size_t n, std::uint8_t fast, float dt);
+  // Steps records i to i + 3 at once when all four are running one-component linear value tweens
+  // of the loop mode of record i - 1 (one such itself) and none ends its pass; false, with
+  // nothing changed, when not.
+  bool runFourLinear(std::size_t i, std::size_t n, float dt);
   // The full step of one record: waiting, liveness, writes and callbacks.
   void step(std::size_t index, float dt, bool sweep);
   void begin(std::size_t index);

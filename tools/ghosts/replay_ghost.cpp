@@ -18,6 +18,7 @@ std::optional<ReplayDrives> drivesOfReplay(const std::string& path, const std::s
   auto runner = replay::ReplayRunner::open(path, options, error);
   if (!runner) return std::nullopt;
   ReplayDrives out;
+  out.focusLevel = runner->file().end.level;
   {
     // Subscribed once the game is booted (a boot puts the game's process state back to a start).
     view::DriveWatcher watcher(runner->engine().world(), true);
@@ -33,6 +34,7 @@ std::optional<ReplayDrives> drivesOfReplay(const std::string& path, const std::s
 }
 
 const view::Drive* ghostDrive(const ReplayDrives& replay, int level) {
+  if (level == 0) level = replay.focusLevel;
   if (level == 0 && !replay.drives.empty()) level = replay.drives.front().level;
   const view::Drive* best = nullptr;
   for (const view::Drive& d : replay.drives) {
@@ -64,7 +66,8 @@ std::optional<view::Drive> loadGhost(const std::string& path, int level, const s
   };
   std::string why;
   auto replay = drivesOfReplay(path, program, contentDir, &why);
-  if (!replay) return fail(path + ": " + why);
+  // The reader's reasons name the file already, mostly.
+  if (!replay) return fail(why.find(path) != std::string::npos ? why : path + ": " + why);
   if (warning && !replay->divergence.empty()) *warning = path + ": " + replay->divergence + "; the ghost follows the replay as it runs now";
   const view::Drive* d = ghostDrive(*replay, level);
   if (!d && replay->drives.empty()) return fail(path + " drives no level");

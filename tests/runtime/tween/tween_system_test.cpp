@@ -635,6 +635,41 @@ TEST_F(Lifetime, TweensStartedFromANewObjectInAReusedSlotAreItsOwn) {
   EXPECT_EQ(Tween::count(), 0);
 }
 
+// Linear value tweens without callbacks that follow each other are stepped four at a time; each
+// must hold what the same tween sends when it has a callback, through its pass ends too.
+TEST_F(TweenWorld, LinearValueTweensInARowHoldWhatTheirCallbacksWouldHaveSent) {
+  for (const LoopMode loop : {LoopMode::None, LoopMode::Loop, LoopMode::PingPong}) {
+    SCOPED_TRACE(static_cast<int>(loop));
+    constexpr int kQuiet = 11;  // four, four and three
+    GameObject* o = object();
+    std::vector<sw::TweenId> quiet;
+    std::vector<Receiver*> receivers;
+    // Durations that end their passes on different frames.
+    auto seconds = [](int k) { return 0.3f + 0.07f * float(k); };
+    for (int k = 0; k < kQuiet; ++k)
+      quiet.push_back(Tween::value(*o, -float(k), 3.f * float(k) + 1, seconds(k), {.loop = loop}));
+    for (int k = 0; k < kQuiet; ++k) {
+      receivers.push_back(receiverOn(object()));
+      Tween::value(*receivers.back()->gameObject(), -float(k), 3.f * float(k) + 1, seconds(k),
+                   {.loop = loop, .onUpdate = "OnValue"});
+    }
+    for (int f = 1; f <= 50; ++f) {
+      frames(1);
+      for (int k = 0; k < kQuiet; ++k) {
+        const std::optional<Vec3> held = tweens.currentValue(quiet[k]);
+        if (!held) {
+          ASSERT_EQ(loop, LoopMode::None) << "tween " << k << " ended at frame " << f;
+          continue;
+        }
+        ASSERT_EQ(held->x, receivers[k]->values.back()) << "tween " << k << ", frame " << f;
+      }
+    }
+    sw::Component::destroy(o);
+    for (Receiver* r : receivers) sw::Component::destroy(r->gameObject());
+    frames(1);
+  }
+}
+
 // --- Many tweens ---------------------------------------------------------------------------
 
 // A value tween without callbacks takes a shorter step than one with them; the two must hold
