@@ -55,7 +55,8 @@ class ReplayCommand : public Command {
     runner->onInput = [&](const replay::Event& e) {
       if (e.kind == replay::Event::Kind::Launch) watcher.watchLaunched();
     };
-    runner->onStep = [&](const replay::StepInfo&) { watcher.watch(); };
+    // --quiet tells nothing of the way: the game is not watched at all.
+    if (!quiet_) runner->onStep = [&](const replay::StepInfo&) { watcher.watch(); };
 
     const auto t0 = std::chrono::steady_clock::now();
     interrupts::catchAll();

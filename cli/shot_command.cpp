@@ -46,7 +46,7 @@ class ShotCommand : public Command {
                                 "the picture is where they leave the game");
     ghostOpt_ = sub.add_option("--ghost", ghost_,
                                "A replay file whose drive of the level is drawn as a see-through car, at its pose --at "
-                               "seconds into that drive (--level defaults to the replay's first level)");
+                               "seconds into that drive (--level defaults to a level file's own level, else the replay's first)");
     sub.add_option("--vehicle", vehicle_, fmt::format("The vehicle (0..{})", kVehicleCount - 1))->capture_default_str();
     sub.add_option("--size", size_, "Width x height in pixels, 16..4096 each")->capture_default_str();
     sub.add_option("--out", out_, "PNG file to write")->required();

@@ -78,7 +78,8 @@ class WindowCommand : public Command {
     sub.add_flag("--mute", mute_, "No sound (the game's sounds are otherwise mixed to the audio output)");
     sub.add_flag("--offscreen", offscreen_, "Draw the window unseen, with no display (SDL's offscreen driver)");
     ghostOpt_ = sub.add_option("--ghost", ghost_,
-                               "Race a replay's drive of its level as a see-through car (--level defaults to its level)");
+                               "Race a replay's drive of its level as a see-through car (--level defaults to a level file's own level, "
+                               "else the replay's first)");
     sub.add_flag("--no-ghost", noGhost_, "Race no ghost in this session (the profile's best drives included)");
     replayOpt_ = sub.add_option("--replay", replay_,
                                 "Show a replay file instead of playing: space pauses, - and = slow down and speed up, "

@@ -182,4 +182,27 @@ TEST(ShotGhost, AGhostOfAnotherLevelOrNoReplayIsRefused) {
   EXPECT_NE(r.err.find("--ghost goes with --at"), std::string::npos) << r.err;
 }
 
+// A level's file from `play --record` replays the play from its start: its ghost is the level it
+// was cut for, not the first one it passes through; a whole session's is its first level's
+// unless --level says which.
+TEST(ShotGhost, ALevelsFileRacesItsOwnLevel) {
+  sw::test::TempDir dir;
+  auto r = runStuntwayStreams("play --levels 1-2 --quiet --profile " + dir.file("p") + " --record " + dir.file("rec"),
+                              dir.path());
+  ASSERT_EQ(r.code, 0) << r.all();
+  struct Case {
+    std::string args;
+    int level;
+  };
+  for (const Case& c : {Case{"--ghost " + dir.file("rec/level_002.swr"), 2}, Case{"--ghost " + dir.file("rec/level_001.swr"), 1},
+                        Case{"--ghost " + dir.file("rec/session.swr"), 1},
+                        Case{"--ghost " + dir.file("rec/session.swr") + " --level 2", 2}}) {
+    SCOPED_TRACE(c.args);
+    r = runStuntwayStreams("shot --at 2 --size 64x36 --out " + dir.file("x.png") + " " + c.args, dir.path());
+    if (r.code == 1 && r.err.find("no offscreen OpenGL") != std::string::npos) GTEST_SKIP() << r.err;
+    EXPECT_EQ(r.code, 0) << r.all();
+    EXPECT_EQ(r.out.rfind("level " + std::to_string(c.level) + " at 2.00 s with the ghost of", 0), 0u) << r.out;
+  }
+}
+
 }  // namespace

@@ -133,4 +133,23 @@ TEST_F(WindowGhost, AGivenReplayIsRacedOnItsLevelAndRefusedOnAnother) {
   }
 }
 
+// A level entered by the level-complete page's Next is a drive like one entered by --level: both
+// levels' bests are kept, each replay cut at the end of its level re-simulates as recorded.
+TEST_F(WindowGhost, EachLevelOfASessionKeepsItsBestAndItsReplayVerifies) {
+  auto r = runStuntwayStreams("window --offscreen --mute --fixed-step --level 1 --autopilot --frames 3000 --size 320x180 "
+                              "--profile " + dir.file("p"),
+                              dir.path(), "-u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_EQ(r.code, 0) << r.all();
+  sw::ghosts::BestDrives best(dir.file("p"));
+  for (int level : {1, 2}) {
+    SCOPED_TRACE(level);
+    auto b = best.best(level);
+    ASSERT_TRUE(b) << r.out;
+    EXPECT_NE(r.out.find(fmt::format("level {}: best drive {:.2f} s kept", level, b->seconds)), std::string::npos) << r.out;
+    auto v = runStuntwayStreams("replay --verify " + b->replay, dir.path());
+    EXPECT_EQ(v.code, 0) << v.all();
+  }
+  EXPECT_LT(r.out.find("level 1: best drive"), r.out.find("level 2: best drive")) << "level 1's kept once level 2 began";
+}
+
 }  // namespace

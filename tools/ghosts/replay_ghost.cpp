@@ -18,6 +18,7 @@ std::optional<ReplayDrives> drivesOfReplay(const std::string& path, const std::s
   auto runner = replay::ReplayRunner::open(path, options, error);
   if (!runner) return std::nullopt;
   ReplayDrives out;
+  out.focusLevel = runner->file().end.level;
   {
     // Subscribed once the game is booted (a boot puts the game's process state back to a start).
     view::DriveWatcher watcher(runner->engine().world(), true);
@@ -33,6 +34,7 @@ std::optional<ReplayDrives> drivesOfReplay(const std::string& path, const std::s
 }
 
 const view::Drive* ghostDrive(const ReplayDrives& replay, int level) {
+  if (level == 0) level = replay.focusLevel;
   if (level == 0 && !replay.drives.empty()) level = replay.drives.front().level;
   const view::Drive* best = nullptr;
   for (const view::Drive& d : replay.drives) {

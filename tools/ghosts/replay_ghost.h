@@ -13,6 +13,7 @@ namespace sw::ghosts {
 
 struct ReplayDrives {
   std::vector<view::Drive> drives;  // in the order they were driven
+  int focusLevel = 0;  // the level a level's file was cut for (0: a whole run's file)
   // Not empty when the re-simulation parted from the recording (the ghost then follows the
   // re-simulation): where and how, in words.
   std::string divergence;
@@ -24,7 +25,8 @@ std::optional<ReplayDrives> drivesOfReplay(const std::string& path, const std::s
                                            const std::string& contentDir, std::string* error);
 
 // The drive of `level` a ghost races: its fastest completed one, else the one that went on
-// longest; `level` 0 takes the first level driven. Null when the replay never drove it.
+// longest; `level` 0 takes the level the file was cut for, else the first level driven. Null
+// when the replay never drove it.
 const view::Drive* ghostDrive(const ReplayDrives& replay, int level);
 
 // The levels driven, in words: "level 3", "levels 1, 2 and 5", "no level".
