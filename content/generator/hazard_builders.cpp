@@ -45,6 +45,11 @@ constexpr float kPi = 3.14159265f;
 constexpr float kLaneHalfWidth = 1.45f;  // m: the vehicle's half width and a margin, about the path
 constexpr float kChassisAhead = 2.8f;    // m from the vehicle's origin to where its body meets a volume
 constexpr float kTrafficSpeed = 10;      // m/s, as the traffic behaviours drive
+constexpr float kLoopFarExtra = 10;      // m a loop car's far leg lies beyond its near one's distance
+// m: a loop car is long, so that the lane closes while it crosses for as long as it takes a
+// driver setting off from the waiting spot briskly or gently to get there; a shorter one leaves
+// a sliver of an opening between the two that nobody can use.
+constexpr float kLoopCarLength = 6.4f;
 
 Quat yaw(float degrees) { return sw::math::fromEuler({0, degrees, 0}); }
 
@@ -286,6 +291,7 @@ struct Loop {
   std::array<Vec3, 4> w;  // W1..W4, level frame
   float perimeter;
   bool acrossIsX;
+  float farMiddle = 0;  // metres round from W4 of the middle of the leg beside the track furthest from it
 };
 Loop loopAround(const Site& s, float reachOut, float halfAlong, float height) {
   const Vec3 f{std::sin(s.heading / 180 * kPi), 0, std::cos(s.heading / 180 * kPi)};
@@ -297,6 +303,41 @@ Loop loopAround(const Site& s, float reachOut, float halfAlong, float height) {
   return {{o + Vec3(-hx, 0, -hz), o + Vec3(-hx, 0, hz), o + Vec3(hx, 0, hz), o + Vec3(hx, 0, -hz)},
           4 * (hx + hz),
           acrossIsX};
+}
+
+// The sine of the angle at which the track crosses a loop's legs across it.
+float loopSin(const Site& s) {
+  const float fx = std::sin(s.heading / 180 * kPi), fz = std::cos(s.heading / 180 * kPi);
+  return std::max(0.7f, std::max(std::abs(fx), std::abs(fz)));
+}
+
+// A loop that crosses the track twice with most of it on one side: its near leg runs
+// `nearOut` m beside the track in the direction the vehicle drives, its far leg `farOut` m out
+// on the other side. A rider crosses the lane twice in quick succession, a few metres apart,
+// and then leaves it open the whole way round the far side: one closure and one long opening
+// per lap. A loop centred on the track opens the lane twice a lap, between crossings far apart
+// along the path; a driver who sets off from the waiting spot meets each crossing at a moment
+// that depends on how briskly it gets going, and the crossings' closures for a brisk and a
+// gentle start leave slivers between them that count as openings too narrow to use.
+Loop loopBeside(const Site& s, float nearOut, float farOut, float halfAlong, float height) {
+  const Vec3 f{std::sin(s.heading / 180 * kPi), 0, std::cos(s.heading / 180 * kPi)};
+  const bool acrossIsX = std::abs(f.x) < std::abs(f.z);
+  const float sinA = loopSin(s);
+  const float nearA = nearOut / sinA, farA = farOut / sinA, hA = 0.5f * (nearA + farA), hB = halfAlong;
+  // Legs 2 (+z, at -x) and 4 (-z, at +x) run beside a track along z; legs 3 (+x, at +z) and
+  // 1 (-x, at -z) beside a track along x. The near side is the one whose leg runs forward.
+  const float forward = acrossIsX ? f.z : f.x;
+  const float nearSide = acrossIsX ? (forward > 0 ? -1.0f : 1.0f) : (forward > 0 ? 1.0f : -1.0f);
+  const float offset = nearSide * (nearA - hA);  // of the centre along the across axis
+  const float hx = acrossIsX ? hA : hB, hz = acrossIsX ? hB : hA;
+  const Vec3 o = s.origin + Vec3(acrossIsX ? offset : 0, height, acrossIsX ? 0 : offset);
+  // Middles of legs 1..4, metres round from W4; the far leg is the one opposite the near one.
+  const std::array<float, 4> middles = {hx, 2 * hx + hz, 3 * hx + 2 * hz, 4 * hx + 3 * hz};
+  const int nearLeg = acrossIsX ? (forward > 0 ? 1 : 3) : (forward > 0 ? 2 : 0);
+  return {{o + Vec3(-hx, 0, -hz), o + Vec3(-hx, 0, hz), o + Vec3(hx, 0, hz), o + Vec3(hx, 0, -hz)},
+          4 * (hx + hz),
+          acrossIsX,
+          middles[std::size_t((nearLeg + 2) % 4)]};
 }
 
 // The place `metres` round the loop from W4 (the start of leg 1), and the leg it is on (0..3).
@@ -364,21 +405,12 @@ void setLoop(Handler* h, GameObject* rider, GameObject* root, const Loop& l, flo
   rider->transform().setPosition(pos);
 }
 
-// Metres round the loop, from W4, of the middles of the two legs that keep off the track.
-std::array<float, 2> offTrackMiddles(const Loop& l) {
-  const float hx = std::abs(l.w[2].x - l.w[0].x) / 2, hz = std::abs(l.w[1].z - l.w[0].z) / 2;
-  // Legs: 1 along x (length 2hx), 2 along z, 3 along x, 4 along z.
-  if (l.acrossIsX) return {2 * hx + hz, 2 * hx + 2 * hz + 2 * hx + hz};  // legs 2 and 4 run beside the track
-  return {hx, 2 * hx + 2 * hz + hx};                                     // legs 1 and 3
-}
-
-// A start on the loop from which the rider is in the middle of a leg beside the track when the
-// vehicle passes.
+// A start on the loop from which the rider is in the middle of its far leg when the vehicle
+// passes.
 float loopStart(const Loop& l, const Timing& t, float along, float fallback) {
   if (!t.known()) return fallback;
   const float seconds = t.framesTime(along);
-  const std::array<float, 2> goals = offTrackMiddles(l);
-  const float goal = goals[std::size_t(t.nudge % 2)] + t.shift(0.12f * l.perimeter);
+  const float goal = l.farMiddle + t.shift(0.12f * l.perimeter);
   float start = wrap(goal - kTrafficSpeed * seconds, l.perimeter);
   for (int i = 0; i < 4; ++i) {
     float err = riderAfter(l, start, seconds) - goal;
@@ -638,9 +670,13 @@ Built slider(const Site& s, BuildContext& c) {
 // A car on a loop of roads that crosses the deck twice.
 Built loopCar(const Site& s, BuildContext& c) {
   GameObject* root = siteRoot(c, s);
-  // Its speed is the traffic's own: a calmer loop car goes further out beside the track, so it
-  // is out of the lane for longer.
-  const Loop l = loopAround(s, (s.width / 2 + 4.5f) / c.timing.calm, 4.5f, 0);
+  // Its speed is the traffic's own: a calmer loop car goes further out on the far side, so the
+  // lane stays open for longer each lap.
+  // The near leg keeps the car's side 1.5 m off the deck's edge where the track runs across the
+  // loop at a slant (its ends come closer to the track by the slant over the leg's half length).
+  const float halfAlong = 2.2f, slant = std::sqrt(std::max(0.0f, 1 - loopSin(s) * loopSin(s)));
+  const float nearOut = s.width / 2 + 2.4f + halfAlong * slant;
+  const Loop l = loopBeside(s, nearOut, nearOut + kLoopFarExtra / c.timing.calm, halfAlong, 0);
   for (int k = 0; k < 4; ++k) {
     const Vec3 a = k == 0 ? l.w[3] : l.w[std::size_t(k - 1)], b = l.w[std::size_t(k)];
     GameObject* road = GameObject::create(numbered("Road", k + 1), root);
@@ -651,10 +687,10 @@ Built loopCar(const Site& s, BuildContext& c) {
   }
   GameObject* car = GameObject::create("LoopCar", root);
   kinematic(car, 1200);
-  solid(car, {1.8f, 1.3f, 4.2f}, {0, 0.75f, 0});
+  solid(car, {1.8f, 1.3f, kLoopCarLength}, {0, 0.75f, 0});
   auto* drive = car->addComponent<AICarHandler1>();
   setLoop(drive, car, root, l, loopStart(l, c.timing, s.along, c.rng->uniform(0, l.perimeter)));
-  return {root, s.origin, glm::distance(l.w[0], l.w[2]) / 2 + 2.5f, true};
+  return {root, 0.5f * (l.w[0] + l.w[2]), glm::distance(l.w[0], l.w[2]) / 2 + 2.5f, true};
 }
 
 // Paddles on a drum across the track that sweep down to the deck.
