@@ -70,7 +70,14 @@ class ReplayCommand : public Command {
       return code;
     }
     const replay::Verdict v = runner->verdict();
-    const double game = runner->engine().world().timePrecise();
+    printEnd(timeline, *runner, v, wall);
+    return verify_ ? printVerdict(timeline, v) : 0;
+  }
+
+ private:
+  // What the replay ended with: its pace, the progress it left and the state's hash.
+  static void printEnd(Timeline& timeline, replay::ReplayRunner& runner, const replay::Verdict& v, double wall) {
+    const double game = runner.engine().world().timePrecise();
     timeline.line(fmt::format("-- replayed {} frames: {:.1f} s of game time in {:.2f} s ({:.0f}x real time)", v.steps,
                               game, wall, wall > 0 ? game / wall : 0.0));
     const std::string stamp = levels_stamp::stored();
@@ -80,7 +87,10 @@ class ReplayCommand : public Command {
     timeline.line(fmt::format("   coins {}, unlocked levels {}, completed [{}]", StaticVariables::_iTotalCoins(),
                               StaticVariables::_iUnlockedLevels(), done));
     timeline.line("   state hash " + v.stateHash);
-    if (!verify_) return 0;
+  }
+
+  // --verify: 0 when the replay is the recording, else 1 and where it first differs.
+  static int printVerdict(Timeline& timeline, const replay::Verdict& v) {
     if (v.same) {
       timeline.line("-- verified: every frame, the final state and the stored values are as recorded");
       return 0;
@@ -94,7 +104,6 @@ class ReplayCommand : public Command {
     return 1;
   }
 
- private:
   std::string file_, content_;
   bool verify_ = false, quiet_ = false, verbose_ = false;
 };

@@ -12,6 +12,7 @@
 #include "render3d/scene_view.h"
 #include "render3d/viewer_controls.h"
 #include "replay/replay_runner.h"
+#include "window_event_feed.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/log_capture.h"
 
@@ -57,7 +58,7 @@ int viewReplay(const ReplayViewing& how, const std::string& name) {
 
   sw::view::ViewerControls controls;
   sw::view::SceneView view;
-  std::size_t next = 0;
+  WindowEventFeed feed(how.events);
   auto last = Clock::now(), due = last;
   const double frameSeconds = runner->file().start.frameSeconds > 0 ? runner->file().start.frameSeconds : kFrameSeconds;
   int code = 0;
@@ -69,18 +70,9 @@ int viewReplay(const ReplayViewing& how, const std::string& name) {
       break;
     }
     std::vector<std::string> shots;
-    for (; how.events && next < how.events->size() && (*how.events)[next].frame <= frame; ++next) {
-      const WindowEvent& e = (*how.events)[next];
-      if (e.kind == WindowEvent::Kind::Key && !window->pushKey(e.name, e.down)) {
-        interrupts::restore();
-        return fail(2, "no key is called " + e.name);
-      }
-      if (e.kind == WindowEvent::Kind::Mouse)
-        window->pushMouse(e.x, e.y,
-                          e.mouse == WindowEvent::Mouse::Down ? sw::view::DesktopWindow::MouseAction::Down
-                          : e.mouse == WindowEvent::Mouse::Up ? sw::view::DesktopWindow::MouseAction::Up
-                                                              : sw::view::DesktopWindow::MouseAction::Move);
-      if (e.kind == WindowEvent::Kind::Screenshot) shots.push_back(e.name);
+    if (std::string key; !feed.play(frame, *window, shots, key)) {
+      interrupts::restore();
+      return fail(2, "no key is called " + key);
     }
     if (!window->pumpEvents(controls)) break;
     const auto now = Clock::now();

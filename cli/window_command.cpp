@@ -29,11 +29,11 @@
 #include "state/levels_stamp.h"
 #include "state/static_variables.h"
 #include "store_messages.h"
+#include "window_event_feed.h"
 #include "window_events.h"
 #include "window_ghosts.h"
 #include "replay_viewer.h"
 #include "ghosts/replay_ghost.h"
-#include "replay/recorder.h"
 
 namespace {
 
@@ -101,19 +101,7 @@ class WindowCommand : public Command {
   }
 
   int run() override {
-    if (replayOpt_->count()) {
-      ReplayViewing how;
-      how.replay = replay_;
-      how.content = common_.content;
-      how.program = STUNTWAY_VERSION;
-      how.width = width_;
-      how.height = height_;
-      how.offscreen = offscreen_;
-      how.fixedStep = fixedStep_;
-      how.frames = frames_;
-      how.events = &script_;
-      return viewReplay(how, name());
-    }
+    if (replayOpt_->count()) return showReplay();
     // Without a display nothing else is done: the answer comes at once.
     if (std::string why = sw::view::DesktopWindow::noDisplay(offscreen_); !why.empty()) return fail(1, why);
     sw::rt::setLogEcho(false, false, true);  // warnings stay in the debug log
@@ -148,12 +136,33 @@ class WindowCommand : public Command {
       mixer_ = sw::view::SoundMixer::open(&error);
       if (!mixer_) std::cerr << name() << ": " << error << "; playing without sound\n";
     }
+    return playSession(*engine, window, std::move(ghost));
+  }
 
+ private:
+  int showReplay() {
+    ReplayViewing how;
+    how.replay = replay_;
+    how.content = common_.content;
+    how.program = STUNTWAY_VERSION;
+    how.width = width_;
+    how.height = height_;
+    how.offscreen = offscreen_;
+    how.fixedStep = fixedStep_;
+    how.frames = frames_;
+    how.events = &script_;
+    return viewReplay(how, name());
+  }
+
+  // The session in the open window, recorded, with the ghosts it races; the window is closed
+  // before the progress is printed.
+  int playSession(sw::rt::Engine& engine, std::unique_ptr<sw::view::DesktopWindow>& window,
+                  std::optional<sw::view::Drive> ghost) {
     // The session is recorded (a completed drive is kept as the level's best from its replay).
     // Both go before the engine: they listen to its console, input and events.
     std::optional<replay::Recorder> recorder;
-    recorder.emplace(*engine, replay::RecorderOptions{.mode = "window", .program = STUNTWAY_VERSION,
-                                                      .commandLine = name(), .followSystemClock = !fixedStep_});
+    recorder.emplace(engine, replay::RecorderOptions{.mode = "window", .program = STUNTWAY_VERSION,
+                                                     .commandLine = name(), .followSystemClock = !fixedStep_});
     recorder_ = &*recorder;
     recorder_->begin();
     WindowGhosts::Options go;
@@ -161,23 +170,23 @@ class WindowCommand : public Command {
     go.raceBest = !noGhost_ && sw::ghosts::BestDrives(common_.profile).raceByDefault();
     go.given = std::move(ghost);
     std::optional<WindowGhosts> ghosts;
-    ghosts.emplace(std::move(go), engine->world(), recorder_, std::cout, std::cerr);
+    ghosts.emplace(std::move(go), engine.world(), recorder_, std::cout, std::cerr);
     ghosts_ = &*ghosts;
 
     recorder_->launched();
-    engine->launch();
+    engine.launch();
     if (levelOpt_->count() || ghostOpt_->count()) {
       // A player sees the intro movie that a first run's level opens with (the autopilot, as
       // `play`, goes on to the level behind it).
-      if (recorder_) recorder_->enteringLevel(level_, !autopilot_);
-      auto r = enterLevel(engine->console(), level_, !autopilot_);
+      recorder_->enteringLevel(level_, !autopilot_);
+      auto r = enterLevel(engine.console(), level_, !autopilot_);
       if (r.code != sw::rt::CommandResult::Ok) return fail(1, "level " + std::to_string(level_) + ": " + r.message);
     }
     FrameTimes times;
     // Ctrl-C, a terminate or hang-up request: the window closes as if its close box had been
     // pressed (progress is committed as it is made).
     interrupts::catchAll(true);
-    int code = loop(*engine, *window, times);
+    int code = loop(engine, *window, times);
     interrupts::restore();
     recorder_->finish();
     ghosts_->finish();
@@ -191,28 +200,8 @@ class WindowCommand : public Command {
     mixer_.reset();
     window.reset();
     printProgress(times.drawn);
-    if (tellWriteFailure("window", engine->prefs())) return kExitNotSaved;
+    if (tellWriteFailure("window", engine.prefs())) return kExitNotSaved;
     return code;  // 128 + the signal when one closed the window
-  }
-
- private:
-  // Plays the recorded events due at `frame`; the screenshots it asks for go in `shots`.
-  // False (and `code` 2) for a key the window does not know.
-  bool playEvents(long frame, sw::view::DesktopWindow& window, std::vector<std::string>& shots, int& code) {
-    for (; next_ < script_.size() && script_[next_].frame <= frame; ++next_) {
-      const WindowEvent& e = script_[next_];
-      if (e.kind == WindowEvent::Kind::Key && !window.pushKey(e.name, e.down)) {
-        code = fail(2, "no key is called " + e.name);
-        return false;
-      }
-      if (e.kind == WindowEvent::Kind::Mouse)
-        window.pushMouse(e.x, e.y,
-                         e.mouse == WindowEvent::Mouse::Down ? sw::view::DesktopWindow::MouseAction::Down
-                         : e.mouse == WindowEvent::Mouse::Up ? sw::view::DesktopWindow::MouseAction::Up
-                                                             : sw::view::DesktopWindow::MouseAction::Move);
-      if (e.kind == WindowEvent::Kind::Screenshot) shots.push_back(e.name);
-    }
-    return true;
   }
 
   // A vehicle that came into play since the last frame is given to the autopilot.
@@ -233,6 +222,7 @@ class WindowCommand : public Command {
     auto last = Clock::now();
     auto due = last;  // when the next frame is to start
     int code = 0;
+    WindowEventFeed feed(&script_);
     for (long frame = 0; frames_ == 0 || frame < frames_; ++frame) {
       if (interrupts::exitCode() != 0) {
         std::cerr << name() << ": interrupted; closing the window\n";
@@ -240,7 +230,7 @@ class WindowCommand : public Command {
         break;
       }
       std::vector<std::string> shots;
-      if (!playEvents(frame, window, shots, code)) return code;
+      if (std::string key; !feed.play(frame, window, shots, key)) return fail(2, "no key is called " + key);
       if (!window.pumpEvents(input)) break;
       const auto t0 = Clock::now();
       const double elapsed = std::chrono::duration<double>(t0 - last).count();
@@ -314,7 +304,6 @@ class WindowCommand : public Command {
   bool noGhost_ = false;
   CLI::Option *ghostOpt_ = nullptr, *replayOpt_ = nullptr;
   WindowGhosts* ghosts_ = nullptr;        // while the window is open
-  std::size_t next_ = 0;                    // the next recorded event to play
   sw::Ref<sw::VehicleController> piloted_;  // the vehicle the autopilot was last given
 };
 

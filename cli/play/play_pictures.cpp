@@ -182,9 +182,10 @@ std::string causesText(const std::map<std::string, coinledger::CauseTotal>& tota
   return s;
 }
 
-std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>& runs,
-                       const std::vector<AutoPlayer::CoinPoint>& coins, const std::string& contentDir,
-                       const std::map<int, std::string>& shots, double shotSeconds) {
+namespace {
+
+// The page's head and the play's summary.
+std::string reportSummary(const nlohmann::json& report, const std::vector<LevelRun>& runs) {
   const auto& p = report["progress"];
   const int completed = static_cast<int>(
       std::count_if(runs.begin(), runs.end(), [](const LevelRun& r) { return r.outcome == LevelOutcome::Completed; }));
@@ -203,6 +204,12 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
   h += fmt::format("<li>{:.1f} s of game time in {:.2f} s of real time</li>\n</ul>\n", report["gameSeconds"].get<double>(),
                    report["wallSeconds"].get<double>());
 
+  return h;
+}
+
+// One row per level played.
+std::string levelsTable(const std::vector<LevelRun>& runs) {
+  std::string h;
   h += "<h2>Levels</h2>\n<table id=\"levels\">\n<thead><tr><th>level</th><th>vehicle</th><th>outcome</th><th>reason</th>"
        "<th>time (s)</th><th>save points</th><th>falls</th><th>revives</th><th>retries</th><th>holds</th>"
        "<th>hold time (s)</th><th>coins before</th><th>coins after</th><th>coins by cause</th></tr></thead>\n<tbody>\n";
@@ -216,6 +223,12 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
         r.coinsBefore, r.coinsAfter, escape(causesText(r.coinsByCause)));
   h += "</tbody>\n</table>\n";
 
+  return h;
+}
+
+// The coins the play moved, by cause.
+std::string coinsTable(const nlohmann::json& report) {
+  std::string h;
   h += "<h2>Coins by cause</h2>\n<table id=\"coins\">\n<thead><tr><th>cause</th><th>changes</th><th>coins</th></tr>"
        "</thead>\n<tbody>\n";
   if (const auto& coins = report["coins"]; coins.is_object())
@@ -224,15 +237,13 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
                        t["entries"].get<int>(), t["coins"].get<std::int64_t>());
   h += "</tbody>\n</table>\n";
 
-  h += "<h2>Coins over the play</h2>\n" + coinChart(runs, coins, report["gameSeconds"].get<double>());
+  return h;
+}
 
-  const auto difficulty = sw::pic::campaignDifficulty(contentDir);
-  if (std::any_of(difficulty.begin(), difficulty.end(), [](const auto& l) { return l.reckless >= 0; }))
-    h += "<h2>Difficulty over the campaign</h2>\n<p>The share of the level generator's sweep drives (every vehicle, "
-         "four entry moments, no revive) that finished, per level: the careful driver waits for each lane hazard's "
-         "window, the reckless one never does. Each map below gives every lane hazard's narrowest window.</p>\n" +
-         difficultyChart(difficulty, runs);
-
+// Each level's map of its drive, its replay and its 3D shot.
+std::string driveSections(const std::vector<LevelRun>& runs, const std::string& contentDir,
+                          const std::map<int, std::string>& shots, double shotSeconds) {
+  std::string h;
   h += "<h2>Drives</h2>\n<p>The vehicle's path coloured by speed (viridis, dark slow to yellow fast); a cross where it "
        "fell, a triangle where it was revived, a yellow square where it stood still for a hazard, an open square "
        "where it finished.</p>\n";
@@ -255,6 +266,25 @@ std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>
                        r.level, sw::pic::base64(shot->second), r.level, r.vehicle, shotSeconds);
     h += "</section>\n";
   }
+  return h;
+}
+
+}  // namespace
+
+std::string htmlReport(const nlohmann::json& report, const std::vector<LevelRun>& runs,
+                       const std::vector<AutoPlayer::CoinPoint>& coins, const std::string& contentDir,
+                       const std::map<int, std::string>& shots, double shotSeconds) {
+  std::string h = reportSummary(report, runs) + levelsTable(runs) + coinsTable(report);
+  h += "<h2>Coins over the play</h2>\n" + coinChart(runs, coins, report["gameSeconds"].get<double>());
+
+  const auto difficulty = sw::pic::campaignDifficulty(contentDir);
+  if (std::any_of(difficulty.begin(), difficulty.end(), [](const auto& l) { return l.reckless >= 0; }))
+    h += "<h2>Difficulty over the campaign</h2>\n<p>The share of the level generator's sweep drives (every vehicle, "
+         "four entry moments, no revive) that finished, per level: the careful driver waits for each lane hazard's "
+         "window, the reckless one never does. Each map below gives every lane hazard's narrowest window.</p>\n" +
+         difficultyChart(difficulty, runs);
+
+  h += driveSections(runs, contentDir, shots, shotSeconds);
   h += "</body>\n</html>\n";
   return h;
 }
