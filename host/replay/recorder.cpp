@@ -1,5 +1,6 @@
 #include "replay/recorder.h"
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "platform/log.h"
 #include "replay/object_locator.h"
+#include "replay/remote_answer.h"
 #include "replay/state_hash.h"
 #include "replay/step_probe.h"
 #include "runtime/ads/local_ads.h"
@@ -16,6 +18,7 @@
 #include "runtime/core/scene_manager_impl.h"
 #include "runtime/input/input_system.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
+#include "runtime/services/local_remote_config.h"
 #include "runtime/ui/click_tap.h"
 
 namespace replay {
@@ -147,6 +150,15 @@ void Recorder::installTaps() {
   sw::rt::setClickTap([this](const sw::GameObject& button) {
     if (quiet_ == 0) add({Event::Kind::Click, 0, locatorOf(button)});
   });
+  // The remote configuration's answers are outside inputs wherever they land (inside a console
+  // line's frames too): a server answers in a frame the network decides. One given in a frame
+  // belongs to the step in progress, which it must not close.
+  engine_.remoteConfig().setAnswerTap([this](const sw::rt::LocalRemoteConfig::FetchAnswer& answer) {
+    if (!begun_ || finished_) return;
+    if (!answer.inFrame) probe_->close();  // given between steps, as any input
+    const long step = answer.inFrame ? std::max(0L, probe_->steps() - 1) : probe_->steps();
+    file_.events.push_back(eventOf(answer, step));
+  });
   tapped_ = true;
 }
 
@@ -156,6 +168,7 @@ void Recorder::removeTaps() {
   engine_.console().setLineTap({});
   if (auto* input = sw::rt::InputSystem::current()) input->setQueueTap({});
   sw::rt::setClickTap({});
+  engine_.remoteConfig().setAnswerTap({});
 }
 
 void Recorder::add(Event e) {
