@@ -91,6 +91,17 @@ class LocalRemoteConfig final : public RemoteConfigService, public System {
   std::map<std::string, std::string> activeValues() const;
   // The values the last fetch brought and no activation took yet.
   std::optional<std::map<std::string, std::string>> fetchedValues() const;
+  // Both read in place under one lock, nothing copied (a replay's hash reads them every frame):
+  // `fetched(bool)`, whether a fetch brought values no activation took, then `pair(key, value)`
+  // for each of those and then for each value in force, in key order.
+  template <class Fetched, class Pair>
+  void visitValues(Fetched&& fetched, Pair&& pair) const {
+    std::lock_guard lock(mutex_);
+    fetched(fetched_.has_value());
+    if (fetched_)
+      for (const auto& [key, value] : *fetched_) pair(key, value);
+    for (const auto& [key, value] : active_) pair(key, value);
+  }
   const std::string& activePath() const { return activePath_; }
   // The file or URL a fetch reads.
   const std::string& publishedPath() const { return publishedSource_; }
