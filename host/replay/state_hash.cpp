@@ -74,11 +74,7 @@ void addStep(Hash& h, sw::rt::Engine& engine, std::uint64_t changes, std::size_t
   // those in force.
   const sw::rt::LocalRemoteConfig& remote = engine.remoteConfig();
   h.add(static_cast<int>(remote.lastFetchStatus()));
-  const auto fetched = remote.fetchedValues();
-  h.add(fetched.has_value());
-  if (fetched)
-    for (const auto& [key, value] : *fetched) h.add(key), h.add(value);
-  for (const auto& [key, value] : remote.activeValues()) h.add(key), h.add(value);
+  h.add(remote.valuesDigest());
 }
 
 }  // namespace
