@@ -265,7 +265,7 @@ void Recorder::onGameEvent(const sw::GameEvent& e) {
 void Recorder::closeSpan(Span& s, long lastStep) {
   s.to = lastStep;
   s.events = file_.events.size();
-  s.stateHash = hex(probe_->hasher().whole());
+  s.stateHash = probe_->hasher().whole();
   s.values = storedValues(engine_);
 }
 
@@ -273,7 +273,8 @@ void Recorder::finish(const std::string& reason) {
   if (!begun_ || finished_) return;
   probe_->close();
   file_.end.steps = probe_->steps();
-  file_.end.stateHash = hex(probe_->hasher().whole());
+  const std::uint64_t endHash = probe_->hasher().whole();
+  file_.end.stateHash = hex(endHash);
   file_.end.values = storedValues(engine_);
   file_.end.reason = reason;
   file_.end.afterInputs = true;
@@ -281,7 +282,7 @@ void Recorder::finish(const std::string& reason) {
     if (s.to < 0) {
       s.to = file_.end.steps - 1;
       s.events = file_.events.size();
-      s.stateHash = file_.end.stateHash;
+      s.stateHash = endHash;
       s.values = file_.end.values;
     }
   file_.stepHashes.clear();
@@ -351,7 +352,7 @@ std::optional<File> Recorder::levelFile(int level) const {
     if (it->to < 0) return std::nullopt;
     End end;
     end.steps = it->to + 1;
-    end.stateHash = it->stateHash;
+    end.stateHash = hex(it->stateHash);
     end.values = it->values;
     end.level = level;
     end.focusFrom = it->from;

@@ -98,7 +98,7 @@ class Recorder {
     int level = 0;
     long from = 0, to = -1;      // steps; `to` -1 while in play
     std::size_t events = 0;      // events recorded when it ended
-    std::string stateHash;
+    std::uint64_t stateHash = 0;  // StateHasher::whole() as it ended
     StoredValues values;
   };
   void add(Event e);
