@@ -74,8 +74,7 @@ void addStep(Hash& h, sw::rt::Engine& engine, std::uint64_t changes, std::size_t
   // those in force.
   const sw::rt::LocalRemoteConfig& remote = engine.remoteConfig();
   h.add(static_cast<int>(remote.lastFetchStatus()));
-  remote.visitValues([&](bool fetched) { h.add(fetched); },
-                     [&](const std::string& key, const std::string& value) { h.add(key), h.add(value); });
+  h.add(remote.valuesDigest());
 }
 
 }  // namespace

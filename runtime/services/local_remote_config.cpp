@@ -51,6 +51,7 @@ LocalRemoteConfig::LocalRemoteConfig(std::string activePath, std::string publish
     active_ = readValues(activePath_, &error);
     if (!error.empty()) log::warning("remote config: active values not read, none in force: {}", error);
   }
+  refreshDigest();
 }
 
 LocalRemoteConfig::~LocalRemoteConfig() {
@@ -155,10 +156,6 @@ std::map<std::string, std::string> LocalRemoteConfig::activeValues() const {
   return active_;
 }
 
-std::optional<std::map<std::string, std::string>> LocalRemoteConfig::fetchedValues() const {
-  std::lock_guard lock(mutex_);
-  return fetched_;
-}
 
 void LocalRemoteConfig::fetch(double cacheExpirySeconds, std::function<void(RemoteFetchOutcome)> done) {
   // The clock and the network are read here, on the caller's thread, where they are set.
@@ -243,6 +240,7 @@ void LocalRemoteConfig::deliver(FetchAnswer answer, const std::string& time, dou
     fetched_ = *answer.values;
     fetchTime_ = time;
     fetchUtcSeconds_ = utcSeconds;
+    refreshDigest();
   }
   answer.inFrame = !joining_;
   if (tap_) tap_(answer);
@@ -266,6 +264,26 @@ void LocalRemoteConfig::takeAnswers(bool inFrame) {
     }
     deliver(std::move(*answer), waiting->time, waiting->utcSeconds, waiting->done);
   }
+}
+
+void LocalRemoteConfig::refreshDigest() {
+  // FNV-1a over each set's presence, keys and values, each text ended by its length.
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto add = [&h](std::string_view text) {
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    for (std::size_t n = text.size(); ; n >>= 8) {
+      h = (h ^ (n & 0xff)) * 0x100000001b3ull;
+      if (n < 256) break;
+    }
+  };
+  auto addSet = [&add](const std::map<std::string, std::string>* values) {
+    add(values ? "set" : "none");
+    if (values)
+      for (const auto& [key, value] : *values) add(key), add(value);
+  };
+  addSet(fetched_ ? &*fetched_ : nullptr);
+  addSet(&active_);
+  digest_.store(h, std::memory_order_relaxed);
 }
 
 std::size_t LocalRemoteConfig::fetchesUnderWay() const {
@@ -324,6 +342,7 @@ bool LocalRemoteConfig::activate() {
   if (!fetched_) return false;
   active_ = std::move(*fetched_);
   fetched_.reset();
+  refreshDigest();
   // The set in force now is also the one of the next run; a failed write is said, not hidden.
   if (!writeValues(activePath_, active_)) log::error("remote config: activated values not kept for the next run");
   return true;

@@ -9,6 +9,7 @@
 // expiry asked for (measured on the installed wall clock; the cache lasts for the process).
 // Tests steer the next outcome. Any thread may call it.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -89,19 +90,9 @@ class LocalRemoteConfig final : public RemoteConfigService, public System {
   void animate(float scaledDt, float unscaledDt) override;
 
   std::map<std::string, std::string> activeValues() const;
-  // The values the last fetch brought and no activation took yet.
-  std::optional<std::map<std::string, std::string>> fetchedValues() const;
-  // Both read in place under one lock, nothing copied (a replay's hash reads them every frame):
-  // `fetched(bool)`, whether a fetch brought values no activation took, then `pair(key, value)`
-  // for each of those and then for each value in force, in key order.
-  template <class Fetched, class Pair>
-  void visitValues(Fetched&& fetched, Pair&& pair) const {
-    std::lock_guard lock(mutex_);
-    fetched(fetched_.has_value());
-    if (fetched_)
-      for (const auto& [key, value] : *fetched_) pair(key, value);
-    for (const auto& [key, value] : active_) pair(key, value);
-  }
+  // A hash of the fetched and the active values, kept as they change: a state hash may read it
+  // every frame without copying them.
+  std::uint64_t valuesDigest() const { return digest_.load(std::memory_order_relaxed); }
   const std::string& activePath() const { return activePath_; }
   // The file or URL a fetch reads.
   const std::string& publishedPath() const { return publishedSource_; }
@@ -141,6 +132,8 @@ class LocalRemoteConfig final : public RemoteConfigService, public System {
   };
   // Gives `answer` to the game: its values kept (fetched at `time`), the tap told, the caller answered.
   void deliver(FetchAnswer answer, const std::string& time, double utcSeconds, const Done& done);
+  // Recomputes valuesDigest() (with the lock held).
+  void refreshDigest();
   // The source's answers due now.
   void takeAnswers(bool inFrame);
   void finishFetch(RemoteFetchOutcome outcome, RemoteFetchStatus status, const Done& done);
@@ -163,6 +156,7 @@ class LocalRemoteConfig final : public RemoteConfigService, public System {
   std::function<void(const FetchAnswer&)> tap_;
   AnswerSource source_;
   std::map<long, Waiting> waiting_;  // fetches waiting for the source, by number
+  std::atomic<std::uint64_t> digest_{0};
   TimedAnswers answers_;  // last: its threads end before the fields they use go
 };
 
