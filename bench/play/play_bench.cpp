@@ -6,6 +6,8 @@
 // scene (the loading screen asking for the level's), the frame it becomes active in and the new
 // scene's first frame, where it builds the level. The goal for every other frame is none.
 //
+// The play is recorded for replays as `play` records it (--no-record leaves the recorder out).
+//
 // --sites prints where the frames allocate: the stacks of their heap calls, grouped, most
 // frequent first (slower: a backtrace per call).
 #include <benchmark/benchmark.h>
@@ -28,6 +30,7 @@
 #include "heap_calls.h"
 #include "platform/game_events.h"
 #include "play/auto_player.h"
+#include "replay/recorder.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/log_capture.h"
 #include "runtime/core/scene_manager_impl.h"
@@ -37,6 +40,7 @@
 namespace {
 
 bool g_sites = false;
+bool g_record = true;
 bool g_sqliteWrapped = false;
 
 // What a play's frames did with the heap, level entries apart from the rest.
@@ -178,11 +182,24 @@ void BM_WholePlay(benchmark::State& state) {
     // is told each event between these two, which leave it out of the count.
     sw::GameEvents::Subscription pauseForPlayer([](const sw::GameEvent&) { heapcalls::pause(); });
     AutoPlayer player(*engine, o, timeline);
+    // Recorded as `play` records it: begun before the launch, the timeline's lines as its notes.
+    replay::Recorder recorder(*engine, {.mode = "play", .program = "bench", .commandLine = "play"});
+    if (g_record) {
+      player.beforeLaunch = [&] {
+        recorder.begin();
+        recorder.launched();
+      };
+      timeline.tap = [&](const std::string& text) {
+        if (!player.observing()) recorder.note(text);
+      };
+    }
     sw::GameEvents::Subscription resumeAfterPlayer([](const sw::GameEvent&) { heapcalls::resume(); });
     FrameCounter counter(engine->world());
     engine->world().setFrameObserver(&counter);
     const auto t0 = std::chrono::steady_clock::now();
     completed = player.run() && completed;
+    timeline.tap = nullptr;
+    recorder.finish(player.stopReason());
     wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     engine->world().setFrameObserver(nullptr);
     gameSeconds += player.gameSeconds();
@@ -193,7 +210,9 @@ void BM_WholePlay(benchmark::State& state) {
     std::fclose(sink);
   }
   if (!completed) state.SkipWithError("the play did not complete every level");
-  if (!g_sqliteWrapped) state.SetLabel("SQLite's allocator not told apart");
+  std::string label = g_record ? "recorded" : "not recorded";
+  if (!g_sqliteWrapped) label += ", SQLite's allocator not told apart";
+  state.SetLabel(label);
   auto& k = state.counters;
   k["frames"] = static_cast<double>(others.frames);
   k["allocating_frames"] = static_cast<double>(others.allocating);
@@ -224,6 +243,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--sites") == 0) {
       g_sites = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--no-record") == 0) {
+      g_record = false;
       continue;
     }
     args.push_back(argv[i]);

@@ -17,8 +17,10 @@ void AlphaScript::AlphFade(sw::GameObject* TweenObj, float AlphaTo, float TweenT
 }
 
 AlphaTween* AlphaTween::firstOn(const sw::GameObject& object) {
-  for (AlphaTween* f : object.getComponents<AlphaTween>())
-    if (!f->removed_) return f;
+  // Walked in place: a fade that ends asks for it, and a list made for the asking would be a heap
+  // call in that frame.
+  for (const auto& c : object.components())
+    if (auto* f = dynamic_cast<AlphaTween*>(c.get()); f && !f->removed_) return f;
   return nullptr;
 }
 

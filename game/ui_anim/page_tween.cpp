@@ -25,6 +25,9 @@ void PageTween::awake() {
     else sw::log::error("{} on '{}': AlphaObjs entry {} has no image", pageName(), gameObject()->path(), i);
   }
   if (differences_.hiddenOnCreation) gameObject()->setActive(false);
+  // Room for every element the entrance moves, made as the page is built: its first opening then
+  // allocates nothing.
+  placements_.reserve(MoveObj.size() + MoveObj_FromDown.size() + MoveObj_FromLeft.size() + MoveObj_FromRight.size());
 }
 
 bool PageTween::present(const sw::Ref<sw::GameObject>& entry, const char* list, std::size_t index) const {

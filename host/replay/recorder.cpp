@@ -1,5 +1,6 @@
 #include "replay/recorder.h"
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
 #include <fstream>
@@ -7,14 +8,17 @@
 
 #include "platform/log.h"
 #include "replay/object_locator.h"
+#include "replay/remote_answer.h"
 #include "replay/state_hash.h"
 #include "replay/step_probe.h"
 #include "runtime/ads/local_ads.h"
 #include "runtime/boot/engine.h"
 #include "runtime/core/app_services.h"
 #include "runtime/core/console.h"
+#include "runtime/core/scene_manager_impl.h"
 #include "runtime/input/input_system.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
+#include "runtime/services/local_remote_config.h"
 #include "runtime/ui/click_tap.h"
 
 namespace replay {
@@ -26,6 +30,18 @@ Recorder* activeRecorder = nullptr;
 // The profile's files the game reads besides its store.
 constexpr const char* kProfileFiles[] = {"remote_config.json", "remote_published.json", "game_services.json"};
 constexpr std::uintmax_t kMaxProfileFile = 1u << 20;
+
+// Room made for what a recording takes in, at its start and at each scene's first step (the
+// frames that build a scene allocate anyway), so the steps between allocate nothing: a byte a
+// step for 4.5 minutes of frames, taken in blocks of 18 minutes; a few hundred events.
+constexpr std::size_t kStepRoom = std::size_t{1} << 14;
+constexpr std::size_t kStepBlock = std::size_t{1} << 16;
+constexpr std::size_t kEventRoom = 256;
+
+template <class T>
+void makeRoomIn(std::vector<T>& v, std::size_t room) {
+  if (v.capacity() - v.size() < room) v.reserve(v.size() + v.size() / 2 + room);
+}
 
 bool isBlankOrComment(const std::string& line) {
   const auto at = line.find_first_not_of(" \t\r");
@@ -111,9 +127,8 @@ void Recorder::begin() {
     text << in.rdbuf();
     s.files.emplace_back(name, text.str());
   }
-  // A byte a step: room for 73 minutes of frames before the first growth.
-  file_.stepHashes.reserve(std::size_t{1} << 18);
-  file_.checkpoints.reserve(std::size_t{1} << 12);
+  seenActivations_ = engine_.world().scenes().activations();
+  makeRoom();
   probe_ = std::make_unique<StepProbe>(engine_);
   probe_->onBegin = [this](long step, float dt) { onBegin(step, dt); };
   probe_->onEnd = [this](long step, std::uint64_t hash) { onEnd(step, hash); };
@@ -135,6 +150,15 @@ void Recorder::installTaps() {
   sw::rt::setClickTap([this](const sw::GameObject& button) {
     if (quiet_ == 0) add({Event::Kind::Click, 0, locatorOf(button)});
   });
+  // The remote configuration's answers are outside inputs wherever they land (inside a console
+  // line's frames too): a server answers in a frame the network decides. One given in a frame
+  // belongs to the step in progress, which it must not close.
+  engine_.remoteConfig().setAnswerTap([this](const sw::rt::LocalRemoteConfig::FetchAnswer& answer) {
+    if (!begun_ || finished_) return;
+    if (!answer.inFrame) probe_->close();  // given between steps, as any input
+    const long step = answer.inFrame ? std::max(0L, probe_->steps() - 1) : probe_->steps();
+    file_.events.push_back(eventOf(answer, step));
+  });
   tapped_ = true;
 }
 
@@ -144,6 +168,7 @@ void Recorder::removeTaps() {
   engine_.console().setLineTap({});
   if (auto* input = sw::rt::InputSystem::current()) input->setQueueTap({});
   sw::rt::setClickTap({});
+  engine_.remoteConfig().setAnswerTap({});
 }
 
 void Recorder::add(Event e) {
@@ -182,7 +207,19 @@ std::string Recorder::profileDir() const { return engine_.options().profileDir; 
 
 long Recorder::steps() const { return probe_ ? probe_->steps() : file_.end.steps; }
 
+void Recorder::makeRoom() {
+  stepHashes_.makeRoom(kStepRoom, kStepBlock);
+  makeRoomIn(file_.checkpoints, kStepRoom / static_cast<std::size_t>(file_.checkpointEvery) + 1);
+  makeRoomIn(file_.events, kEventRoom);
+  makeRoomIn(spans_, 4);
+}
+
 void Recorder::onBegin(long step, float dt) {
+  // A scene became active in the frame before: this is its first, which builds it.
+  if (const std::uint64_t a = engine_.world().scenes().activations(); a != seenActivations_) {
+    seenActivations_ = a;
+    makeRoom();
+  }
   // Both are given to the step that begins: the runner sets them before it runs that step.
   if (std::bit_cast<std::uint32_t>(dt) != std::bit_cast<std::uint32_t>(frameLength_)) {
     frameLength_ = dt;
@@ -205,7 +242,7 @@ void Recorder::onBegin(long step, float dt) {
 }
 
 void Recorder::onEnd(long step, std::uint64_t hash) {
-  file_.stepHashes.push_back(static_cast<std::uint8_t>(hash & 0xff));
+  stepHashes_.push_back(static_cast<std::uint8_t>(hash & 0xff));
   if ((step + 1) % file_.checkpointEvery == 0) file_.checkpoints.push_back(probe_->hasher().whole());
   if (spanEnding_) {
     spanEnding_ = false;
@@ -228,7 +265,7 @@ void Recorder::onGameEvent(const sw::GameEvent& e) {
 void Recorder::closeSpan(Span& s, long lastStep) {
   s.to = lastStep;
   s.events = file_.events.size();
-  s.stateHash = hex(probe_->hasher().whole());
+  s.stateHash = probe_->hasher().whole();
   s.values = storedValues(engine_);
 }
 
@@ -236,7 +273,8 @@ void Recorder::finish(const std::string& reason) {
   if (!begun_ || finished_) return;
   probe_->close();
   file_.end.steps = probe_->steps();
-  file_.end.stateHash = hex(probe_->hasher().whole());
+  const std::uint64_t endHash = probe_->hasher().whole();
+  file_.end.stateHash = hex(endHash);
   file_.end.values = storedValues(engine_);
   file_.end.reason = reason;
   file_.end.afterInputs = true;
@@ -244,9 +282,12 @@ void Recorder::finish(const std::string& reason) {
     if (s.to < 0) {
       s.to = file_.end.steps - 1;
       s.events = file_.events.size();
-      s.stateHash = file_.end.stateHash;
+      s.stateHash = endHash;
       s.values = file_.end.values;
     }
+  file_.stepHashes.clear();
+  stepHashes_.copyTo(file_.stepHashes, 0, stepHashes_.size());
+  stepHashes_.clear();
   finished_ = true;
   removeTaps();
   events_.reset();
@@ -254,7 +295,22 @@ void Recorder::finish(const std::string& reason) {
   if (activeRecorder == this) activeRecorder = nullptr;
 }
 
-File Recorder::file() const { return file_; }
+File Recorder::file() const {
+  if (finished_) return file_;
+  File f = file_;
+  stepHashes_.copyTo(f.stepHashes, 0, stepHashes_.size());
+  return f;
+}
+
+std::size_t Recorder::hashCount() const { return finished_ ? file_.stepHashes.size() : stepHashes_.size(); }
+
+void Recorder::copyHashes(std::vector<std::uint8_t>& out, std::size_t from, std::size_t to) const {
+  if (!finished_) return stepHashes_.copyTo(out, from, to);
+  to = std::min(to, file_.stepHashes.size());
+  if (from < to)
+    out.insert(out.end(), file_.stepHashes.begin() + static_cast<std::ptrdiff_t>(from),
+               file_.stepHashes.begin() + static_cast<std::ptrdiff_t>(to));
+}
 
 File Recorder::fileSoFar(const std::string& reason) {
   if (finished_) return file_;
@@ -269,7 +325,7 @@ File Recorder::fileSoFar(const std::string& reason) {
     // What the run ended in cannot be read: the file still replays its inputs.
   }
   // A step cut short has no hash: only whole steps are checked.
-  f.stepHashes.resize(std::min<std::size_t>(f.stepHashes.size(), static_cast<std::size_t>(f.end.steps)));
+  stepHashes_.copyTo(f.stepHashes, 0, static_cast<std::size_t>(std::max(0L, f.end.steps)));
   return f;
 }
 
@@ -279,10 +335,10 @@ File Recorder::cut(long steps, std::size_t events, const End& end) const {
   f.checkpointEvery = file_.checkpointEvery;
   f.events.assign(file_.events.begin(), file_.events.begin() + static_cast<std::ptrdiff_t>(events));
   // A byte a step for the level's own steps; the checkpoints check the way there.
-  const std::ptrdiff_t from = std::min<std::ptrdiff_t>(end.focusFrom, file_.stepHashes.size());
-  f.stepHashesFrom = from;
-  f.stepHashes.assign(file_.stepHashes.begin() + from,
-                      file_.stepHashes.begin() + std::max(from, std::min<std::ptrdiff_t>(steps, file_.stepHashes.size())));
+  const std::size_t held = hashCount();
+  const std::size_t from = std::min(static_cast<std::size_t>(std::max(0L, end.focusFrom)), held);
+  f.stepHashesFrom = static_cast<long>(from);
+  copyHashes(f.stepHashes, from, std::max(from, std::min(static_cast<std::size_t>(std::max(0L, steps)), held)));
   const std::size_t checkpoints = static_cast<std::size_t>(steps / file_.checkpointEvery);
   f.checkpoints.assign(file_.checkpoints.begin(),
                        file_.checkpoints.begin() + std::min(checkpoints, file_.checkpoints.size()));
@@ -296,7 +352,7 @@ std::optional<File> Recorder::levelFile(int level) const {
     if (it->to < 0) return std::nullopt;
     End end;
     end.steps = it->to + 1;
-    end.stateHash = it->stateHash;
+    end.stateHash = hex(it->stateHash);
     end.values = it->values;
     end.level = level;
     end.focusFrom = it->from;

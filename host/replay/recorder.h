@@ -26,6 +26,7 @@
 
 #include "platform/app.h"
 #include "platform/game_events.h"
+#include "replay/byte_chunks.h"
 #include "replay/replay_file.h"
 #include "replay/state_hash.h"
 
@@ -97,7 +98,7 @@ class Recorder {
     int level = 0;
     long from = 0, to = -1;      // steps; `to` -1 while in play
     std::size_t events = 0;      // events recorded when it ended
-    std::string stateHash;
+    std::uint64_t stateHash = 0;  // StateHasher::whole() as it ended
     StoredValues values;
   };
   void add(Event e);
@@ -108,10 +109,15 @@ class Recorder {
   void installTaps();
   void removeTaps();
   File cut(long steps, std::size_t events, const End& end) const;
+  void makeRoom();
+  std::size_t hashCount() const;
+  void copyHashes(std::vector<std::uint8_t>& out, std::size_t from, std::size_t to) const;
 
   sw::rt::Engine& engine_;
   RecorderOptions options_;
   File file_;
+  ByteChunks stepHashes_;  // while recording; file_.stepHashes once finished
+  std::uint64_t seenActivations_ = 0;
   std::unique_ptr<StepProbe> probe_;
   std::unique_ptr<sw::rt::SystemClock> systemClock_;
   std::optional<sw::DateTime> startClock_, lastClock_;

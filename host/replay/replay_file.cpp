@@ -213,7 +213,7 @@ void metaFrom(const nlohmann::json& j, File& f) {
 bool hasText(Event::Kind k) {
   using K = Event::Kind;
   return k == K::Line || k == K::Click || k == K::Key || k == K::Axis || k == K::ClearAxis || k == K::Note ||
-         k == K::AtSavePoint;
+         k == K::AtSavePoint || k == K::RemoteAnswer;
 }
 
 void encodeEvent(Writer& w, const Event& e, long& lastStep) {
@@ -239,6 +239,12 @@ void encodeEvent(Writer& w, const Event& e, long& lastStep) {
     case K::Axis:
     case K::FrameLength: w.f32(e.x); break;
     case K::Clock: w.svarint(e.seconds); break;
+    case K::RemoteAnswer:
+      w.varint(static_cast<std::uint64_t>(e.id));
+      w.u8(static_cast<std::uint8_t>(e.phase));
+      w.svarint(e.seconds);
+      w.u8(e.down ? 1 : 0);
+      break;
     default: break;
   }
 }
@@ -248,7 +254,7 @@ bool decodeEvent(Reader& r, Event& e, long& lastStep) {
   lastStep += static_cast<long>(r.varint());
   e.step = lastStep;
   const std::uint8_t kind = r.u8();
-  if (kind < static_cast<std::uint8_t>(K::Line) || kind > static_cast<std::uint8_t>(K::AtSavePoint)) return false;
+  if (kind < static_cast<std::uint8_t>(K::Line) || kind > static_cast<std::uint8_t>(K::RemoteAnswer)) return false;
   e.kind = static_cast<K>(kind);
   if (hasText(e.kind)) e.text = r.str();
   switch (e.kind) {
@@ -268,6 +274,12 @@ bool decodeEvent(Reader& r, Event& e, long& lastStep) {
     case K::Axis:
     case K::FrameLength: e.x = r.f32(); break;
     case K::Clock: e.seconds = r.svarint(); break;
+    case K::RemoteAnswer:
+      e.id = static_cast<int>(r.varint());
+      e.phase = r.u8();
+      e.seconds = r.svarint();
+      e.down = r.u8() != 0;
+      break;
     default: break;
   }
   return r.ok();

@@ -5,7 +5,8 @@
 // files, the clock, the seed, the frame length, the ads stand-in's settings) and, per step of
 // the world, the inputs that reached the game from outside before that step: console lines,
 // button taps, touches, pointer and keys, the autopilot engaged, the game launched, the wall
-// clock's moves and the frame length when it changes, with the timeline's remarks of the player
+// clock's moves and the frame length when it changes, the remote configuration's answers as
+// they were given (a server's answer lands in a frame the network decides, and may differ later), with the timeline's remarks of the player
 // that made them. It ends with a byte of the state hash of every step, the whole state hash every
 // `checkpointEvery` steps, the final state hash and the stored values at the end.
 //
@@ -22,7 +23,8 @@
 
 namespace replay {
 
-inline constexpr std::uint32_t kFormatVersion = 1;
+// 2: the remote configuration's answers are inputs (RemoteAnswer).
+inline constexpr std::uint32_t kFormatVersion = 2;
 
 struct StoredValue {
   std::string key;
@@ -52,6 +54,10 @@ struct Event {
     LoadScene,      // the scene at build index `id` loaded at once (the level generator's drives)
     AtSavePoint,    // `text`: the driven vehicle put at rest at that save point (object_locator.h),
                     // as a revive does
+    RemoteAnswer,   // the remote configuration's answer to fetch `id` (counted from 0), given in
+                    // step `step`'s slot of the stand-in when `down`, else by a wait for the fetches
+                    // before it; `phase` its outcome (sw::RemoteFetchOutcome), `seconds` its status
+                    // (sw::RemoteFetchStatus), `text` a JSON object: "values" it brought, "failure" why
   };
   Kind kind = Kind::Line;
   long step = 0;

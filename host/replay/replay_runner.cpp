@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "replay/object_locator.h"
+#include "replay/remote_answer.h"
 #include "replay/state_hash.h"
 #include "replay/step_probe.h"
 #include "runtime/boot/engine.h"
@@ -58,7 +59,10 @@ std::vector<std::string> compareValues(const StoredValues& recorded, const Store
   return out;
 }
 
-bool isStepSetting(Event::Kind k) { return k == Event::Kind::FrameLength || k == Event::Kind::Clock; }
+// Inputs given at their step's begin or in its frame rather than in order before it.
+bool isStepSetting(Event::Kind k) {
+  return k == Event::Kind::FrameLength || k == Event::Kind::Clock || k == Event::Kind::RemoteAnswer;
+}
 
 sw::rt::InputSystem::Event queuedFrom(const Event& e) {
   using Q = sw::rt::InputSystem::Event::Kind;
@@ -158,8 +162,23 @@ bool ReplayRunner::boot(std::string* error) {
   engine_->clock().setUtcOffsetMinutes(s.utcOffsetMinutes);
   engine_->clock().set(*start);
   probe_ = std::make_unique<StepProbe>(*engine_);
-  for (const Event& e : file_.events)
+  for (std::size_t i = 0; i < file_.events.size(); ++i) {
+    const Event& e = file_.events[i];
     if (e.kind == Event::Kind::Clock) clockMoves_.emplace_back(e.step, e.seconds);
+    if (e.kind == Event::Kind::RemoteAnswer) {
+      auto answer = answerOf(e);
+      if (!answer) return fail(fmt::format("the replay is damaged (a remote configuration answer of frame {} does not read)", e.step));
+      answers_.emplace_back(i, std::move(*answer));
+    }
+  }
+  // The fetches take the recorded answers: no server or file is asked again.
+  engine_->remoteConfig().answerFrom(
+      {[this](bool inFrame) { return nextAnswer(inFrame); },
+       [this](const sw::rt::LocalRemoteConfig::FetchAnswer& a) {
+         difference(answerStep_, 0,
+                    fmt::format("the remote configuration's recorded answer to fetch {} in frame {} found no such fetch asked",
+                                a.fetch, answerStep_));
+       }});
   startSeconds_ = start->toSeconds();
   probe_->onBegin = [this](long step, float) {
     // The wall clock moves as the step begins, as it did when recorded.
@@ -245,7 +264,8 @@ void ReplayRunner::give(const Event& e) {
       if (options_.onNote) options_.onNote(probe_->steps(), e.text);
       break;
     case K::Clock:
-    case K::FrameLength: break;  // given as their step begins
+    case K::FrameLength:
+    case K::RemoteAnswer: break;  // given as their step begins, or in its frame
   }
   if (onInput) onInput(e);
 }
@@ -272,6 +292,12 @@ void ReplayRunner::giveDue() {
     const Event& e = file_.events[next_++];
     if (isStepSetting(e.kind)) {
       if (e.kind == Event::Kind::FrameLength) frameLength_ = e.x;
+      // An answer a wait for the fetches took between steps: the wait of the console line before
+      // it took it already, or the host waited itself.
+      if (e.kind == Event::Kind::RemoteAnswer && !e.down && e.step == probe_->steps()) {
+        probe_->close();
+        engine_->remoteConfig().joinFetches();
+      }
       continue;
     }
     // A console line that ran more frames than when it was recorded leaves the next inputs late.
@@ -301,6 +327,12 @@ void ReplayRunner::runToEnd() {
 void ReplayRunner::takeEnd() {
   finished_ = true;
   probe_->close();
+  if (answerNext_ < answers_.size()) {
+    const auto& [index, answer] = answers_[answerNext_];
+    difference(file_.events[index].step, 0,
+               fmt::format("the remote configuration's answer to fetch {} of frame {} was never asked for", answer.fetch,
+                           file_.events[index].step));
+  }
   if (!file_.end.afterInputs && probe_->steps() > file_.end.steps)
     difference(file_.end.steps, 0, "the replay ran more frames than its recording");
   verdict_.steps = probe_->steps();
@@ -316,6 +348,30 @@ void ReplayRunner::takeEnd() {
   if (!verdict_.valueDifferences.empty())
     difference(verdict_.steps, 0, "the stored values differ: " + verdict_.valueDifferences.front());
   probe_.reset();
+}
+
+std::optional<sw::rt::LocalRemoteConfig::FetchAnswer> ReplayRunner::nextAnswer(bool inFrame) {
+  if (!probe_) return std::nullopt;
+  // In a frame: the step in progress; otherwise the inputs before the next step are being given.
+  const long now = inFrame ? probe_->steps() - 1 : probe_->steps();
+  while (answerNext_ < answers_.size()) {
+    const auto& [index, answer] = answers_[answerNext_];
+    const long step = file_.events[index].step;
+    const bool stale = step < now || (inFrame && step == now && !answer.inFrame);
+    if (stale) {
+      difference(step, 0,
+                 fmt::format("the remote configuration's answer to fetch {} of frame {} was not taken", answer.fetch, step));
+      ++answerNext_;
+      continue;
+    }
+    if (step == now && answer.inFrame == inFrame) {
+      ++answerNext_;
+      answerStep_ = step;
+      return answer;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 Verdict ReplayRunner::verdict() const { return verdict_; }

@@ -12,7 +12,8 @@
 // ledger's newest entry, its remote-values and game-services files) and boots the game on it
 // with the recording's seed, clock, frame length and ads settings. Each step() gives the game
 // the inputs recorded before that step (console lines, button taps, touches, pointer, keys, the
-// autopilot's engage, the launch, the clock and frame length) and runs one world step; a console
+// autopilot's engage, the launch, the clock and frame length) and runs one world step; the
+// remote configuration's recorded answers are given where they were (its fetches ask nobody); a console
 // line that runs frames itself ("level 3") runs them within that call, and onStep is told of
 // each. onStep is called once per step, right after it, with the step's hash compared against
 // the recording's: a viewer may draw or wait inside it. The engine is the runner's: read the
@@ -27,6 +28,7 @@
 
 #include "replay/replay_file.h"
 #include "replay/state_hash.h"
+#include "runtime/services/local_remote_config.h"
 
 namespace sw::rt {
 class Engine;
@@ -104,6 +106,9 @@ class ReplayRunner {
   void onEnd(long step, std::uint64_t hash);
   void difference(long step, long within, const std::string& what);
   void takeEnd();
+  // The recorded remote-configuration answer due now (in a frame's slot or in a wait for the
+  // fetches); answers that were due earlier and not asked for are differences.
+  std::optional<sw::rt::LocalRemoteConfig::FetchAnswer> nextAnswer(bool inFrame);
 
   File file_;
   RunnerOptions options_;
@@ -114,6 +119,10 @@ class ReplayRunner {
   float frameLength_ = 0;
   std::vector<std::pair<long, std::int64_t>> clockMoves_;  // the Clock inputs: step, seconds from the start
   std::size_t clockNext_ = 0;
+  // The RemoteAnswer inputs: the input's index and its answer.
+  std::vector<std::pair<std::size_t, sw::rt::LocalRemoteConfig::FetchAnswer>> answers_;
+  std::size_t answerNext_ = 0;
+  long answerStep_ = 0;  // the step of the answer last given
   std::int64_t startSeconds_ = 0;
   bool finished_ = false;
   Verdict verdict_;

@@ -10,6 +10,7 @@
 #include "platform/scene_manager.h"
 #include "platform/vehicle.h"
 #include "runtime/ads/local_ads.h"
+#include "runtime/services/local_remote_config.h"
 #include "runtime/boot/engine.h"
 #include "runtime/prefs/sqlite_pref_backend.h"
 #include "runtime/services/local_analytics.h"
@@ -69,6 +70,11 @@ void addStep(Hash& h, sw::rt::Engine& engine, std::uint64_t changes, std::size_t
   }
   h.add(engine.ads().logSize() - adsLog);
   if (auto* log = sw::rt::LocalAnalytics::installed()) h.add(log->count() - analytics);
+  // What the remote configuration answered: its last fetch's status, the values it brought and
+  // those in force.
+  const sw::rt::LocalRemoteConfig& remote = engine.remoteConfig();
+  h.add(static_cast<int>(remote.lastFetchStatus()));
+  h.add(remote.valuesDigest());
 }
 
 }  // namespace

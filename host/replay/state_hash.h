@@ -18,8 +18,8 @@ class StateHasher {
  public:
   explicit StateHasher(sw::rt::Engine& engine);
   // Cheap enough for every step: the clocks and frame count, the time scale, the scene, how many
-  // objects live, the store's changes, the driven vehicle's pose and motion, and how much the
-  // ads stand-in and analytics have done.
+  // objects live, the store's changes, the driven vehicle's pose and motion, how much the
+  // ads stand-in and analytics have done, and what the remote configuration answered.
   std::uint64_t step() const;
   // The whole state: step() and every object's active flag, pose and scale, in creation order.
   // Neither asks the heap for anything (a recorded play's frames stay free of heap calls); the

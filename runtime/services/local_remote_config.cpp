@@ -51,6 +51,7 @@ LocalRemoteConfig::LocalRemoteConfig(std::string activePath, std::string publish
     active_ = readValues(activePath_, &error);
     if (!error.empty()) log::warning("remote config: active values not read, none in force: {}", error);
   }
+  refreshDigest();
 }
 
 LocalRemoteConfig::~LocalRemoteConfig() {
@@ -155,6 +156,7 @@ std::map<std::string, std::string> LocalRemoteConfig::activeValues() const {
   return active_;
 }
 
+
 void LocalRemoteConfig::fetch(double cacheExpirySeconds, std::function<void(RemoteFetchOutcome)> done) {
   // The clock and the network are read here, on the caller's thread, where they are set.
   Request request;
@@ -165,9 +167,18 @@ void LocalRemoteConfig::fetch(double cacheExpirySeconds, std::function<void(Remo
   double delay = 0;
   std::optional<std::pair<RemoteFetchOutcome, RemoteFetchStatus>> decided;
   std::string source;
+  auto shared = std::make_shared<std::function<void(RemoteFetchOutcome)>>(std::move(done));
+  long number = 0;
   {
     std::lock_guard lock(mutex_);
     status_ = RemoteFetchStatus::Pending;
+    number = fetches_++;
+    if (source_.next) {
+      // The answer comes from the source, as it came when it was given first.
+      forced_.reset();
+      waiting_[number] = Waiting{shared, request.time, request.utcSeconds};
+      return;
+    }
     delay = answerSeconds_;
     if (forced_) {
       decided = *forced_;
@@ -186,40 +197,112 @@ void LocalRemoteConfig::fetch(double cacheExpirySeconds, std::function<void(Remo
       source = useDefaults ? defaultsPath_ : publishedSource_;
     }
   }
-  auto shared = std::make_shared<std::function<void(RemoteFetchOutcome)>>(std::move(done));
   // The worker reads the source and nothing of this object: it may outlive it (a server that
   // never answers). What it found is applied here, on the game thread, by the answer.
-  TimedAnswers::Work work = [this, decided, source, request = std::move(request), shared,
+  TimedAnswers::Work work = [this, number, decided, source, request = std::move(request), shared,
                              limits = HttpGetLimits{kMaxBytes, 5, 10, deadlineSeconds()}]() -> std::function<void()> {
+    FetchAnswer answer;
+    answer.fetch = number;
     if (decided) {
-      return [this, decided, shared] { finishFetch(decided->first, decided->second, shared); };
+      answer.outcome = decided->first;
+      answer.status = decided->second;
+      return [this, answer, shared] { deliver(answer, {}, 0, shared); };
     }
-    auto error = std::make_shared<std::string>();
-    auto values = std::make_shared<std::map<std::string, std::string>>(readSource(source, error.get(), limits));
-    return [this, values, error, time = request.time, utc = request.utcSeconds, shared] {
-      if (!error->empty()) {
-        log::warning("remote config: fetch failed: {}", *error);
-        return finishFetch(RemoteFetchOutcome::Failed, RemoteFetchStatus::Failure, shared);
-      }
-      {
-        std::lock_guard lock(mutex_);
-        fetched_ = std::move(*values);
-        fetchTime_ = time;
-        fetchUtcSeconds_ = utc;
-      }
-      finishFetch(RemoteFetchOutcome::Completed, RemoteFetchStatus::Success, shared);
+    std::string error;
+    auto values = readSource(source, &error, limits);
+    if (!error.empty()) {
+      answer.outcome = RemoteFetchOutcome::Failed;
+      answer.status = RemoteFetchStatus::Failure;
+      answer.failure = std::move(error);
+    } else {
+      answer.values = std::move(values);
+    }
+    return [this, answer = std::move(answer), time = request.time, utc = request.utcSeconds, shared] {
+      deliver(answer, time, utc, shared);
     };
   };
-  auto timedOut = [this, shared] {
-    log::warning("remote config: fetch failed: no answer within {} s", deadlineSeconds());
-    finishFetch(RemoteFetchOutcome::Failed, RemoteFetchStatus::Failure, shared);
+  auto timedOut = [this, number, shared] {
+    FetchAnswer answer;
+    answer.fetch = number;
+    answer.outcome = RemoteFetchOutcome::Failed;
+    answer.status = RemoteFetchStatus::Failure;
+    answer.failure = fmt::format("no answer within {} s", deadlineSeconds());
+    deliver(std::move(answer), {}, 0, shared);
   };
   const bool remote = isHttpUrl(source);
   answers_.start(std::move(work), delay, std::move(timedOut), "the remote configuration fetch", remote);
 }
 
-void LocalRemoteConfig::finishFetch(RemoteFetchOutcome outcome, RemoteFetchStatus status,
-                                    const std::shared_ptr<std::function<void(RemoteFetchOutcome)>>& done) {
+void LocalRemoteConfig::deliver(FetchAnswer answer, const std::string& time, double utcSeconds, const Done& done) {
+  if (!answer.failure.empty()) log::warning("remote config: fetch failed: {}", answer.failure);
+  if (answer.values) {
+    std::lock_guard lock(mutex_);
+    fetched_ = *answer.values;
+    fetchTime_ = time;
+    fetchUtcSeconds_ = utcSeconds;
+    refreshDigest();
+  }
+  answer.inFrame = !joining_;
+  if (tap_) tap_(answer);
+  finishFetch(answer.outcome, answer.status, done);
+}
+
+void LocalRemoteConfig::takeAnswers(bool inFrame) {
+  while (std::optional<FetchAnswer> answer = source_.next(inFrame)) {
+    std::optional<Waiting> waiting;
+    {
+      std::lock_guard lock(mutex_);
+      if (auto it = waiting_.find(answer->fetch); it != waiting_.end()) {
+        waiting = std::move(it->second);
+        waiting_.erase(it);
+      }
+    }
+    if (!waiting) {
+      log::error("remote config: an answer for fetch {}, which is not under way", answer->fetch);
+      if (source_.unmatched) source_.unmatched(*answer);
+      continue;
+    }
+    deliver(std::move(*answer), waiting->time, waiting->utcSeconds, waiting->done);
+  }
+}
+
+void LocalRemoteConfig::refreshDigest() {
+  // FNV-1a over each set's presence, keys and values, each text ended by its length.
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto add = [&h](std::string_view text) {
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    for (std::size_t n = text.size(); ; n >>= 8) {
+      h = (h ^ (n & 0xff)) * 0x100000001b3ull;
+      if (n < 256) break;
+    }
+  };
+  auto addSet = [&add](const std::map<std::string, std::string>* values) {
+    add(values ? "set" : "none");
+    if (values)
+      for (const auto& [key, value] : *values) add(key), add(value);
+  };
+  addSet(fetched_ ? &*fetched_ : nullptr);
+  addSet(&active_);
+  digest_.store(h, std::memory_order_relaxed);
+}
+
+std::size_t LocalRemoteConfig::fetchesUnderWay() const {
+  std::size_t waiting = 0;
+  {
+    std::lock_guard lock(mutex_);
+    waiting = waiting_.size();
+  }
+  return answers_.pending() + waiting;
+}
+
+void LocalRemoteConfig::setAnswerTap(std::function<void(const FetchAnswer&)> tap) { tap_ = std::move(tap); }
+
+void LocalRemoteConfig::answerFrom(AnswerSource source) {
+  std::lock_guard lock(mutex_);
+  source_ = std::move(source);
+}
+
+void LocalRemoteConfig::finishFetch(RemoteFetchOutcome outcome, RemoteFetchStatus status, const Done& done) {
   {
     std::lock_guard lock(mutex_);
     status_ = status;
@@ -249,13 +332,17 @@ double LocalRemoteConfig::deadlineSeconds() const {
   return deadlineSeconds_;
 }
 
-void LocalRemoteConfig::animate(float, float unscaledDt) { answers_.advance(unscaledDt); }
+void LocalRemoteConfig::animate(float, float unscaledDt) {
+  if (source_.next) takeAnswers(true);
+  else answers_.advance(unscaledDt);
+}
 
 bool LocalRemoteConfig::activate() {
   std::lock_guard lock(mutex_);
   if (!fetched_) return false;
   active_ = std::move(*fetched_);
   fetched_.reset();
+  refreshDigest();
   // The set in force now is also the one of the next run; a failed write is said, not hidden.
   if (!writeValues(activePath_, active_)) log::error("remote config: activated values not kept for the next run");
   return true;
@@ -276,7 +363,12 @@ void LocalRemoteConfig::failNextFetch(RemoteFetchOutcome outcome, RemoteFetchSta
   forced_ = std::make_pair(outcome, status);
 }
 
-void LocalRemoteConfig::joinFetches() { answers_.releaseAll(); }
+void LocalRemoteConfig::joinFetches() {
+  joining_ = true;
+  if (source_.next) takeAnswers(false);
+  else answers_.releaseAll();
+  joining_ = false;
+}
 
 void LocalRemoteConfig::abandonFetches() { answers_.abandonAll(); }
 

@@ -9,6 +9,8 @@
 // expiry asked for (measured on the installed wall clock; the cache lasts for the process).
 // Tests steer the next outcome. Any thread may call it.
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,6 +26,25 @@ namespace sw::rt {
 
 class LocalRemoteConfig final : public RemoteConfigService, public System {
  public:
+  // A fetch's answer as it was given to the game: which fetch (counted from 0 over this object's
+  // life), what it reported, the values it brought (a fetch that read the file or the server)
+  // and why it failed (for the log line; empty when it did not, or was told to).
+  struct FetchAnswer {
+    long fetch = 0;
+    RemoteFetchOutcome outcome = RemoteFetchOutcome::Completed;
+    RemoteFetchStatus status = RemoteFetchStatus::Success;
+    std::optional<std::map<std::string, std::string>> values;
+    std::string failure;
+    bool inFrame = true;  // in the stand-in's slot of a frame; false: by joinFetches()
+  };
+  // Where fetches take their answers from instead of the file or the server (a replay).
+  struct AnswerSource {
+    // The next answer due now, in a frame's slot (`inFrame`) or in joinFetches(); nullopt: none.
+    std::function<std::optional<FetchAnswer>(bool inFrame)> next;
+    // An answer for a fetch that is not under way.
+    std::function<void(const FetchAnswer&)> unmatched;
+  };
+
   // The largest published or active file read, and how deep it may nest.
   static constexpr std::size_t kMaxBytes = 256u << 10;
   static constexpr int kMaxDepth = 16;
@@ -56,12 +77,22 @@ class LocalRemoteConfig final : public RemoteConfigService, public System {
   // fails, and its late answer is dropped.
   void setDeadlineSeconds(double seconds);
   double deadlineSeconds() const;
-  std::size_t fetchesUnderWay() const { return answers_.pending(); }
+  std::size_t fetchesUnderWay() const;
+
+  // Told of every answer as it is given to the game, on the game thread, before the fetch's
+  // caller is (a recorder); empty: nobody.
+  void setAnswerTap(std::function<void(const FetchAnswer&)> tap);
+  // From now on no fetch reads the file or the server: each waits for the answer `source`
+  // gives for it. Set it before the first fetch.
+  void answerFrom(AnswerSource source);
 
   SystemSlot slot() const override { return SystemSlot::Services; }
   void animate(float scaledDt, float unscaledDt) override;
 
   std::map<std::string, std::string> activeValues() const;
+  // A hash of the fetched and the active values, kept as they change: a state hash may read it
+  // every frame without copying them.
+  std::uint64_t valuesDigest() const { return digest_.load(std::memory_order_relaxed); }
   const std::string& activePath() const { return activePath_; }
   // The file or URL a fetch reads.
   const std::string& publishedPath() const { return publishedSource_; }
@@ -92,8 +123,20 @@ class LocalRemoteConfig final : public RemoteConfigService, public System {
     double utcSeconds = 0;
     bool networkReachable = true;
   };
-  void finishFetch(RemoteFetchOutcome outcome, RemoteFetchStatus status,
-                   const std::shared_ptr<std::function<void(RemoteFetchOutcome)>>& done);
+  using Done = std::shared_ptr<std::function<void(RemoteFetchOutcome)>>;
+  // A fetch waiting for an answer from the source: its caller and when it asked.
+  struct Waiting {
+    Done done;
+    std::string time;
+    double utcSeconds = 0;
+  };
+  // Gives `answer` to the game: its values kept (fetched at `time`), the tap told, the caller answered.
+  void deliver(FetchAnswer answer, const std::string& time, double utcSeconds, const Done& done);
+  // Recomputes valuesDigest() (with the lock held).
+  void refreshDigest();
+  // The source's answers due now.
+  void takeAnswers(bool inFrame);
+  void finishFetch(RemoteFetchOutcome outcome, RemoteFetchStatus status, const Done& done);
 
   std::string activePath_;
   std::string publishedSource_;
@@ -108,6 +151,12 @@ class LocalRemoteConfig final : public RemoteConfigService, public System {
   std::optional<std::pair<RemoteFetchOutcome, RemoteFetchStatus>> forced_;
   double answerSeconds_ = 0;
   double deadlineSeconds_ = 15;
+  long fetches_ = 0;           // fetches asked for so far
+  bool joining_ = false;       // inside joinFetches() (game thread)
+  std::function<void(const FetchAnswer&)> tap_;
+  AnswerSource source_;
+  std::map<long, Waiting> waiting_;  // fetches waiting for the source, by number
+  std::atomic<std::uint64_t> digest_{0};
   TimedAnswers answers_;  // last: its threads end before the fields they use go
 };
 

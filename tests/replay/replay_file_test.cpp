@@ -46,7 +46,8 @@ replay::File sample() {
   Event line = ev(K::Line, 0), click = ev(K::Click, 0), touch = ev(K::Touch, 5), move = ev(K::PointerMove, 5),
         button = ev(K::PointerButton, 5), key = ev(K::Key, 9), axis = ev(K::Axis, 9), clear = ev(K::ClearAxis, 9),
         launch = ev(K::Launch, 9), engage = ev(K::Engage, 300), clock = ev(K::Clock, 300),
-        length = ev(K::FrameLength, 301), note = ev(K::Note, 70000), enter = ev(K::EnterLevel, 70000);
+        length = ev(K::FrameLength, 301), note = ev(K::Note, 70000), enter = ev(K::EnterLevel, 70000),
+        answer = ev(K::RemoteAnswer, 70000);
   line.text = "prefs set K \"x y\"";
   click.text = "/OurCanvas/Revive/Panel/ReviveVideo";
   touch.id = 3, touch.phase = 4, touch.x = -1.5f, touch.y = 1080.25f;
@@ -59,7 +60,8 @@ replay::File sample() {
   length.x = 0.0333f;
   note.text = "press /Canvas/MainMenu/Play";
   enter.id = 100, enter.down = true;
-  f.events = {line, click, touch, move, button, key, axis, clear, launch, engage, clock, length, note, enter};
+  answer.id = 2, answer.phase = 1, answer.seconds = 1, answer.down = true, answer.text = R"({"failure":"timed out"})";
+  f.events = {line, click, touch, move, button, key, axis, clear, launch, engage, clock, length, note, enter, answer};
   f.stepHashes = {0, 255, 17};
   f.stepHashesFrom = 5;
   f.checkpointEvery = 2;
@@ -143,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"AnotherFormat",
                 [](const replay::File& f) {
                   std::string b = replay::encode(f);
-                  b[8] = 2;  // the format version's low byte
+                  b[8] = 3;  // the format version's low byte
                   return b;
                 },
-                "a replay of format 2; this program reads format 1"},
+                "a replay of format 3; this program reads format 2"},
         Refusal{"NoReplay", [](const replay::File&) { return std::string("#!/bin/sh\necho hi\n"); }, "not a stuntway replay"},
         Refusal{"CutShort",
                 [](const replay::File& f) {

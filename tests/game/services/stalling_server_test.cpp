@@ -116,6 +116,9 @@ TEST_P(StallingRemoteServer, FramesKeepTheirPaceAndTheFetchFailsAtItsDeadline) {
   // The menu's fetch starts a second into the menu; frames run until it has failed.
   auto* remote = sw::rt::LocalRemoteConfig::installed();
   ASSERT_NE(remote, nullptr);
+  // What a recorder keeps: the failure as the game was given it, in a frame.
+  std::vector<sw::rt::LocalRemoteConfig::FetchAnswer> answers;
+  remote->setAnswerTap([&](const sw::rt::LocalRemoteConfig::FetchAnswer& a) { answers.push_back(a); });
   while (!sw::test::logged(sw::LogLevel::Warning, "remote config: fetch failed", logStart_) &&
          Clock::now() - start < std::chrono::seconds(15)) {
     // A frame counts when the fetch was under way at its start or its end: the frame that
@@ -141,6 +144,16 @@ TEST_P(StallingRemoteServer, FramesKeepTheirPaceAndTheFetchFailsAtItsDeadline) {
   RecordProperty("slowestFrameMs", std::to_string(slowest));
   EXPECT_GT(frames, 10) << "the game went on while the fetch was under way";
   EXPECT_EQ(remote->lastFetchStatus(), sw::RemoteFetchStatus::Failure);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].outcome, sw::RemoteFetchOutcome::Failed);
+  EXPECT_EQ(answers[0].status, sw::RemoteFetchStatus::Failure);
+  EXPECT_FALSE(answers[0].values);
+  EXPECT_TRUE(answers[0].inFrame);
+  EXPECT_FALSE(answers[0].failure.empty());
+  if (GetParam() == Stall::Drip) {
+    EXPECT_EQ(answers[0].failure, "no answer within 1 s");
+  }
+  remote->setAnswerTap({});
 }
 
 TEST_P(StallingRemoteServer, TheEngineGoesAtOnceWhileAFetchIsUnderWay) {
