@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/core/own_module.h"
+
 namespace sw::rt {
 
 namespace {
@@ -20,46 +22,17 @@ struct Client {
   std::string error;  // why the module could not be loaded
 };
 
-std::filesystem::path executableDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path{} : exe.parent_path();
-}
-
-// Where the client module may be: beside the program, in the installed library folder, and (for
-// a program run from the build tree only, so an installed copy never loads code from there) where
-// the build put it.
-std::vector<std::filesystem::path> candidates() {
-  std::vector<std::filesystem::path> out;
-  const std::filesystem::path dir = executableDir();
-  if (dir.empty()) return out;
-  out.push_back(dir / STUNTWAY_HTTP_MODULE_NAME);
-  out.push_back(dir / STUNTWAY_HTTP_MODULE_FROM_BIN / STUNTWAY_HTTP_MODULE_NAME);
-  const std::string build = STUNTWAY_BUILD_DIR;
-  if (dir.string().starts_with(build + "/")) out.push_back(std::filesystem::path(STUNTWAY_HTTP_MODULE_BUILD_PATH));
-  return out;
-}
-
 Client load() {
   Client c;
-  std::string tried;
-  for (const std::filesystem::path& p : candidates()) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) {
-      tried += (tried.empty() ? "" : ", ") + p.string();
-      continue;
-    }
-    void* handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* why = dlerror();
-      c.error = fmt::format("the HTTP client module {} cannot be loaded: {}", p.string(), why ? why : "unknown");
-      return c;
-    }
-    c.get = reinterpret_cast<GetFn>(dlsym(handle, "stuntway_http_get"));
-    if (!c.get) c.error = fmt::format("the HTTP client module {} has no entry point", p.string());
+  const OwnModule m = openOwnModule("the HTTP client module",
+                                    {STUNTWAY_HTTP_MODULE_NAME, STUNTWAY_HTTP_MODULE_FROM_BIN,
+                                     STUNTWAY_HTTP_MODULE_BUILD_PATH, STUNTWAY_BUILD_DIR});
+  if (!m.handle) {
+    c.error = m.error;
     return c;
   }
-  c.error = "the HTTP client module is not installed (looked for " + tried + ")";
+  c.get = reinterpret_cast<GetFn>(dlsym(m.handle, "stuntway_http_get"));
+  if (!c.get) c.error = fmt::format("the HTTP client module {} has no entry point", m.path);
   return c;
 }
 

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/core/own_module.h"
+
 namespace sw::pic {
 
 namespace {
@@ -21,47 +23,18 @@ struct Module {
   std::string error;  // why the module could not be loaded
 };
 
-std::filesystem::path executableDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path{} : exe.parent_path();
-}
-
-// Where the module may be: beside the program, in the installed library folder, and (for a
-// program run from the build tree only, so an installed copy never loads code from there) where
-// the build put it.
-std::vector<std::filesystem::path> candidates() {
-  std::vector<std::filesystem::path> out;
-  const std::filesystem::path dir = executableDir();
-  if (dir.empty()) return out;
-  out.push_back(dir / STUNTWAY_PICTURES_MODULE_NAME);
-  out.push_back(dir / STUNTWAY_PICTURES_MODULE_FROM_BIN / STUNTWAY_PICTURES_MODULE_NAME);
-  const std::string build = STUNTWAY_BUILD_DIR;
-  if (dir.string().starts_with(build + "/")) out.push_back(std::filesystem::path(STUNTWAY_PICTURES_MODULE_BUILD_PATH));
-  return out;
-}
-
 Module load() {
   Module m;
-  std::string tried;
-  for (const std::filesystem::path& p : candidates()) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) {
-      tried += (tried.empty() ? "" : ", ") + p.string();
-      continue;
-    }
-    void* handle = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* why = dlerror();
-      m.error = fmt::format("the pictures module {} cannot be loaded: {}", p.string(), why ? why : "unknown");
-      return m;
-    }
-    m.png = reinterpret_cast<PngFn>(dlsym(handle, "stuntway_map_png"));
-    m.save = reinterpret_cast<SaveFn>(dlsym(handle, "stuntway_save_map_png"));
-    if (!m.png || !m.save) m.error = fmt::format("the pictures module {} has no entry point", p.string());
+  const rt::OwnModule opened = rt::openOwnModule(
+      "the pictures module", {STUNTWAY_PICTURES_MODULE_NAME, STUNTWAY_PICTURES_MODULE_FROM_BIN,
+                              STUNTWAY_PICTURES_MODULE_BUILD_PATH, STUNTWAY_BUILD_DIR});
+  if (!opened.handle) {
+    m.error = opened.error;
     return m;
   }
-  m.error = "the pictures module is not installed (looked for " + tried + ")";
+  m.png = reinterpret_cast<PngFn>(dlsym(opened.handle, "stuntway_map_png"));
+  m.save = reinterpret_cast<SaveFn>(dlsym(opened.handle, "stuntway_save_map_png"));
+  if (!m.png || !m.save) m.error = fmt::format("the pictures module {} has no entry point", opened.path);
   return m;
 }
 
